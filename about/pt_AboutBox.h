@@ -1,0 +1,43 @@
+#pragma once
+// TAboutForm: the About box. Over a picture it shows the program's version, the name
+// of its executable and the executable's date, a link to the home page, the terms of
+// use and an OK button. The rows are made once, when the box is created.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+struct VersionInfo;
+}
+
+class TAboutForm final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY(TAboutForm)
+public:
+    explicit TAboutForm(QWidget* parent = nullptr);
+    // For tests: builds the rows from the given information (none: the fallback line).
+    TAboutForm(const platform::VersionInfo* info, QWidget* parent);
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* btnClose = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr; // the home-page link
+    QLabel* Label2 = nullptr; // the terms of use
+    // The three information rows, left to right: caption label and read-only field.
+    QLabel* RowLabels[3] = {nullptr, nullptr, nullptr};
+    QLineEdit* RowFields[3] = {nullptr, nullptr, nullptr};
+
+    void Label1Click();
+    void btnCloseClick();
+
+    // The home-page address shown and opened by the link.
+    static QString homePage();
+
+private:
+    void CreateControls();
+    void FormCreate(const platform::VersionInfo* info);
+};

@@ -1,0 +1,468 @@
+#include "app/pt_main.h"
+
+#include "about/pt_AboutBox.h"
+#include "items/ItemModel.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/Idle.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+bool FirstActivation = true;
+int SortColumn = -1;
+bool SortAscending = false;
+bool ReportSortAscending = false;
+
+namespace {
+const QString kDefaultList = QStringLiteral("./Pantrio.xml");
+const QString kStoresFile = QStringLiteral("./Stores.txt");
+const QString kAislesFile = QStringLiteral("./Aisles.txt");
+
+QFont fixedFont()
+{
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSize(9);
+    return f;
+}
+
+QAction* makeAction(QObject* owner, const char* objectName, const QString& caption,
+                    const QKeySequence& shortcut = {})
+{
+    auto* a = new QAction(caption, owner);
+    a->setObjectName(QString::fromLatin1(objectName));
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    // Enabled by the subsystem that connects the command.
+    a->setEnabled(false);
+    return a;
+}
+} // namespace
+
+struct TMainForm::ListViewState {};
+struct TMainForm::ReportState {};
+
+TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Shopping List"));
+    setMinimumSize(550, 225);
+    resize(717, 420);
+
+    CreateControls();
+    CreateActions();
+    CreateMenus();
+    LoadNameFiles();
+
+    InitFileCommands();
+    InitListView();
+    InitItemCommands();
+    InitQuickSearch();
+    InitReportPage();
+
+    idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::CreateControls()
+{
+    pnlData = new QWidget(this);
+    pnlData->setObjectName(QStringLiteral("pnlData"));
+    auto* dataLayout = new QVBoxLayout(pnlData);
+    dataLayout->setContentsMargins(0, 0, 0, 0);
+
+    PageControl = new QTabWidget(pnlData);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setDocumentMode(true);
+    QFont tabFont = PageControl->tabBar()->font();
+    tabFont.setBold(true);
+    PageControl->tabBar()->setFont(tabFont);
+    dataLayout->addWidget(PageControl);
+
+    // The item page.
+    tsList = new QWidget;
+    tsList->setObjectName(QStringLiteral("tsList"));
+    auto* listLayout = new QVBoxLayout(tsList);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    Items = new ItemModel(this);
+    List = new QTreeView(tsList);
+    List->setObjectName(QStringLiteral("List"));
+    List->setModel(Items);
+    List->setRootIsDecorated(false);
+    List->setItemsExpandable(false);
+    List->setUniformRowHeights(true);
+    List->setAllColumnsShowFocus(true);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setFont(fixedFont());
+    List->setContextMenuPolicy(Qt::CustomContextMenu);
+    List->header()->setSectionsMovable(false);
+    List->header()->setStretchLastSection(true);
+    List->header()->setSectionsClickable(true);
+    const int widths[ItemModel::ColumnCount - 1] = {20, 50, 150, 70, 80, 70, 70};
+    for (int c = 0; c < ItemModel::ColumnCount - 1; ++c)
+        List->header()->resizeSection(c, widths[c]);
+    listLayout->addWidget(List);
+
+    // The quick-search panel floats over the list's top right corner.
+    pnlSearch = new QFrame(tsList);
+    pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
+    pnlSearch->setAutoFillBackground(true);
+    QPalette moneyGreen = pnlSearch->palette();
+    moneyGreen.setColor(QPalette::Window, QColor(192, 220, 192));
+    moneyGreen.setColor(QPalette::Base, QColor(192, 220, 192));
+    pnlSearch->setPalette(moneyGreen);
+    pnlSearch->setFrameShape(QFrame::StyledPanel);
+    pnlSearch->setGeometry(568, 23, 111, 33);
+    QFont verdana(QStringLiteral("DejaVu Sans"));
+    verdana.setPixelSize(12);
+    QFont verdanaBold = verdana;
+    verdanaBold.setBold(true);
+    lblSearch = new QLabel(QStringLiteral("Search:"), pnlSearch);
+    lblSearch->setObjectName(QStringLiteral("Label2"));
+    lblSearch->setFont(verdana);
+    lblSearch->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    lblSearch->setGeometry(3, 1, 60, 14);
+    lblSearchClose = new QLabel(QStringLiteral("X"), pnlSearch);
+    lblSearchClose->setObjectName(QStringLiteral("Label3"));
+    lblSearchClose->setFont(verdanaBold);
+    lblSearchClose->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    lblSearchClose->setGeometry(98, 1, 11, 14);
+    lblSearchClose->setCursor(Qt::PointingHandCursor);
+    edtSearch = new QLineEdit(pnlSearch);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setFrame(false);
+    edtSearch->setFont(verdanaBold);
+    edtSearch->setPalette(moneyGreen);
+    edtSearch->setGeometry(4, 15, 104, 16);
+    pnlSearch->hide();
+
+    // The report page.
+    tsReport = new QWidget;
+    tsReport->setObjectName(QStringLiteral("tsReport"));
+    auto* reportLayout = new QVBoxLayout(tsReport);
+    reportLayout->setContentsMargins(0, 0, 0, 0);
+    rpt = new QTextEdit(tsReport);
+    rpt->setObjectName(QStringLiteral("rpt"));
+    rpt->setFont(fixedFont());
+    rpt->setLineWrapMode(QTextEdit::NoWrap);
+    rpt->setAcceptRichText(false);
+    rpt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rpt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rpt->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette tip = rpt->palette();
+    tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
+    rpt->setPalette(tip);
+    reportLayout->addWidget(rpt);
+
+    PageControl->addTab(tsList, QStringLiteral("Select Items"));
+    PageControl->addTab(tsReport, QStringLiteral("View the Shopping List"));
+
+    // The amount spent and the shopping-order button, level with the tabs.
+    pnlAmtSpent = new QFrame(pnlData);
+    pnlAmtSpent->setObjectName(QStringLiteral("pnlAmtSpent"));
+    lblAmtSpent = new QLabel(QStringLiteral("Amount spent:   "), pnlAmtSpent);
+    lblAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The designed 82 pixels, or what this platform's font needs.
+    const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
+    lblAmtSpent->setGeometry(0, 0, labelWidth, 22);
+    edtAmtSpent = new QLineEdit(QStringLiteral("0.00"), pnlAmtSpent);
+    edtAmtSpent->setObjectName(QStringLiteral("edtAmtSpent"));
+    edtAmtSpent->setReadOnly(true);
+    edtAmtSpent->setFocusPolicy(Qt::ClickFocus);
+    edtAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtAmtSpent->setGeometry(labelWidth, 1, 90, 21);
+    pnlAmtSpent->resize(labelWidth + 92, 23);
+    btnStoreSort = new QPushButton(QStringLiteral("View Shopping Order"), pnlData);
+    btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
+    btnStoreSort->setFocusPolicy(Qt::NoFocus);
+    btnStoreSort->resize(btnStoreSort->sizeHint().expandedTo(QSize(118, 23)).width(), 23);
+    PlaceTabRowControls();
+
+    setCentralWidget(pnlData);
+
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(StatusBar1, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    StatusTimer = new QTimer(this);
+    StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
+    StatusTimer->setInterval(5000);
+    connect(StatusTimer, &QTimer::timeout, this, &TMainForm::StatusTimerTimer);
+}
+
+void TMainForm::PlaceTabRowControls()
+{
+    if (!pnlAmtSpent || !btnStoreSort)
+        return;
+    // The designed positions, moved right when the tabs are wider here than designed.
+    const int tabsRight = PageControl->tabBar()->sizeHint().width() + 6;
+    const int x = std::max(258, tabsRight);
+    const int barHeight = PageControl->tabBar()->sizeHint().height();
+    const int y = std::max(0, (barHeight - pnlAmtSpent->height()) / 2);
+    pnlAmtSpent->move(x, y);
+    btnStoreSort->move(x + pnlAmtSpent->width() + 6, y);
+    pnlAmtSpent->raise();
+    btnStoreSort->raise();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    PlaceTabRowControls();
+}
+
+void TMainForm::CreateActions()
+{
+    NewList = makeAction(this, "NewList", QStringLiteral("Create a New Shopping List"),
+                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    OpenShoppingList1 = makeAction(this, "OpenShoppingList1", QStringLiteral("Open Shopping List..."),
+                                   QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveShoppingList1 = makeAction(this, "SaveShoppingList1", QStringLiteral("Save Shopping List"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveShoppingListAs1 = makeAction(this, "SaveShoppingListAs1", QStringLiteral("Save Shopping List As..."),
+                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    SaveAsDefaultList1 = makeAction(this, "SaveAsDefaultList1", QStringLiteral("Save As Default List"),
+                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    SaveSelectedAs = makeAction(this, "SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
+                                QKeySequence(Qt::CTRL | Qt::Key_L));
+    CreateShoppingList = makeAction(this, "CreateShoppingList",
+                                    QStringLiteral("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
+    PrintShoppingList = makeAction(this, "PrintShoppingList", QStringLiteral("&Print..."),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    Shutdown = makeAction(this, "Shutdown", QStringLiteral("E&xit"));
+
+    AddRow = makeAction(this, "AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddaNewItem2 = makeAction(this, "AddaNewItem2", QStringLiteral("&Add a New Item"),
+                              QKeySequence(Qt::CTRL | Qt::Key_N));
+    DeletetheSelectedItem1 = makeAction(this, "DeletetheSelectedItem1", QStringLiteral("&Delete the Selected Item"),
+                                        QKeySequence(Qt::CTRL | Qt::Key_D));
+    DeleteRow = makeAction(this, "DeleteRow", QStringLiteral("&Delete the Selected Item"),
+                           QKeySequence(Qt::CTRL | Qt::Key_D));
+    DuplicateRow = makeAction(this, "DuplicateRow", QStringLiteral("D&uplicate the Current Item..."),
+                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    DuplicatetheCurrentItem1 = makeAction(this, "DuplicatetheCurrentItem1",
+                                          QStringLiteral("D&uplicate the Current Item..."),
+                                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    SelectAll = makeAction(this, "SelectAll", QStringLiteral("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ClearSelection = makeAction(this, "ClearSelection", QStringLiteral("&Unselect All Items"),
+                                QKeySequence(Qt::CTRL | Qt::Key_U));
+    StoreAisleSort = makeAction(this, "StoreAisleSort", QStringLiteral("View Shopping Order"));
+    AboutShoppingList1 = makeAction(this, "AboutShoppingList1", QStringLiteral("About Shopping List..."));
+
+    // Pop-up entries bound to an action follow its enabled state and run it.
+    connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
+    connect(AddaNewItem2, &QAction::triggered, AddRow, &QAction::trigger);
+    connect(DuplicatetheCurrentItem1, &QAction::triggered, DuplicateRow, &QAction::trigger);
+    connect(DuplicateRow, &QAction::enabledChanged, DuplicatetheCurrentItem1, &QAction::setEnabled);
+
+    // Duplicate's own shortcut (Ctrl+Alt+C) works wherever the window has the keyboard,
+    // as do F5 and Ctrl+P, which the menus share.
+    addAction(DuplicateRow);
+
+    Shutdown->setEnabled(true);
+    connect(Shutdown, &QAction::triggered, this, &TMainForm::ShutdownExecute);
+    AboutShoppingList1->setEnabled(true);
+    connect(AboutShoppingList1, &QAction::triggered, this, &TMainForm::AboutShoppingList1Click);
+
+    btnStoreSort->setEnabled(false);
+    connect(StoreAisleSort, &QAction::enabledChanged, btnStoreSort, &QPushButton::setEnabled);
+    connect(btnStoreSort, &QPushButton::clicked, StoreAisleSort, &QAction::trigger);
+}
+
+void TMainForm::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    file->addAction(NewList);
+    file->addAction(OpenShoppingList1);
+    file->addAction(SaveShoppingList1);
+    file->addAction(SaveShoppingListAs1);
+    file->addAction(SaveAsDefaultList1);
+    file->addSeparator();
+    file->addAction(SaveSelectedAs);
+    file->addSeparator();
+    file->addAction(CreateShoppingList);
+    file->addAction(PrintShoppingList);
+    file->addSeparator();
+    file->addAction(Shutdown);
+
+    QMenu* items = menuBar()->addMenu(QStringLiteral("&Items"));
+    items->setObjectName(QStringLiteral("Items1"));
+    items->addAction(AddRow);
+    items->addAction(DeletetheSelectedItem1);
+    items->addAction(DuplicatetheCurrentItem1);
+    items->addSeparator();
+    items->addAction(SelectAll);
+    items->addAction(ClearSelection);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    help->addAction(AboutShoppingList1);
+
+    puList = new QMenu(this);
+    puList->setObjectName(QStringLiteral("puList"));
+    puList->addAction(SelectAll);
+    puList->addAction(ClearSelection);
+    puList->addSeparator();
+    puList->addAction(SaveSelectedAs);
+    puList->addSeparator();
+    puList->addAction(AddaNewItem2);
+    puList->addAction(DeleteRow);
+    puList->addAction(DuplicateRow);
+    connect(List, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { puList->popup(List->viewport()->mapToGlobal(pos)); });
+
+    puReportView = new QMenu(this);
+    puReportView->setObjectName(QStringLiteral("puReportView"));
+    puReportView->addAction(CreateShoppingList);
+    puReportView->addAction(PrintShoppingList);
+    connect(rpt, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { puReportView->popup(rpt->viewport()->mapToGlobal(pos)); });
+}
+
+void TMainForm::LoadNameFiles()
+{
+    // A failure on the stores file leaves the aisles file unread.
+    QString error = loadNameFile(kStoresFile, StoreList);
+    if (error.isEmpty())
+        error = loadNameFile(kAislesFile, AisleList);
+    if (!error.isEmpty())
+        ShowStatus(error, 5000);
+}
+
+void TMainForm::FormCreate()
+{
+    PageControl->setCurrentWidget(tsList);
+    if (QFileInfo::exists(kDefaultList))
+        fileName_ = kDefaultList;
+}
+
+bool TMainForm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // Some window systems never activate a window (a bare X server without a window
+    // manager): the default list is still opened once the window is up.
+    if (FirstActivation)
+        QTimer::singleShot(0, this, &TMainForm::FormActivate);
+}
+
+void TMainForm::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    OpenXMLFileExecute(nullptr);
+    List->setFocus();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    // The window stays open only when the user asked to save and the save did not happen.
+    if (!ConfirmSaveChanges())
+        return false;
+    StatusTimer->stop();
+    return true;
+}
+
+void TMainForm::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    StatusTimer->stop();
+    StatusQueue.clear();
+    StoreList.clear();
+    AisleList.clear();
+}
+
+void TMainForm::ShutdownExecute() { close(); }
+
+void TMainForm::AboutShoppingList1Click()
+{
+    if (AboutForm)
+        AboutForm->exec();
+}
+
+QString TMainForm::StatusText() const { return StatusBar1->text(); }
+
+void TMainForm::SetStatusText(const QString& text) { StatusBar1->setText(text); }
+
+void TMainForm::ShowStatus(const QString& text, int displayMs)
+{
+    if (text == StatusText())
+        return;
+    if (!StatusQueue.isEmpty() || StatusTimer->isActive()) {
+        StatusQueue.append(text);
+        return;
+    }
+    SetStatusText(text);
+    StatusTimer->setInterval(displayMs);
+    StatusTimer->start();
+}
+
+void TMainForm::StatusTimerTimer()
+{
+    if (!StatusQueue.isEmpty()) {
+        SetStatusText(StatusQueue.takeFirst());
+    } else {
+        SetStatusText(QString());
+        StatusTimer->stop();
+    }
+    platform::LongWork::pumpNow();
+}
+
+void TMainForm::UpdateCaption()
+{
+    QString name = fileName_;
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    setWindowTitle(QStringLiteral("Shopping List Manager - ") + name);
+}
+
+bool TMainForm::IdleWanted() const
+{
+    const bool onReport = PageControl->currentWidget() == tsReport;
+    return RefreshPending || (onReport == AddRow->isEnabled());
+}

@@ -1,0 +1,214 @@
+#pragma once
+// TMainForm: the main window. It owns every piece of state of a running program: the item
+// model (the one store of item rows), the report view, the store and aisle name lists,
+// the status queue and the flags below. Its handlers are defined in the folder of the
+// subsystem they belong to (listfile/, items/, report/); app/ holds the spine.
+
+#include "items/ItemRow.h"
+#include "listfile/NameList.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QTreeView;
+class QWidget;
+class QFrame;
+class ItemModel;
+class TItemForm;
+class TAboutForm;
+
+namespace platform {
+class Dialogs;
+class IdleEvent;
+} // namespace platform
+
+// The default list has not been opened yet.
+extern bool FirstActivation;
+// Column-header sort state, kept for the whole run.
+extern int SortColumn;
+extern bool SortAscending;
+// Direction of the shopping-order sort before every report refresh.
+extern bool ReportSortAscending;
+
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY(TMainForm)
+public:
+    // `dialogs` answers every question and file dialog; it must outlive the window.
+    explicit TMainForm(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- State (initial values as the program starts) ----
+    QString SearchText;
+    bool Modified = false;
+    bool ReportStale = true;
+    bool ShopOrderAscending = true;
+    bool ShopOrderSorted = false;
+    bool RefreshPending = false;
+    int EditColumn = 0;
+    NameList StoreList;
+    NameList AisleList;
+    QStringList StatusQueue;
+
+    // ---- Controls ----
+    QWidget* pnlData = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tsList = nullptr;
+    QWidget* tsReport = nullptr;
+    QTreeView* List = nullptr;
+    ItemModel* Items = nullptr;
+    QFrame* pnlSearch = nullptr;
+    QLabel* lblSearch = nullptr;      // "Search:"
+    QLabel* lblSearchClose = nullptr; // "X"
+    QLineEdit* edtSearch = nullptr;
+    QTextEdit* rpt = nullptr;
+    QFrame* pnlAmtSpent = nullptr;
+    QLabel* lblAmtSpent = nullptr;
+    QLineEdit* edtAmtSpent = nullptr;
+    QPushButton* btnStoreSort = nullptr;
+    QLabel* StatusBar1 = nullptr; // the status line
+    QTimer* StatusTimer = nullptr;
+    QMenu* puList = nullptr;
+    QMenu* puReportView = nullptr;
+
+    // ---- Actions ----
+    QAction* NewList = nullptr;
+    QAction* OpenShoppingList1 = nullptr;
+    QAction* SaveShoppingList1 = nullptr;
+    QAction* SaveShoppingListAs1 = nullptr;
+    QAction* SaveAsDefaultList1 = nullptr;
+    QAction* SaveSelectedAs = nullptr;
+    QAction* CreateShoppingList = nullptr;
+    QAction* PrintShoppingList = nullptr;
+    QAction* Shutdown = nullptr;
+    QAction* AddRow = nullptr;                 // main menu "Add a &New Item"
+    QAction* AddaNewItem2 = nullptr;           // pop-up "&Add a New Item", follows AddRow
+    QAction* DeletetheSelectedItem1 = nullptr; // main menu entry, not bound to DeleteRow
+    QAction* DeleteRow = nullptr;              // pop-up entry
+    QAction* DuplicateRow = nullptr;           // pop-up entry and Ctrl+Alt+C
+    QAction* DuplicatetheCurrentItem1 = nullptr; // main menu entry, Ctrl+Alt+U
+    QAction* SelectAll = nullptr;
+    QAction* ClearSelection = nullptr;
+    QAction* StoreAisleSort = nullptr;
+    QAction* AboutShoppingList1 = nullptr;
+
+    // The other two windows, created after this one (set by the program entry).
+    TItemForm* ItemForm = nullptr;
+    TAboutForm* AboutForm = nullptr;
+
+    platform::Dialogs& dialogs() const { return dialogs_; }
+
+    // ---- Spine (app/) ----
+    void ShowStatus(const QString& text, int displayMs);
+    void StatusTimerTimer();
+    void UpdateCaption();
+    QString StatusText() const;
+    void SetStatusText(const QString& text); // direct write, outside the queue
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormDestroy();
+    void ShutdownExecute();
+    void AboutShoppingList1Click();
+    // The current file name of the list.
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& name) { fileName_ = name; }
+    // The idle handler runs for real in the event loop; tests may call it directly.
+    platform::IdleEvent* Idle() const { return idle_; }
+
+    // ---- Money and amounts (report/Amounts.cpp) ----
+    void RecalcAmount(int row, const std::string& qtyText, const std::string& priceText);
+    void UpdateAmountSpent();
+
+    // ---- List files and file commands (listfile/FileCommands.cpp) ----
+    bool WriteListFile(const QString& fileName, bool checkedOnly);
+    bool ReadListFile(const QString& fileName);
+    // Offers to save unsaved changes; false when the user wanted to save and the save did
+    // not happen (so the caller must not throw the list away).
+    bool ConfirmSaveChanges();
+    bool ChooseSaveFileName(QString& chosen);
+    void OpenXMLFileExecute(QObject* sender);
+    bool SaveXMLFileExecute();
+    bool SaveXMLFileAsExecute();
+    void SaveAsDefaultList1Click();
+    void SaveSelectedAsExecute();
+    void NewListExecute();
+
+    // ---- Item list view (items/ListView.cpp) ----
+    bool CellRect(int row, int column, QRect& rect) const;
+    int ColumnAt(int row, int x, int y) const;
+    int ColumnCompare(const ItemRow& a, const ItemRow& b, int column, bool ascending) const;
+    int ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascending) const;
+    void ListColumnClick(int column);
+    void SortByShopOrder(bool ascending);
+    int SelectedRow() const;
+    void SelectRow(int row);
+
+    // ---- Item commands (items/ItemCommands.cpp) ----
+    void AddRowExecute();
+    void DuplicateRowExecute();
+    void ListDblClick();
+    void DeleteRowExecute();
+    void SelectAllExecute();
+    void ClearSelectionExecute();
+
+    // ---- Quick search (items/QuickSearch.cpp) ----
+    void edtSearchChange(const QString& text);
+    void Label3Click();
+
+    // ---- Report, report page and printing (report/ReportPage.cpp) ----
+    void BuildReport();
+    void RunReportExecute();
+    void btnStoreSortClick();
+    void PageControlChange(int index);
+    void StoreAisleSortExecute();
+    void ApplicationEvents1Idle();
+    void PrintShoppingListExecute();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateActions();
+    void CreateMenus();
+    void LoadNameFiles();
+    // Each subsystem connects its own commands and events.
+    void InitFileCommands();
+    void InitListView();
+    void InitItemCommands();
+    void InitQuickSearch();
+    void InitReportPage();
+    bool IdleWanted() const;
+    void PlaceTabRowControls();
+
+    platform::Dialogs& dialogs_;
+    platform::IdleEvent* idle_ = nullptr;
+    QString fileName_;
+    bool destroyed_ = false;
+
+public:
+    // ---- Subsystem-private state (each subsystem adds its own below) ----
+    // items/ListView.cpp
+    struct ListViewState;
+    std::unique_ptr<ListViewState> listView_;
+    // report/ReportPage.cpp
+    struct ReportState;
+    std::unique_ptr<ReportState> report_;
+};

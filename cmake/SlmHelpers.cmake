@@ -1,0 +1,29 @@
+# Compiler warnings for every target of ours; errors when SLM_WERROR is on (make test).
+function(slm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
+                         -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+                         -Woverloaded-virtual -Wno-unused-parameter)
+  if(SLM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# slm_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
+# Builds one test program and registers it with CTest. Every test runs under the
+# offscreen platform in a fresh temporary working directory of its own.
+function(slm_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  slm_warnings(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
+  add_test(NAME ${T_NAME}
+           COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                   ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
+                   $<TARGET_FILE:${T_NAME}>)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,180 @@
+#include "items/ItemModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+const char* const kCaptions[ItemModel::ColumnCount] = {" ",     "Qty",   "Description", "Price",
+                                                        "Amount", "Store", "Aisle",       "Notes"};
+
+QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+} // namespace
+
+ItemModel::ItemModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ItemModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }
+
+int ItemModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant ItemModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= size())
+        return {};
+    const ItemRow& r = row(index.row());
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return col == ColCheck ? toQ(r.Label) : toQ(r.cell(cellOfColumn(col)));
+    case Qt::CheckStateRole:
+        if (col == ColCheck)
+            return r.Checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col == ColQty)
+            return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
+        if (col == ColPrice || col == ColAmount)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(kCaptions[section]);
+    if (role == Qt::TextAlignmentRole) {
+        if (section == ColQty)
+            return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
+        if (section == ColPrice || section == ColAmount)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+Qt::ItemFlags ItemModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == ColCheck)
+        f |= Qt::ItemIsUserCheckable;
+    else if (index.column() != ColAmount)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= size())
+        return false;
+    if (role == Qt::CheckStateRole && index.column() == ColCheck) {
+        setChecked(index.row(), value.toInt() == Qt::Checked);
+        emit checkToggled(index.row());
+        return true;
+    }
+    if (role == Qt::EditRole && index.column() != ColCheck && index.column() != ColAmount) {
+        emit cellEditAccepted(index.row(), index.column(), value.toString());
+        return true;
+    }
+    return false;
+}
+
+void ItemModel::setRows(std::vector<ItemRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void ItemModel::clear() { setRows({}); }
+
+int ItemModel::appendRow(ItemRow r)
+{
+    const int i = size();
+    beginInsertRows({}, i, i);
+    rows_.push_back(std::move(r));
+    endInsertRows();
+    return i;
+}
+
+void ItemModel::removeRowAt(int i)
+{
+    if (i < 0 || i >= size())
+        return;
+    beginRemoveRows({}, i, i);
+    rows_.erase(rows_.begin() + i);
+    endRemoveRows();
+}
+
+void ItemModel::setChecked(int i, bool checked)
+{
+    ItemRow& r = rows_[static_cast<std::size_t>(i)];
+    if (r.Checked == checked)
+        return;
+    r.Checked = checked;
+    const QModelIndex idx = index(i, ColCheck);
+    emit dataChanged(idx, idx, {Qt::CheckStateRole});
+}
+
+void ItemModel::setAllChecked(bool checked)
+{
+    if (rows_.empty())
+        return;
+    for (ItemRow& r : rows_)
+        r.Checked = checked;
+    emit dataChanged(index(0, ColCheck), index(size() - 1, ColCheck), {Qt::CheckStateRole});
+}
+
+void ItemModel::setCell(int i, int cell, std::string text)
+{
+    ItemRow& r = rows_[static_cast<std::size_t>(i)];
+    if (r.cell(cell) == text)
+        return;
+    r.cell(cell) = std::move(text);
+    const QModelIndex idx = index(i, cell + 1);
+    emit dataChanged(idx, idx, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void ItemModel::setRow(int i, ItemRow r)
+{
+    rows_[static_cast<std::size_t>(i)] = std::move(r);
+    emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
+}
+
+void ItemModel::sortRows(const std::function<bool(const ItemRow&, const ItemRow&)>& less)
+{
+    std::vector<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return less(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);
+    });
+    reorder(order);
+}
+
+void ItemModel::reorder(const std::vector<int>& order)
+{
+    if (order.size() != rows_.size())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> newPos(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        newPos[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+    std::vector<ItemRow> sorted;
+    sorted.reserve(rows_.size());
+    for (int old : order)
+        sorted.push_back(std::move(rows_[static_cast<std::size_t>(old)]));
+    rows_ = std::move(sorted);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& idx : before)
+        after.push_back(index(newPos[static_cast<std::size_t>(idx.row())], idx.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

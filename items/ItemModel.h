@@ -1,0 +1,60 @@
+#pragma once
+// The item model: the one store of item rows while the program runs. Row i of the model
+// is row i on screen; sorting reorders the model itself.
+
+#include "items/ItemRow.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <vector>
+
+class ItemModel final : public QAbstractTableModel {
+    Q_OBJECT
+    Q_DISABLE_COPY(ItemModel)
+public:
+    // Column 0 shows the check box and the label; column c (1 to 7) shows cell c - 1.
+    enum Column : int { ColCheck = 0, ColQty, ColItem, ColPrice, ColAmount, ColStore, ColAisle, ColNotes,
+                        ColumnCount };
+    static int cellOfColumn(int column) { return column - 1; }
+
+    explicit ItemModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // CheckStateRole on column 0 toggles the row's check mark (the view's own check box
+    // handling); EditRole on an editable cell reports the accepted text through
+    // cellEditAccepted and changes nothing itself.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    int size() const { return static_cast<int>(rows_.size()); }
+    const ItemRow& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+    const std::vector<ItemRow>& rows() const { return rows_; }
+
+    void setRows(std::vector<ItemRow> rows);
+    void clear();
+    int appendRow(ItemRow row);
+    void removeRowAt(int i);
+    void setChecked(int i, bool checked);
+    void setAllChecked(bool checked);
+    void setCell(int i, int cell, std::string text);
+    // Replaces a whole row in place.
+    void setRow(int i, ItemRow row);
+
+    // Stable sort of all rows with `less`; the view keeps its selection on the same rows.
+    void sortRows(const std::function<bool(const ItemRow&, const ItemRow&)>& less);
+    // Reorders rows by a permutation: row k of the result is old row order[k].
+    void reorder(const std::vector<int>& order);
+
+signals:
+    // The user toggled a check box through the view.
+    void checkToggled(int row);
+    // An in-place edit of a cell was accepted with this text.
+    void cellEditAccepted(int row, int column, const QString& text);
+
+private:
+    std::vector<ItemRow> rows_;
+};

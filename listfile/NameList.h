@@ -1,0 +1,46 @@
+#pragma once
+// A sorted list of store or aisle names. A name equal to one already present, compared
+// without regard to case (the locale's comparison), is not added: the form first added
+// stays. An empty name is a name like any other.
+
+#include <QString>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class NameList {
+public:
+    // Adds the name in its sorted place unless an equal one is present; true when added.
+    bool add(const std::string& name);
+    // Index of the first name equal to `name` without regard to case, or -1.
+    int indexOf(const std::string& name) const;
+
+    int count() const { return static_cast<int>(names_.size()); }
+    const std::string& operator[](int i) const { return names_[static_cast<std::size_t>(i)]; }
+    const std::vector<std::string>& names() const { return names_; }
+    void clear();
+
+    // Adds every line of a name file's text. Lines end in CR LF, CR or LF; a last line
+    // without a line break counts too; nothing is trimmed.
+    void addLines(const std::string& text);
+    // The name file's text: every name followed by CR LF, in sorted order.
+    std::string toFileText() const;
+
+private:
+    // Position where `name` belongs, and whether an equal name sits there.
+    std::pair<std::size_t, bool> find(const QString& name) const;
+
+    std::vector<std::string> names_;
+    std::vector<QString> keys_; // names_ as QString, for the locale comparison
+    // Texts already known to be present (exactly or as an equal name): reading a huge list
+    // repeats a few store names many times, and these need no locale comparison.
+    std::unordered_set<std::string> known_;
+};
+
+// Loads a name file into `list`. A missing file is no error. Returns the error's message
+// when the file exists but cannot be read, else an empty text.
+QString loadNameFile(const QString& path, NameList& list);
+// Writes the name file safely (complete or not at all). Returns the error's message on
+// failure, else an empty text.
+QString saveNameFile(const QString& path, const NameList& list);

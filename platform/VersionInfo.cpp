@@ -1,0 +1,40 @@
+#include "platform/VersionInfo.h"
+
+#include "platform/Locale.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#ifndef SLM_VERSION
+#define SLM_VERSION ""
+#endif
+#ifndef SLM_EXECUTABLE_NAME
+#define SLM_EXECUTABLE_NAME ""
+#endif
+
+namespace platform {
+
+std::optional<VersionInfo> programVersionInfo()
+{
+    const QString version = QStringLiteral(SLM_VERSION);
+    if (version.isEmpty())
+        return std::nullopt;
+    VersionInfo info;
+    info.fileVersion = version;
+    info.originalFileName = QStringLiteral(SLM_EXECUTABLE_NAME);
+    info.fileDate = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    return info;
+}
+
+QString formatFileDate(const QDateTime& when)
+{
+    if (!when.isValid())
+        return {};
+    const QLocale& loc = Locale::current().qlocale();
+    QString text = loc.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + loc.toString(when.time(), QLocale::LongFormat);
+    return text;
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#include "MainFormFixture.h"
+
+#include "app/pt_main.h"
+#include "platform/Idle.h"
+#include "platform/Locale.h"
+
+#include <QFile>
+#include <QTest>
+
+void resetProgramState()
+{
+    FirstActivation = true;
+    SortColumn = -1;
+    SortAscending = false;
+    ReportSortAscending = false;
+    platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+MainFormFixture::MainFormFixture(bool show)
+{
+    resetProgramState();
+    form = std::make_unique<TMainForm>(dialogs);
+    if (show) {
+        form->show();
+        QTest::qWait(0);
+        QTRY_VERIFY(!FirstActivation);
+    }
+}
+
+MainFormFixture::~MainFormFixture()
+{
+    if (form)
+        form->hide();
+    form.reset();
+}
+
+void MainFormFixture::writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(name);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray MainFormFixture::readFile(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void MainFormFixture::idle() { form->Idle()->runNow(); }

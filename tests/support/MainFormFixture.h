@@ -1,0 +1,31 @@
+#pragma once
+// Creates the real main window (with its About box) the way the program does, in the
+// test's own working directory, with scripted dialogs and a fixed locale.
+
+#include "ScriptedDialogs.h"
+
+#include <QString>
+
+#include <memory>
+
+class TMainForm;
+class TAboutForm;
+
+struct MainFormFixture {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+
+    // Resets the program-wide values, creates the window and, when `show` is set, shows
+    // it and waits for its first activation.
+    explicit MainFormFixture(bool show = true);
+    ~MainFormFixture();
+
+    // Writes a file in the working directory (bytes as given).
+    static void writeFile(const QString& name, const QByteArray& bytes);
+    static QByteArray readFile(const QString& name);
+    // Runs the idle handler as the event loop would when the queue runs empty.
+    void idle();
+};
+
+// Puts every program-wide value back to its start-up state.
+void resetProgramState();
