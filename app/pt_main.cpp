@@ -57,9 +57,6 @@ QAction* makeAction(QObject* owner, const char* objectName, const QString& capti
 }
 } // namespace
 
-struct TMainForm::ListViewState {};
-struct TMainForm::ReportState {};
-
 TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));

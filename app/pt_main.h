@@ -203,12 +203,11 @@ private:
     QString fileName_;
     bool destroyed_ = false;
 
-public:
-    // ---- Subsystem-private state (each subsystem adds its own below) ----
-    // items/ListView.cpp
-    struct ListViewState;
-    std::unique_ptr<ListViewState> listView_;
-    // report/ReportPage.cpp
-    struct ReportState;
-    std::unique_ptr<ReportState> report_;
+    // ---- State of the subsystems: each adds its own members in its section ----
+    // listfile/ (file commands)
+
+    // items/ (list view, item commands, quick search)
+
+    // report/ (money, report, report page, printing)
+
 };

@@ -5,13 +5,22 @@
 
 #include <QAction>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeView>
 
 void TMainForm::InitReportPage() {}
 
 void TMainForm::ApplicationEvents1Idle()
 {
-    if (RefreshPending)
+    if (RefreshPending) {
+        UpdateAmountSpent();
         RefreshPending = false;
+        BuildReport();
+        if (PageControl->currentWidget() == tsList)
+            List->setFocus();
+        else
+            rpt->setFocus();
+    }
     // Adding and deleting items belong to the item page.
     const bool onReport = PageControl->currentWidget() == tsReport;
     if (onReport && AddRow->isEnabled()) {
