@@ -1,0 +1,54 @@
+#pragma once
+// Deterministic large shopping lists for the benchmarks: realistic descriptions, a few
+// dozen stores and aisles, prices as money text, about half the rows checked.
+
+#include "items/ItemRow.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline std::vector<ItemRow> generateRows(std::size_t count, std::uint32_t seed = 12345)
+{
+    static const char* const kWords[] = {"Milk",   "Bread",  "Olives", "Coffee", "Eggs",    "Butter", "Cheese",
+                                         "Apples", "Rice",   "Pasta",  "Beans",  "Tomato",  "Onions", "Garlic",
+                                         "Yogurt", "Flour",  "Sugar",  "Salt",   "Pepper",  "Tea",    "Honey",
+                                         "Jam",    "Cereal", "Juice",  "Water",  "Chicken", "Fish",   "Lemons"};
+    static const char* const kStores[] = {"Market", "Deli",    "Bakery",   "Corner Shop", "Hardware",
+                                          "Pharmacy", "Butcher", "Greengrocer", "Superstore", "Farm Stand"};
+    static const char* const kNotes[] = {"", "", "", "low fat", "the big one", "ask for a discount", "organic"};
+    std::uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    std::vector<ItemRow> rows;
+    rows.reserve(count);
+    char buf[64];
+    for (std::size_t i = 0; i < count; ++i) {
+        ItemRow r;
+        r.Label = " ";
+        r.Checked = (next() % 2) == 0;
+        std::snprintf(buf, sizeof buf, "%u", 1 + next() % 12);
+        r.cell(CellQty) = buf;
+        r.cell(CellItem) = std::string(kWords[next() % 28]) + " " + kWords[next() % 28] + " " + std::to_string(i);
+        const unsigned cents = 5 + next() % 250000;
+        const unsigned units = cents / 100;
+        if (units >= 1000)
+            std::snprintf(buf, sizeof buf, "%u,%03u.%02u", units / 1000, units % 1000, cents % 100);
+        else
+            std::snprintf(buf, sizeof buf, "%u.%02u", units, cents % 100);
+        r.cell(CellPrice) = buf;
+        r.cell(CellAmount) = "0.00";
+        r.cell(CellStore) = kStores[next() % 10];
+        r.cell(CellAisle) = std::to_string(1 + next() % 24);
+        r.cell(CellNotes) = kNotes[next() % 7];
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace bench
