@@ -1,0 +1,296 @@
+#include "report/Money.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The space and every control character count as blanks around a number.
+bool isBlank(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7F;
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool startsWith(std::string_view s, std::size_t pos, std::string_view what)
+{
+    return !what.empty() && s.substr(pos, what.size()) == what;
+}
+
+std::size_t countDigits(std::string_view s, std::size_t pos)
+{
+    std::size_t n = 0;
+    while (pos + n < s.size() && isDigit(s[pos + n]))
+        ++n;
+    return n;
+}
+
+// Converts a number spelled with '.' (and no blanks) to a double; false when it is out of
+// the range of a double. from_chars does not depend on the C locale, which Qt sets.
+bool toDouble(const std::string& spelled, double& out)
+{
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(spelled.data(), spelled.data() + spelled.size(), v);
+    if (ec != std::errc() || ptr != spelled.data() + spelled.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+// Optional sign; digits with an optional decimal separator and fraction digits, at least one
+// digit in all; optional exponent.
+bool readPlain(std::string_view s, std::string_view decimal, double& out)
+{
+    std::size_t pos = 0;
+    std::string spelled;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+        if (s[pos] == '-')
+            spelled += '-';
+        ++pos;
+    }
+    const std::size_t intDigits = countDigits(s, pos);
+    spelled.append(s.substr(pos, intDigits));
+    pos += intDigits;
+    std::size_t fracDigits = 0;
+    if (startsWith(s, pos, decimal)) {
+        pos += decimal.size();
+        fracDigits = countDigits(s, pos);
+        if (intDigits == 0)
+            spelled += '0';
+        if (fracDigits > 0) {
+            spelled += '.';
+            spelled.append(s.substr(pos, fracDigits));
+        }
+        pos += fracDigits;
+    }
+    if (intDigits + fracDigits == 0)
+        return false;
+    if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
+        ++pos;
+        spelled += 'e';
+        if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+            spelled += s[pos];
+            ++pos;
+        }
+        const std::size_t expDigits = countDigits(s, pos);
+        if (expDigits == 0)
+            return false;
+        spelled.append(s.substr(pos, expDigits));
+        pos += expDigits;
+    }
+    return pos == s.size() && toDouble(spelled, out);
+}
+
+// Money text as FormatMoney writes it: 1 to 3 digits, groups of thousands separator and
+// three digits, decimal separator and two digits, optionally in parentheses.
+bool readFormatted(std::string_view s, MoneySeparators seps, double& out)
+{
+    bool negative = false;
+    if (!s.empty() && s.front() == '(') {
+        if (s.size() < 2 || s.back() != ')')
+            return false;
+        negative = true;
+        s = s.substr(1, s.size() - 2);
+    }
+    std::size_t pos = 0;
+    std::string spelled = negative ? "-" : "";
+    const std::size_t lead = countDigits(s, pos);
+    // Without a thousands separator the integer part is not grouped at all.
+    if (lead == 0 || (!seps.thousands.empty() && lead > 3))
+        return false;
+    spelled.append(s.substr(pos, lead));
+    pos += lead;
+    while (startsWith(s, pos, seps.thousands)) {
+        pos += seps.thousands.size();
+        if (countDigits(s, pos) < 3)
+            return false;
+        spelled.append(s.substr(pos, 3));
+        pos += 3;
+    }
+    if (!startsWith(s, pos, seps.decimal))
+        return false;
+    pos += seps.decimal.size();
+    if (countDigits(s, pos) != 2 || pos + 2 != s.size())
+        return false;
+    spelled += '.';
+    spelled.append(s.substr(pos, 2));
+    return toDouble(spelled, out);
+}
+
+// Adds one to a string of decimal digits.
+void increment(std::string& digits)
+{
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+} // namespace
+
+std::string FormatMoney(double value, MoneySeparators seps)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "(INF)" : "INF";
+
+    // The decimal expansion to 18 significant digits: d.ddddddddddddddddde±x.
+    std::array<char, 64> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                   std::chars_format::scientific, 17);
+    const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    digits.reserve(18);
+    for (char c : sci.substr(0, ePos))
+        if (isDigit(c))
+            digits += c;
+    int exponent = 0;
+    std::string_view expText = sci.substr(ePos + 1);
+    if (!expText.empty() && expText.front() == '+')
+        expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+    // Keep the digits down to hundredths, as whole cents, rounding half away from zero.
+    const int keep = exponent + 3;
+    std::string cents;
+    if (keep == 0) {
+        cents = digits[0] >= '5' ? "1" : "0";
+    } else if (keep > 0) {
+        const auto k = static_cast<std::size_t>(keep);
+        if (k >= digits.size()) {
+            cents = digits;
+            cents.append(k - digits.size(), '0');
+        } else {
+            cents = digits.substr(0, k);
+            if (digits[k] >= '5')
+                increment(cents);
+        }
+    } else {
+        cents = "0";
+    }
+    const std::size_t firstNonZero = cents.find_first_not_of('0');
+    if (firstNonZero == std::string::npos)
+        return "0.00";
+    cents.erase(0, firstNonZero);
+    if (cents.size() < 3)
+        cents.insert(0, 3 - cents.size(), '0');
+
+    const std::string_view intPart(cents.data(), cents.size() - 2);
+    std::string out;
+    out.reserve(cents.size() + cents.size() / 3 * seps.thousands.size() + seps.decimal.size() + 2);
+    if (value < 0)
+        out += '(';
+    for (std::size_t i = 0; i < intPart.size(); ++i) {
+        if (i > 0 && (intPart.size() - i) % 3 == 0)
+            out.append(seps.thousands);
+        out += intPart[i];
+    }
+    out.append(seps.decimal);
+    out.append(cents, cents.size() - 2, 2);
+    if (value < 0)
+        out += ')';
+    return out;
+}
+
+bool ReadMoney(std::string_view text, MoneySeparators seps, double& out)
+{
+    const std::string_view s = trimBlanks(text);
+    if (s.empty())
+        return false;
+    return readPlain(s, seps.decimal, out) || readFormatted(s, seps, out);
+}
+
+std::string NormalizeMoney(std::string_view text, MoneySeparators seps)
+{
+    if (text.empty())
+        return "0.00";
+    const std::string_view s = trimBlanks(text);
+    if (s.empty() || !(isDigit(s.front()) || s.front() == '-'))
+        return {};
+    double value = 0;
+    if (!ReadMoney(s, seps, value))
+        value = 0;
+    return FormatMoney(value, seps);
+}
+
+bool ReadWholeNumber(std::string_view text, int& out)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    int base = 10;
+    if (pos < text.size() && text[pos] == '$') {
+        base = 16;
+        ++pos;
+    } else if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+        base = 16;
+        pos += 2;
+    } else if (pos < text.size() && (text[pos] == 'x' || text[pos] == 'X')) {
+        base = 16;
+        ++pos;
+    }
+    if (pos == text.size())
+        return false;
+    // One past the largest magnitude allowed, so that -2147483648 fits.
+    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+    std::int64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        int d = 0;
+        if (isDigit(c))
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        value = value * base + d;
+        if (value > limit)
+            return false;
+    }
+    out = static_cast<int>(negative ? -value : value);
+    return true;
+}
+
+RowAmount ComputeRowAmount(std::string_view qtyText, std::string_view priceText, MoneySeparators seps)
+{
+    int qty = 0;
+    if (!ReadWholeNumber(qtyText, qty))
+        qty = 0;
+    RowAmount r;
+    const std::string normalized = NormalizeMoney(priceText, seps);
+    double price = 0;
+    if (normalized.empty() || normalized.front() == '(')
+        r.priceRejected = true;
+    else if (!ReadMoney(normalized, seps, price))
+        price = 0;
+    r.price = FormatMoney(price, seps);
+    r.amount = FormatMoney(static_cast<double>(qty) * price, seps);
+    return r;
+}
