@@ -6,6 +6,7 @@
 
 #include "items/ItemRow.h"
 #include "listfile/NameList.h"
+#include "report/ReportText.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -209,5 +210,14 @@ private:
     // items/ (list view, item commands, quick search)
 
     // report/ (money, report, report page, printing)
+    // Puts a report into rpt in one go: the text, the styled headings and totals, the
+    // caret at the start.
+    void ShowReport(const ReportText& report);
+    // The view takes the report built while it was hidden (see BuildReport).
+    void ShowPendingReport();
+    // A report built while the report page was hidden waits here until the page is shown
+    // or the report printed: filling the view costs far more than building the text.
+    ReportText pendingReport_;
+    bool reportPending_ = false;
 
 };

@@ -2,6 +2,86 @@
 
 #include "app/pt_main.h"
 
+#include "items/ItemModel.h"
+#include "platform/Locale.h"
+#include "report/ReportText.h"
+
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
-void TMainForm::BuildReport() { rpt->clear(); }
+void TMainForm::BuildReport()
+{
+    ReportText report;
+    if (Items->size() > 0) {
+        const platform::Locale& locale = platform::Locale::current();
+        report = BuildReportText(Items->rows(), {locale.thousandsSeparator(), locale.decimalSeparator()});
+    }
+    // Filling the view is by far the dearer half; while nobody can see the view it waits
+    // for the page to be shown or the report to be printed.
+    pendingReport_ = std::move(report);
+    reportPending_ = true;
+    if (PageControl->currentWidget() == tsReport)
+        ShowPendingReport();
+    // Without rows the report is empty but still counts as stale.
+    if (Items->size() > 0)
+        ReportStale = false;
+}
+
+void TMainForm::ShowPendingReport()
+{
+    if (!reportPending_)
+        return;
+    reportPending_ = false;
+    const ReportText report = std::move(pendingReport_);
+    pendingReport_ = {};
+    ShowReport(report);
+}
+
+void TMainForm::ShowReport(const ReportText& report)
+{
+    QTextDocument* doc = rpt->document();
+    // No undo history for the build itself (it would hold a copy of every line); the
+    // user's own edits afterwards can be undone again.
+    doc->setUndoRedoEnabled(false);
+    rpt->clear();
+
+    QTextCharFormat plain;
+    QTextCharFormat heading;
+    QFont headingFont;
+    headingFont.setBold(true);
+    headingFont.setPixelSize(QFontInfo(rpt->font()).pixelSize() + 8);
+    heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    QTextCharFormat total;
+    total.setFontWeight(QFont::Bold);
+
+    // One edit block: the view lays out and repaints once, not per line.
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    const std::string& text = report.text;
+    std::size_t pos = 0;
+    auto insert = [&](std::size_t end, const QTextCharFormat& format) {
+        if (end > pos)
+            cursor.insertText(QString::fromUtf8(text.data() + pos, static_cast<qsizetype>(end - pos)), format);
+        pos = end;
+    };
+    for (const ReportSpan& span : report.spans) {
+        insert(span.begin, plain);
+        insert(span.end, span.kind == ReportSpan::Kind::StoreHeading ? heading : total);
+    }
+    insert(text.size(), plain);
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+
+    // The caret at the very start, and the view showing the top left of the report.
+    QTextCursor start(doc);
+    start.movePosition(QTextCursor::Start);
+    rpt->setTextCursor(start);
+    rpt->setCurrentCharFormat(plain);
+    rpt->verticalScrollBar()->setValue(0);
+    rpt->horizontalScrollBar()->setValue(0);
+}

@@ -3,12 +3,87 @@
 
 #include "app/pt_main.h"
 
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+
 #include <QAction>
+#include <QPrinter>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeView>
 
-void TMainForm::InitReportPage() {}
+#include <memory>
+
+namespace {
+// Freezes the painting of one widget for a scope.
+class FrozenPainting {
+public:
+    explicit FrozenPainting(QWidget* w) : w_(w), was_(w->updatesEnabled()) { w_->setUpdatesEnabled(false); }
+    ~FrozenPainting() { w_->setUpdatesEnabled(was_); }
+    FrozenPainting(const FrozenPainting&) = delete;
+    FrozenPainting& operator=(const FrozenPainting&) = delete;
+
+private:
+    QWidget* w_;
+    bool was_;
+};
+} // namespace
+
+void TMainForm::InitReportPage()
+{
+    // F5 and Ctrl+P reach these through the File menu wherever the window has the keyboard.
+    CreateShoppingList->setEnabled(true);
+    connect(CreateShoppingList, &QAction::triggered, this, &TMainForm::RunReportExecute);
+    PrintShoppingList->setEnabled(true);
+    connect(PrintShoppingList, &QAction::triggered, this, &TMainForm::PrintShoppingListExecute);
+    // btnStoreSort follows this action and triggers it.
+    StoreAisleSort->setEnabled(true);
+    connect(StoreAisleSort, &QAction::triggered, this, &TMainForm::StoreAisleSortExecute);
+    connect(PageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
+}
+
+void TMainForm::RunReportExecute()
+{
+    btnStoreSortClick();
+    FrozenPainting frozen(rpt);
+    BuildReport();
+}
+
+void TMainForm::btnStoreSortClick()
+{
+    // Every refresh lists the stores in the opposite order of the one before.
+    ReportSortAscending = !ReportSortAscending;
+    SortByShopOrder(ReportSortAscending);
+    ReportStale = true;
+}
+
+void TMainForm::PageControlChange(int)
+{
+    if (PageControl->currentWidget() != tsReport)
+        return;
+    ShowPendingReport();
+    if (rpt->document()->isEmpty() || ReportStale)
+        RunReportExecute();
+}
+
+void TMainForm::StoreAisleSortExecute()
+{
+    // A repeated click reverses the order; the first one after a column sort keeps it.
+    if (ShopOrderSorted)
+        ShopOrderAscending = !ShopOrderAscending;
+    {
+        platform::WaitCursor wait;
+        SortByShopOrder(ShopOrderAscending);
+    }
+    Modified = true;
+    ReportStale = true;
+    if (PageControl->currentWidget() == tsReport)
+        RunReportExecute();
+    ShopOrderSorted = true;
+}
 
 void TMainForm::ApplicationEvents1Idle()
 {
@@ -30,4 +105,38 @@ void TMainForm::ApplicationEvents1Idle()
         AddRow->setEnabled(true);
         DeleteRow->setEnabled(true);
     }
+}
+
+void TMainForm::PrintShoppingListExecute()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogs().printerSetup(this, printer))
+        return;
+    platform::WaitCursor wait;
+    // What the view holds is printed, the user's edits included; a report built while the
+    // view was hidden is what the view would hold.
+    ShowPendingReport();
+
+    // The copy gets two empty lines above the report and a two-space indent on every
+    // line; the view itself is never touched.
+    std::unique_ptr<QTextDocument> copy(rpt->document()->clone());
+    copy->setUndoRedoEnabled(false);
+    QTextCursor cursor(copy.get());
+    cursor.beginEditBlock();
+    const QTextCharFormat plain;
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(QStringLiteral("\n\n"), plain);
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        // The text after the last line break is no line of its own unless it holds text.
+        if (!block.next().isValid() && block.length() <= 1 && block != copy->begin())
+            break;
+        cursor.setPosition(block.position());
+        cursor.insertText(QStringLiteral("  "), plain);
+    }
+    cursor.endEditBlock();
+
+    printer.setDocName(windowTitle());
+    copy->print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        dialogs().showMessage(this, QStringLiteral("The shopping list could not be printed."));
 }

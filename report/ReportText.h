@@ -1,0 +1,39 @@
+#pragma once
+// The shopping list report as text: the checked rows grouped per run of equal Store
+// texts, one item line with a tick-off blank and a notes line per item, and the money
+// spent per store. Pure: no widgets, standard library only. Texts are UTF-8.
+
+#include "items/ItemRow.h"
+#include "report/Money.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A stretch of the report that the view shows in a style of its own.
+struct ReportSpan {
+    enum class Kind {
+        StoreHeading, // "Store: " and the store text: bold and enlarged
+        StoreTotal,   // the store's total line: bold
+    };
+    std::size_t begin = 0; // byte offsets into ReportText::text, end exclusive
+    std::size_t end = 0;
+    Kind kind = Kind::StoreHeading;
+
+    bool operator==(const ReportSpan&) const = default;
+};
+
+struct ReportText {
+    // Every line closed by '\n'; empty when no row is checked.
+    std::string text;
+    // The styled stretches in text order; none contains a line break of its own making.
+    std::vector<ReportSpan> spans;
+};
+
+// Builds the report from the rows in the order given; sorts nothing. Money text (the
+// Price and Amount cells, the totals) is read and written with the given separators.
+ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps);
+
+// Number of characters (code points) in a UTF-8 text; the report's columns are measured
+// in characters, not bytes.
+std::size_t Utf8Length(const std::string& text);
