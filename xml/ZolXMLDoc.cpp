@@ -1,0 +1,462 @@
+#include "xml/ZolXMLDoc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace ZolXMLDoc {
+
+namespace {
+
+// Values of TXMLElement::State.
+enum : std::uint8_t {
+    BeforeTag = 0,    // before the "<" of a top-level element
+    InName = 1,       // in the name after "<"
+    BetweenAttrs = 2, // between attributes
+    BeforeQuote = 5,  // after "=", before the opening quote
+    InValue = 6,      // in a quoted attribute value
+    AfterValue = 7,   // after the closing quote of a value
+    ExpectClose = 8,  // after a "/" or "?" that closes a tag; ">" must follow
+    InContent = 9,    // in the content
+    AfterLt = 10,     // after "<" in the content
+    InEndTag = 11,    // in an end tag
+    Finished = 12,
+};
+
+// Control characters never reach a stored text; bytes from 0x7B up are kept so that
+// letters of any 8-bit or UTF-8 text pass through unchanged.
+inline bool IsNameChar(char c)
+{
+    return static_cast<unsigned char>(c) > 0x20;
+}
+inline bool IsTextChar(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x20;
+}
+inline bool IsNameEnd(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Name characters that have no rule of their own in a tag name, so a run of them can be
+// appended at once.
+inline bool IsPlainTagChar(char c)
+{
+    return IsNameChar(c) && c != '/' && c != '>' && c != '!' && c != '<' && c != '?';
+}
+inline bool IsPlainAttrNameChar(char c)
+{
+    return IsNameChar(c) && c != '=' && c != '/' && c != '?' && c != '>';
+}
+
+// Appends the text characters of [begin, end), dropping control characters, in as few
+// appends as the control characters allow.
+void AppendText(std::string& to, const char* begin, const char* end)
+{
+    const char* run = begin;
+    for (const char* q = begin; q != end; ++q) {
+        if (!IsTextChar(*q)) {
+            to.append(run, static_cast<std::size_t>(q - run));
+            run = q + 1;
+        }
+    }
+    to.append(run, static_cast<std::size_t>(end - run));
+}
+
+const char* FindOrEnd(const char* from, const char* end, char c)
+{
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TXChildList
+
+TXChildList::~TXChildList()
+{
+    Clear();
+}
+
+TXMLElement* TXChildList::Add(TXMLElement* element)
+{
+    if (First == nullptr)
+        First = element;
+    else
+        Last->Next = element;
+    Last = element;
+    return element;
+}
+
+void TXChildList::Clear()
+{
+    // A hostile text can nest elements a million deep; destroying them by recursion
+    // would overflow the stack. Instead, each element's children are spliced in front
+    // of the remaining chain before the element itself is deleted (with no children
+    // left, its destructor does not descend).
+    TXMLElement* pending = First;
+    First = nullptr;
+    Last = nullptr;
+    while (pending != nullptr) {
+        TXMLElement* element = pending;
+        pending = element->Next;
+        if (element->Children.First != nullptr) {
+            element->Children.Last->Next = pending;
+            pending = element->Children.First;
+            element->Children.First = nullptr;
+            element->Children.Last = nullptr;
+        }
+        if (element->InDocumentStorage)
+            element->~TXMLElement();
+        else
+            delete element;
+    }
+}
+
+// ---------------------------------------------------------------- TAttributes
+
+std::size_t TAttributes::Add(std::string_view name, std::string_view value)
+{
+    std::string entry;
+    entry.reserve(name.size() + 1 + value.size());
+    entry.append(name).append(1, '=').append(value);
+    if (!Entries)
+        Entries = std::make_unique<std::vector<std::string>>();
+    Entries->push_back(std::move(entry));
+    return Entries->size();
+}
+
+// ---------------------------------------------------------------- TXMLElement
+
+TXMLElement::~TXMLElement()
+{
+    Children.Clear();
+}
+
+// ---------------------------------------------------------------- TXMLMsg
+
+TXMLMsg::TXMLMsg()
+{
+    TopLevel.reserve(4);
+    Root = NewRoot();
+    Current = Root;
+}
+
+TXMLMsg::~TXMLMsg()
+{
+    // Top-level elements are no one's children; each takes its subtree with it.
+    for (TXMLElement* element : TopLevel)
+        element->~TXMLElement();
+    std::allocator<TXMLElement> allocator;
+    for (const TBlock& block : Blocks)
+        allocator.deallocate(block.Begin, block.Size);
+}
+
+TXMLElement* TXMLMsg::NewElement(TXMLElement* parent)
+{
+    if (Free == FreeEnd) {
+        // Small documents stay small; large ones soon get blocks of a few megabytes.
+        const std::size_t size = Blocks.empty() ? 16 : std::min<std::size_t>(Blocks.back().Size * 2, 8192);
+        Blocks.reserve(Blocks.size() + 1);
+        TXMLElement* begin = std::allocator<TXMLElement>().allocate(size);
+        Blocks.push_back({begin, size});
+        Free = begin;
+        FreeEnd = begin + size;
+    }
+    TXMLElement* element = new (Free) TXMLElement(parent);
+    ++Free;
+    element->InDocumentStorage = true;
+    return element;
+}
+
+TXMLElement* TXMLMsg::NewRoot()
+{
+    TopLevel.reserve(TopLevel.size() + 1); // so that recording it cannot throw and leak
+    TXMLElement* element = NewElement(nullptr);
+    TopLevel.push_back(element);
+    Root = element;
+    return element;
+}
+
+bool TXMLMsg::Parse(std::string_view text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    TXMLElement* e = Current;
+    bool inComment = InComment;
+
+    while (p != end && Root->State != Finished) {
+        const char c = *p++;
+        switch (e->State) {
+        case BeforeTag:
+            if (!e->Tag.empty()) {
+                e->Tag.clear();
+                e->Text.clear();
+                e->Error.clear();
+                e->AttrName.clear();
+                e->AttrValue.clear();
+                e->Attributes.Clear();
+            }
+            inComment = false;
+            if (c == '<')
+                e->State = InName;
+            else
+                p = FindOrEnd(p, end, '<'); // everything up to the next "<" is ignored
+            break;
+
+        case InName:
+            if (!inComment && IsNameEnd(c) && !e->Tag.empty()) {
+                e->State = BetweenAttrs;
+            } else if (c == '/' || c == '>') {
+                if (e->Tag.empty()) {
+                    e->Error = "Empty tag?";
+                    e->State = Finished;
+                } else if (inComment) {
+                    e->State = Finished;
+                } else {
+                    e->State = c == '/' ? ExpectClose : InContent;
+                }
+            } else if (c == '!') {
+                inComment = true;
+                e->Tag = "COMMENT ";
+                if (e == Root)
+                    e->Parent = NewRoot();
+            } else if (c == '<') {
+                e->Error = "Double brackets (<<) error";
+                e->State = Finished;
+            } else if (c == '?') {
+                if (Prolog != nullptr) {
+                    e->Error = "Duplicate prolog";
+                    e->State = Finished;
+                } else {
+                    Prolog = e;
+                    if (e == Root)
+                        e->Parent = NewRoot();
+                }
+            } else if (IsNameChar(c)) {
+                const char* start = p - 1;
+                while (p != end && IsPlainTagChar(*p))
+                    ++p;
+                e->Tag.append(start, static_cast<std::size_t>(p - start));
+            }
+            break;
+
+        case BetweenAttrs:
+            if (c == '=') {
+                if (e->AttrName.empty()) {
+                    e->Error = "Missing Attribute name";
+                    e->State = Finished;
+                } else {
+                    e->State = BeforeQuote;
+                }
+            } else if (c == '/' || c == '?') {
+                e->State = ExpectClose;
+            } else if (c == '>') {
+                e->State = InContent;
+            } else if (IsNameChar(c)) {
+                // Blanks are dropped without ending the name: "a b=" names "ab".
+                const char* start = p - 1;
+                while (p != end && IsPlainAttrNameChar(*p))
+                    ++p;
+                e->AttrName.append(start, static_cast<std::size_t>(p - start));
+            }
+            break;
+
+        case BeforeQuote:
+            if (c == '/' || c == '>') {
+                e->Error = "Incomplete attribute definition";
+                e->State = c == '/' ? ExpectClose : InContent;
+            } else if (c == '\'' || c == '"') {
+                e->Quote = c;
+                e->State = InValue;
+            }
+            break;
+
+        case InValue:
+            if (c == e->Quote) {
+                e->State = AfterValue;
+                e->Attributes.Add(e->AttrName, e->AttrValue);
+                e->AttrName.clear();
+                e->AttrValue.clear();
+            } else {
+                const char* stop = FindOrEnd(p, end, e->Quote);
+                AppendText(e->AttrValue, p - 1, stop);
+                p = stop;
+            }
+            break;
+
+        case AfterValue:
+            if (c == '/' || c == '?')
+                e->State = ExpectClose;
+            else if (c == '>')
+                e->State = InContent;
+            else
+                e->State = BetweenAttrs; // c is used up
+            break;
+
+        case ExpectClose:
+            if (c != '>')
+                e->Error = "> expected following /!";
+            e->State = Finished;
+            break;
+
+        case InContent: {
+            // Runs between tags are short (a field, a line break and indentation), so
+            // one plain loop beats searching for "<" and then filtering separately.
+            const char* q = p - 1;
+            const char* run = q;
+            while (q != end && *q != '<') {
+                if (!IsTextChar(*q)) {
+                    if (q != run)
+                        e->Text.append(run, static_cast<std::size_t>(q - run));
+                    run = q + 1;
+                }
+                ++q;
+            }
+            if (q != run)
+                e->Text.append(run, static_cast<std::size_t>(q - run));
+            if (q != end) {
+                e->State = AfterLt;
+                p = q + 1;
+            } else {
+                p = end;
+            }
+            break;
+        }
+
+        case AfterLt:
+            if (!inComment && e != Prolog && c != '/' && c != '?') {
+                --p; // the new child reads c as the first character of its name
+                e->State = InContent;
+                TXMLElement* child = e->Children.Add(NewElement(e));
+                child->State = InName;
+                e = child;
+            } else {
+                e->State = InEndTag;
+            }
+            break;
+
+        case InEndTag: {
+            // End-tag names are not compared: any end tag finishes the element it is in.
+            const char* close = p - 1;
+            while (close != end && *close != '>')
+                ++close;
+            if (close != end) {
+                p = close + 1;
+                e->State = Finished;
+            } else {
+                p = end;
+            }
+            break;
+        }
+
+        case Finished: {
+            // A comment's mode ends with the comment, so whatever follows it (inside an
+            // element or at the top level) is read normally.
+            inComment = false;
+            TXMLElement* parent = e->Parent;
+            // The element after a top-level prolog, comment or declaration waits in state 0;
+            // an element's parent waits in its content. A "<" right after a top-level one
+            // starts the next top-level tag, so files without a line break there are read.
+            const bool nextTopLevelTag = c == '<' && parent != nullptr && parent->State == BeforeTag;
+            if (e == Prolog) {
+                e = Root;
+                Root->Parent = nullptr;
+                Root->State = BeforeTag;
+                if (nextTopLevelTag)
+                    --p;
+            } else if (parent != nullptr) {
+                e = parent;
+                if (nextTopLevelTag)
+                    --p;
+                else if (c == '<')
+                    e->State = AfterLt;
+            }
+            break;
+        }
+
+        default: // states 3 and 4 are never set; nothing to do
+            break;
+        }
+    }
+
+    Current = e;
+    InComment = inComment;
+    return Root->State == Finished;
+}
+
+TXMLElement* TXMLMsg::FindElement(std::string_view name) const
+{
+    if (Root->Tag == name)
+        return Root;
+    for (TXMLElement* child = Root->Children.First; child != nullptr; child = child->Next) {
+        if (child->Tag == name)
+            return child;
+        for (TXMLElement* grand = child->Children.First; grand != nullptr; grand = grand->Next)
+            if (grand->Tag == name)
+                return grand;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- entities
+
+std::string XMLEscape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t run = 0;
+    for (std::size_t i = 0; i != text.size(); ++i) {
+        const char* entity;
+        switch (text[i]) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        default:
+            continue;
+        }
+        out.append(text, run, i - run).append(entity);
+        run = i + 1;
+    }
+    out.append(text, run, text.size() - run);
+    return out;
+}
+
+std::string XMLUnescape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t run = 0;
+    std::size_t amp = text.find('&');
+    while (amp != std::string_view::npos) {
+        const std::string_view rest = text.substr(amp);
+        char plain = 0;
+        std::size_t length = 0;
+        if (rest.starts_with("&amp;")) {
+            plain = '&';
+            length = 5;
+        } else if (rest.starts_with("&gt;")) {
+            plain = '>';
+            length = 4;
+        } else if (rest.starts_with("&lt;")) {
+            plain = '<';
+            length = 4;
+        }
+        if (length != 0) {
+            out.append(text, run, amp - run).append(1, plain);
+            run = amp + length;
+        }
+        amp = text.find('&', amp + (length != 0 ? length : 1));
+    }
+    out.append(text, run, text.size() - run);
+    return out;
+}
+
+} // namespace ZolXMLDoc
