@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Application.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -11,7 +13,7 @@ namespace platform {
 
 void Dialogs::showMessage(QWidget* owner, const QString& text)
 {
-    messageBox(owner, text, QApplication::applicationDisplayName(), MsgButtons::Ok, MsgIcon::None);
+    messageBox(owner, text, applicationTitle(), MsgButtons::Ok, MsgIcon::None);
 }
 
 bool Dialogs::askYesNo(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon)

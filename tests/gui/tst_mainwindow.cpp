@@ -1,0 +1,287 @@
+// The main window as the user meets it: start-up in a folder with or without the default
+// list and name files, the status line's queue, the caption, the menus and closing.
+
+#include "MainFormFixture.h"
+#include "app/pt_main.h"
+#include "items/ItemModel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+QStringList menuEntries(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* a : actions)
+        out << (a->isSeparator() ? QStringLiteral("-")
+                                 : a->text() + QLatin1Char('|') + a->shortcut().toString(QKeySequence::PortableText));
+    return out;
+}
+
+QMenu* topMenu(TMainForm& form, const QString& title)
+{
+    for (QAction* a : form.menuBar()->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+void cleanFolder()
+{
+    QDir here(QDir::currentPath());
+    for (const QString& name : here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        QFileInfo(here.filePath(name)).isDir() ? (void)QDir(here.filePath(name)).removeRecursively()
+                                                : (void)here.remove(name);
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { cleanFolder(); }
+
+    void startInAnEmptyFolder()
+    {
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List"));
+        QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file not found."));
+        QVERIFY(w.StatusTimer->isActive());
+        QCOMPARE(w.StatusTimer->interval(), 5000);
+        QCOMPARE(w.Items->rowCount(), 0);
+        QCOMPARE(w.StoreList.count(), 0);
+        QCOMPARE(w.AisleList.count(), 0);
+        QCOMPARE(w.FileName(), QString());
+        QCOMPARE(w.PageControl->currentWidget(), w.tsList);
+        QCOMPARE(w.edtAmtSpent->text(), QStringLiteral("0.00"));
+        QVERIFY(w.pnlSearch->isHidden());
+        // One interval later the line is empty and the timer stopped.
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QString());
+        QVERIFY(!w.StatusTimer->isActive());
+        QVERIFY(f.dialogs.asked.isEmpty());
+    }
+
+    void initialFields()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        QCOMPARE(w.SearchText, QString());
+        QVERIFY(!w.Modified);
+        QVERIFY(w.ReportStale);
+        QVERIFY(w.ShopOrderAscending);
+        QVERIFY(!w.ShopOrderSorted);
+        QVERIFY(!w.RefreshPending);
+        QCOMPARE(w.EditColumn, 0);
+        QVERIFY(w.StatusQueue.isEmpty());
+        QVERIFY(FirstActivation);
+        QCOMPARE(SortColumn, -1);
+        QVERIFY(!SortAscending);
+        QVERIFY(!ReportSortAscending);
+        QCOMPARE(w.minimumSize(), QSize(550, 225));
+        QCOMPARE(w.PageControl->tabText(0), QStringLiteral("Select Items"));
+        QCOMPARE(w.PageControl->tabText(1), QStringLiteral("View the Shopping List"));
+    }
+
+    void listColumns()
+    {
+        MainFormFixture f(false);
+        const QStringList expected{" ", "Qty", "Description", "Price", "Amount", "Store", "Aisle", "Notes"};
+        QStringList captions;
+        for (int c = 0; c < f.form->Items->columnCount(); ++c)
+            captions << f.form->Items->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(captions, expected);
+        const int widths[] = {20, 50, 150, 70, 80, 70, 70};
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(f.form->List->columnWidth(c), widths[c]);
+        QCOMPARE(f.form->List->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(f.form->List->selectionMode(), QAbstractItemView::SingleSelection);
+    }
+
+    void defaultListBecomesTheCurrentFile()
+    {
+        MainFormFixture::writeFile("Pantrio.xml", "<ShoppingList></ShoppingList>");
+        MainFormFixture f(false);
+        QCOMPARE(f.form->FileName(), QStringLiteral("./Pantrio.xml"));
+    }
+
+    void nameFilesAreLoaded()
+    {
+        MainFormFixture::writeFile("Stores.txt", "Bakery\r\nbakery\r\nDairy\r\n");
+        MainFormFixture::writeFile("Aisles.txt", "7\n3");
+        MainFormFixture f(false);
+        QCOMPARE(f.form->StoreList.names(), (std::vector<std::string>{"Bakery", "Dairy"}));
+        QCOMPARE(f.form->AisleList.names(), (std::vector<std::string>{"3", "7"}));
+        QCOMPARE(f.form->StatusText(), QString());
+    }
+
+    void unreadableStoresFileSkipsTheAisles()
+    {
+        QVERIFY(QDir().mkdir("Stores.txt")); // exists, but cannot be read as a file
+        MainFormFixture::writeFile("Aisles.txt", "3\r\n");
+        MainFormFixture f(false);
+        QCOMPARE(f.form->StoreList.count(), 0);
+        QCOMPARE(f.form->AisleList.count(), 0);
+        QVERIFY(!f.form->StatusText().isEmpty());
+        QVERIFY(f.form->StatusTimer->isActive());
+    }
+
+    void unreadableAislesFileKeepsTheStores()
+    {
+        MainFormFixture::writeFile("Stores.txt", "Deli\r\n");
+        QVERIFY(QDir().mkdir("Aisles.txt"));
+        MainFormFixture f(false);
+        QCOMPARE(f.form->StoreList.count(), 1);
+        QCOMPARE(f.form->AisleList.count(), 0);
+        QVERIFY(!f.form->StatusText().isEmpty());
+    }
+
+    void activatingAgainDoesNotReopen()
+    {
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QString());
+        w.FormActivate();
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        QCOMPARE(w.StatusText(), QString());
+        QVERIFY(!w.StatusTimer->isActive());
+    }
+
+    void statusQueue()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        w.ShowStatus("one", 5000);
+        QCOMPARE(w.StatusText(), QStringLiteral("one"));
+        QVERIFY(w.StatusTimer->isActive());
+        w.ShowStatus("two", 5000);
+        w.ShowStatus("three", 5000);
+        QCOMPARE(w.StatusText(), QStringLiteral("one"));
+        QCOMPARE(w.StatusQueue, (QStringList{"two", "three"}));
+        // A text equal to one waiting in the queue is queued again; one equal to the line is not.
+        w.ShowStatus("two", 5000);
+        w.ShowStatus("one", 5000);
+        QCOMPARE(w.StatusQueue, (QStringList{"two", "three", "two"}));
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QStringLiteral("two"));
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QStringLiteral("three"));
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QStringLiteral("two"));
+        QVERIFY(w.StatusTimer->isActive());
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QString());
+        QVERIFY(!w.StatusTimer->isActive());
+    }
+
+    void sameTextDoesNotRestartTheTimer()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        w.ShowStatus("saved", 5000);
+        QTest::qWait(50);
+        const int left = w.StatusTimer->remainingTime();
+        w.ShowStatus("saved", 5000);
+        QVERIFY(w.StatusTimer->remainingTime() <= left);
+        QVERIFY(w.StatusQueue.isEmpty());
+    }
+
+    void tickClearsADirectWrite()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        w.ShowStatus("a", 5000);
+        w.SetStatusText("Search: m");
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QString());
+    }
+
+    void statusTimerRunsForReal()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        w.ShowStatus("first", 300);
+        w.ShowStatus("second", 300);
+        QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(), QStringLiteral("second"), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(), QString(), 2000);
+        QVERIFY(!w.StatusTimer->isActive());
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("relative default") << "./Pantrio.xml" << "Shopping List Manager - Pantrio.xml";
+        QTest::newRow("absolute") << "/home/me/lists/weekly.xml" << "Shopping List Manager - weekly.xml";
+        QTest::newRow("windows path") << "C:\\lists\\party.xml" << "Shopping List Manager - party.xml";
+        QTest::newRow("bare name") << "plain.xml" << "Shopping List Manager - plain.xml";
+        QTest::newRow("empty") << "" << "Shopping List Manager - ";
+    }
+    void caption()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, caption);
+        MainFormFixture f(false);
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Shopping List"));
+        f.form->SetFileName(fileName);
+        f.form->UpdateCaption();
+        QCOMPARE(f.form->windowTitle(), caption);
+    }
+
+    void mainMenu()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        QStringList titles;
+        for (QAction* a : w.menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Items", "Help"}));
+        QCOMPARE(menuEntries(topMenu(w, "&File")->actions()),
+                 (QStringList{"Create a New Shopping List|Ctrl+Alt+N", "Open Shopping List...|Ctrl+O",
+                              "Save Shopping List|Ctrl+S", "Save Shopping List As...|Ctrl+Alt+A",
+                              "Save As Default List|Ctrl+Alt+D", "-", "Save Selected Items to &New List...|Ctrl+L",
+                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P", "-", "E&xit|"}));
+        QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
+                 (QStringList{"Add a &New Item|Ctrl+N", "&Delete the Selected Item|Ctrl+D",
+                              "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",
+                              "&Unselect All Items|Ctrl+U"}));
+        QCOMPARE(menuEntries(topMenu(w, "Help")->actions()), (QStringList{"About Shopping List...|"}));
+    }
+
+    void popupMenus()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        QCOMPARE(menuEntries(w.puList->actions()),
+                 (QStringList{"Select &All Items|Ctrl+A", "&Unselect All Items|Ctrl+U", "-",
+                              "Save Selected Items to &New List...|Ctrl+L", "-", "&Add a New Item|Ctrl+N",
+                              "&Delete the Selected Item|Ctrl+D", "D&uplicate the Current Item...|Ctrl+Alt+C"}));
+        QCOMPARE(menuEntries(w.puReportView->actions()),
+                 (QStringList{"Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P"}));
+        QCOMPARE(w.btnStoreSort->text(), QStringLiteral("View Shopping Order"));
+        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("View Shopping Order"));
+    }
+
+    void exitClosesTheWindow()
+    {
+        MainFormFixture f;
+        QVERIFY(f.form->isVisible());
+        f.form->Shutdown->trigger();
+        QVERIFY(!f.form->isVisible());
+        QVERIFY(!f.form->StatusTimer->isActive());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
