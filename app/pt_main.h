@@ -28,6 +28,8 @@ class QTreeView;
 class QWidget;
 class QFrame;
 class ItemModel;
+class ItemGridDelegate;
+class ItemSearchIndex;
 class TItemForm;
 class TAboutForm;
 
@@ -206,8 +208,51 @@ private:
 
     // ---- State of the subsystems: each adds its own members in its section ----
     // listfile/ (file commands)
+    // Fits every column of List to the wider of its header and the widest text of each
+    // cell column (rows given per cell, -1 for none), measuring no other rows.
+    void FitListColumns(const std::array<int, CellCount>& widestRows);
+    // Tells the user that the list could not be saved to `fileName` and why.
+    void ReportSaveFailure(const QString& fileName, const QString& reason);
 
     // items/ (list view, item commands, quick search)
+public:
+    // The list view's events, as the view delivers them (items/ListView.cpp).
+    // A press of any button at (x, y) in the view's client area, after the view's own handling.
+    void ListMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Whether the row may be edited in place now (the column is EditColumn).
+    bool ListEditing(int row) const;
+    // An in-place edit of `column` of `row` was accepted with `text`.
+    void ListEdited(int row, int column, const QString& text);
+    void ListKeyUp(int key);
+    // A character typed on the list (13 Enter, 10 Ctrl+Enter, 32 space, ...); true when used.
+    bool ListKeyPress(int ch);
+    // A character typed into the search box (items/QuickSearch.cpp); true when used.
+    bool edtSearchKeyPress(int ch);
+
+private:
+    void InstallListEvents();
+    // Opens the view's editor over cell EditColumn of `row` when ListEditing allows it.
+    void BeginCellEdit(int row);
+    void CancelCellEdit();
+    bool CellEditInProgress() const;
+    void OpenQuickSearch(QChar ch);
+    // Hides the panel and empties its box; the status line's search echo goes too.
+    void CloseQuickSearch();
+    void PlaceSearchPanel();
+
+    ItemGridDelegate* itemDelegate_ = nullptr;
+    ItemSearchIndex* searchIndex_ = nullptr;
+    // The slow second click on the selected row starts an edit once the double-click
+    // interval has passed without a second click.
+    QTimer* slowClickTimer_ = nullptr;
+    int slowClickRow_ = -1;
+    bool slowClickArmed_ = false;
+    bool listRedispatching_ = false;
+    // The text that the quick search last wrote on the status line.
+    QString searchEcho_;
+    // The search panel keeps its distance from the page's right edge.
+    int searchPanelRightGap_ = -1;
+
 
     // report/ (money, report, report page, printing)
     // Puts a report into rpt in one go: the text, the styled headings and totals, the

@@ -2,6 +2,66 @@
 
 #include "app/pt_main.h"
 
-void TMainForm::RecalcAmount(int, const std::string&, const std::string&) { RefreshPending = true; }
+#include "items/ItemModel.h"
+#include "platform/Dialogs.h"
+#include "platform/Locale.h"
+#include "report/Money.h"
 
-void TMainForm::UpdateAmountSpent() {}
+#include <QLineEdit>
+
+namespace {
+MoneySeparators currentSeparators()
+{
+    const platform::Locale& loc = platform::Locale::current();
+    return {loc.thousandsSeparator(), loc.decimalSeparator()};
+}
+
+QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+} // namespace
+
+void TMainForm::RecalcAmount(int row, const std::string& qtyText, const std::string& priceText)
+{
+    RowAmount r = ComputeRowAmount(qtyText, priceText, currentSeparators());
+    if (r.priceRejected)
+        dialogs().showMessage(this, QStringLiteral("Sorry, but '") + toQ(priceText) +
+                                        QStringLiteral("' is not a valid price!"));
+    if (row >= 0 && row < Items->size()) {
+        Items->setCell(row, CellPrice, std::move(r.price));
+        Items->setCell(row, CellAmount, std::move(r.amount));
+    }
+    RefreshPending = true;
+}
+
+void TMainForm::UpdateAmountSpent()
+{
+    const MoneySeparators seps = currentSeparators();
+    double sum = 0;
+    bool asked = false;
+    bool changeToOne = false;
+    for (int i = 0; i < Items->size(); ++i) {
+        int qty = -1;
+        if (!ReadWholeNumber(Items->row(i).cell(CellQty), qty))
+            qty = -1;
+        if (!Items->row(i).Checked)
+            continue;
+        if (qty < 1 && !asked) {
+            asked = true;
+            changeToOne = dialogs().askYesNo(
+                this,
+                QStringLiteral("One or more items are checked, but have a QTY entry of 0!\n"
+                               "Would you like to change those items to a quantity of 1 now?"),
+                QStringLiteral("Quantity 0 makes no sense!"), platform::MsgIcon::Question);
+        }
+        if (qty < 1 && changeToOne) {
+            Items->setCell(i, CellQty, "1");
+            // The amount follows the new quantity at once, so the sum below includes it.
+            const std::string price = Items->row(i).cell(CellPrice);
+            RecalcAmount(i, "1", price);
+        }
+        double amount = 0;
+        // Amount cells hold money text; one that overflowed to "INF" adds nothing.
+        if (ReadMoney(Items->row(i).cell(CellAmount), seps, amount))
+            sum += amount;
+    }
+    edtAmtSpent->setText(toQ(FormatMoney(sum, seps)));
+}

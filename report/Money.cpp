@@ -189,8 +189,11 @@ std::string FormatMoney(double value, MoneySeparators seps)
         cents = "0";
     }
     const std::size_t firstNonZero = cents.find_first_not_of('0');
-    if (firstNonZero == std::string::npos)
-        return "0.00";
+    if (firstNonZero == std::string::npos) {
+        std::string zero = "0";
+        zero.append(seps.decimal);
+        return zero + "00";
+    }
     cents.erase(0, firstNonZero);
     if (cents.size() < 3)
         cents.insert(0, 3 - cents.size(), '0');
@@ -223,7 +226,7 @@ bool ReadMoney(std::string_view text, MoneySeparators seps, double& out)
 std::string NormalizeMoney(std::string_view text, MoneySeparators seps)
 {
     if (text.empty())
-        return "0.00";
+        return FormatMoney(0, seps);
     const std::string_view s = trimBlanks(text);
     if (s.empty() || !(isDigit(s.front()) || s.front() == '-'))
         return {};

@@ -14,8 +14,8 @@ struct MoneySeparators {
 
 // The money text of `value`: rounded to two decimals (half away from zero on its decimal
 // expansion to 18 significant digits), digits grouped by threes, negatives in parentheses,
-// "0.00" for anything that rounds to zero. Infinite and NaN values give "INF", "(INF)" and
-// "NAN", which ReadMoney does not accept.
+// "0.00" (with the decimal separator) for anything that rounds to zero. Infinite and NaN
+// values give "INF", "(INF)" and "NAN", which ReadMoney does not accept.
 std::string FormatMoney(double value, MoneySeparators seps);
 
 // Reads a plain number (optional sign, digits with an optional decimal separator, optional
@@ -23,7 +23,7 @@ std::string FormatMoney(double value, MoneySeparators seps);
 // anything else, for empty text and for values too large for a double.
 bool ReadMoney(std::string_view text, MoneySeparators seps, double& out);
 
-// A price as typed or as stored turned into money text: "" gives "0.00"; text that does not
+// A price as typed or as stored turned into money text: "" gives zero ("0.00"); text that does not
 // start with a digit or '-' (after trimming blanks) gives "" (not a price); text that starts
 // like a number but is none gives "0.00".
 std::string NormalizeMoney(std::string_view text, MoneySeparators seps);

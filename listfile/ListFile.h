@@ -1,0 +1,49 @@
+#pragma once
+// The shopping list file: XML with an internal document type declaration, CR LF line
+// breaks and no line break after the closing tag. The writer and the reader work on item
+// rows only; the main window decides which file, and what the user is told.
+
+#include "items/ItemRow.h"
+#include "report/Money.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace listfile {
+
+// Called while writing, for every written row whose index among all rows (from 0) is a
+// multiple of 10, with that index and the number of rows.
+using WriteProgress = std::function<void(int index, int count)>;
+
+// Writes the list to `device` (already open for writing) through a buffer of its own,
+// without building the whole file in memory. All rows, or only the checked ones. False as
+// soon as the device refuses a write; the device's errorString() then says why.
+bool writeList(QIODevice& device, const std::vector<ItemRow>& rows, bool checkedOnly,
+               const WriteProgress& progress = {});
+
+// The whole file as text (for tests and small lists).
+std::string listFileText(const std::vector<ItemRow>& rows, bool checkedOnly = false);
+
+struct ReadResult {
+    // False when the text holds no "ShoppingList" element: not a list file.
+    bool valid = false;
+    // In file order: label " ", Price normalised money text (or empty when it is not a
+    // price), Amount empty; the caller computes the amounts.
+    std::vector<ItemRow> rows;
+};
+
+// Called now and then while reading, so the caller can keep the window alive.
+using ReadPump = std::function<void()>;
+
+// Reads the rows of a list file's text (UTF-8). Every child of the list element is a
+// purchase whatever its tag; child tags are compared without regard to case; missing
+// fields take their defaults; a purchase with an empty Item gives no row; Amount is
+// ignored; Price goes through NormalizeMoney with `seps`. Damaged XML keeps the rows read
+// before the damage.
+ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump = {});
+
+} // namespace listfile

@@ -1,0 +1,337 @@
+// Money text in two locales (comma/point and point/comma) and one with a multi-byte
+// thousands separator, whole numbers, and one row's price and amount.
+#include "report/Money.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+// The locales as their separators: "en" 1,234.50, "de" 1.234,50, "fr" 1 234,50 with a
+// narrow no-break space (three bytes in UTF-8).
+MoneySeparators seps(const QByteArray& locale)
+{
+    if (locale == "de")
+        return {".", ","};
+    if (locale == "fr")
+        return {"\xE2\x80\xAF", ","};
+    return {",", "."};
+}
+
+// Writes an expected text in the "en" spelling with the separators of `locale`.
+std::string localized(const std::string& en, const QByteArray& locale)
+{
+    const MoneySeparators s = seps(locale);
+    std::string out;
+    for (char c : en) {
+        if (c == ',')
+            out.append(s.thousands);
+        else if (c == '.')
+            out.append(s.decimal);
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string str(const QString& s) { return s.toStdString(); }
+// Compared as QString so that a failure prints both texts.
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+const QList<QByteArray> kLocales = {"en", "de", "fr"};
+
+} // namespace
+
+class TestMoney : public QObject {
+    Q_OBJECT
+private slots:
+    void formatMoney_data();
+    void formatMoney();
+    void nonFiniteValues();
+    void readMoney_data();
+    void readMoney();
+    void normalizeMoney_data();
+    void normalizeMoney();
+    void readWholeNumber_data();
+    void readWholeNumber();
+    void rowAmount_data();
+    void rowAmount();
+};
+
+void TestMoney::formatMoney_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected"); // "en" spelling
+
+    struct Case {
+        const char* name;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"zero", 0.0, "0.00"},
+        {"negative zero has no sign", -0.0, "0.00"},
+        {"integer part at least one digit", 0.5, "0.50"},
+        {"two decimals always", 2.5, "2.50"},
+        {"one group", 1234.5, "1,234.50"},
+        {"two groups", 1234567, "1,234,567.00"},
+        {"exactly three digits stay ungrouped", 999.99, "999.99"},
+        {"negative in parentheses", -6, "(6.00)"},
+        {"negative grouped", -1234.5, "(1,234.50)"},
+        {"half rounds away from zero", 0.125, "0.13"},
+        {"negative half rounds away from zero", -0.125, "(0.13)"},
+        {"2.675 is held below the half", 2.675, "2.67"},
+        {"1.005 is held below the half", 1.005, "1.00"},
+        {"1.115 is below the half at 18 digits", 1.115, "1.11"},
+        {"small negative rounds to plain zero", -0.004, "0.00"},
+        {"third decimal 5 on the smallest scale", 0.005, "0.01"},
+        {"below a tenth of a cent", 0.0004, "0.00"},
+        {"rounding carries into a new group", 9999.995, "10,000.00"},
+        {"carry through nines", 9.999, "10.00"},
+        {"large value grouped", 1e15, "1,000,000,000,000,000.00"},
+        {"beyond 18 digits padded with zeros", 1e20, "100,000,000,000,000,000,000.00"},
+        {"tiny positive", 1e-300, "0.00"},
+    };
+    for (const QByteArray& loc : kLocales)
+        for (const Case& c : cases)
+            QTest::addRow("%s: %s", loc.constData(), c.name) << loc << c.value << QString::fromUtf8(c.expected);
+}
+
+void TestMoney::formatMoney()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(q(FormatMoney(value, seps(locale))), q(localized(str(expected), locale)));
+}
+
+void TestMoney::nonFiniteValues()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    QCOMPARE(q(FormatMoney(inf, {})), QString("INF"));
+    QCOMPARE(q(FormatMoney(-inf, {})), QString("(INF)"));
+    QCOMPARE(q(FormatMoney(std::nan(""), {})), QString("NAN"));
+    double v = 0;
+    QVERIFY(!ReadMoney("INF", {}, v));
+    QVERIFY(!ReadMoney("1e400", {}, v));
+}
+
+void TestMoney::readMoney_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("text"); // "en" spelling
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"integer", "12", true, 12},
+        {"fraction", "2.5", true, 2.5},
+        {"blanks at both ends", " \t 7 \r\n", true, 7},
+        {"plus sign", "+3", true, 3},
+        {"minus sign", "-5", true, -5},
+        {"leading separator", ".5", true, 0.5},
+        {"trailing separator", "5.", true, 5},
+        {"exponent", "1.5e3", true, 1500},
+        {"exponent with sign", "25E-1", true, 2.5},
+        {"money text", "1,234.50", true, 1234.5},
+        {"money text two groups", "1,234,567.00", true, 1234567},
+        {"money text negative", "(1,234.50)", true, -1234.5},
+        {"money text small negative", "(6.00)", true, -6},
+        {"empty", "", false, 0},
+        {"only blanks", "   ", false, 0},
+        {"sign alone", "-", false, 0},
+        {"separator alone", ".", false, 0},
+        {"exponent without digits", "1e", false, 0},
+        {"letters after the number", "12abc", false, 0},
+        {"currency sign", "$5", false, 0},
+        {"group of two digits", "1,23.00", false, 0},
+        {"four leading digits", "1234,567.00", false, 0},
+        {"grouped with one decimal", "1,234.5", false, 0},
+        {"grouped without decimals", "1,234", false, 0},
+        {"parentheses around a plain number", "(5)", false, 0},
+        {"unbalanced parenthesis", "(5.00", false, 0},
+        {"minus inside parentheses", "(-5.00)", false, 0},
+        {"blank inside", "1 2", false, 0},
+        {"too large for a double", "1e400", false, 0},
+    };
+    for (const QByteArray& loc : kLocales)
+        for (const Case& c : cases)
+            QTest::addRow("%s: %s", loc.constData(), c.name)
+                << loc << QString::fromUtf8(c.text) << c.ok << c.value;
+    // Text in the other locale's spelling is not read as the same number.
+    QTest::newRow("en: 12,50 is no number") << QByteArray("en") << "12;50" << false << 0.0;
+    QTest::newRow("de: 12.50 is no number") << QByteArray("de") << "12|50" << false << 0.0;
+}
+
+void TestMoney::readMoney()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    // ';' and '|' stand for the literal characters ',' and '.' whatever the locale.
+    std::string spelled = localized(str(text), locale);
+    for (char& c : spelled)
+        c = c == ';' ? ',' : c == '|' ? '.' : c;
+    double read = -999;
+    QCOMPARE(ReadMoney(spelled, seps(locale), read), ok);
+    if (ok)
+        QCOMPARE(read, value);
+}
+
+void TestMoney::normalizeMoney_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("text"); // "en" spelling
+    QTest::addColumn<QString>("expected");
+
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty gives zero", "", "0.00"},
+        {"blanks trimmed", " 2.5 ", "2.50"},
+        {"control characters trimmed", "\t7\n", "7.00"},
+        {"plain number grouped", "1234.5", "1,234.50"},
+        {"money text kept", "1,234.50", "1,234.50"},
+        {"negative", "-5", "(5.00)"},
+        {"rounded", "2.555", "2.56"},
+        {"exponent", "1e3", "1,000.00"},
+        {"number then letters", "12abc", "0.00"},
+        {"minus alone", "-", "0.00"},
+        {"only blanks", "   ", ""},
+        {"letters", "abc", ""},
+        {"currency sign", "$5", ""},
+        {"leading separator", ".5", ""},
+        {"plus sign", "+5", ""},
+        {"money text negative", "(5.00)", ""},
+        {"non-ASCII first character", "\xC2\xBD", ""},
+    };
+    for (const QByteArray& loc : kLocales)
+        for (const Case& c : cases)
+            QTest::addRow("%s: %s", loc.constData(), c.name)
+                << loc << QString::fromUtf8(c.text) << QString::fromUtf8(c.expected);
+}
+
+void TestMoney::normalizeMoney()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(q(NormalizeMoney(localized(str(text), locale), seps(locale))), q(localized(str(expected), locale)));
+}
+
+void TestMoney::readWholeNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("decimal") << "42" << true << 42;
+    QTest::newRow("leading spaces") << "   7" << true << 7;
+    QTest::newRow("plus") << "+3" << true << 3;
+    QTest::newRow("minus") << "-2" << true << -2;
+    QTest::newRow("zero") << "0" << true << 0;
+    QTest::newRow("dollar hex") << "$1F" << true << 31;
+    QTest::newRow("x hex") << "x10" << true << 16;
+    QTest::newRow("X hex") << "Xff" << true << 255;
+    QTest::newRow("0x hex") << "0x1a" << true << 26;
+    QTest::newRow("0X hex") << "0XA" << true << 10;
+    QTest::newRow("negative hex") << "-$10" << true << -16;
+    QTest::newRow("largest") << "2147483647" << true << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << true << std::numeric_limits<int>::min();
+    QTest::newRow("largest hex") << "$7FFFFFFF" << true << 2147483647;
+    QTest::newRow("past the largest") << "2147483648" << false << 0;
+    QTest::newRow("past the smallest") << "-2147483649" << false << 0;
+    QTest::newRow("hex past the largest") << "$80000000" << false << 0;
+    QTest::newRow("far too large") << "99999999999999999999" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("spaces only") << "  " << false << 0;
+    QTest::newRow("sign only") << "-" << false << 0;
+    QTest::newRow("hex prefix only") << "0x" << false << 0;
+    QTest::newRow("dollar only") << "$" << false << 0;
+    QTest::newRow("trailing space") << "5 " << false << 0;
+    QTest::newRow("leading tab") << "\t5" << false << 0;
+    QTest::newRow("fraction") << "1.5" << false << 0;
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("hex digit in decimal") << "12a" << false << 0;
+    QTest::newRow("space after sign") << "- 5" << false << 0;
+}
+
+void TestMoney::readWholeNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, value);
+    int read = 12345;
+    QCOMPARE(ReadWholeNumber(str(text), read), ok);
+    QCOMPARE(read, ok ? value : 12345);
+}
+
+void TestMoney::rowAmount_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price"); // "en" spelling
+    QTest::addColumn<QString>("expectedPrice");
+    QTest::addColumn<QString>("expectedAmount");
+    QTest::addColumn<bool>("rejected");
+
+    struct Case {
+        const char* name;
+        const char* qty;
+        const char* price;
+        const char* expPrice;
+        const char* expAmount;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"plain", "2", "1234.5", "1,234.50", "2,469.00", false},
+        {"amount from the price as shown", "3", "2.555", "2.56", "7.68", false},
+        {"empty price", "2", "", "0.00", "0.00", false},
+        {"price with blanks", "1", " 7 ", "7.00", "7.00", false},
+        {"quantity not a number counts as 0", "abc", "2.00", "2.00", "0.00", false},
+        {"negative quantity", "-2", "3.00", "3.00", "(6.00)", false},
+        {"hex quantity", "$A", "1.00", "1.00", "10.00", false},
+        {"number then letters", "2", "12abc", "0.00", "0.00", false},
+        {"letters rejected", "2", "abc", "0.00", "0.00", true},
+        {"blanks only rejected", "2", "   ", "0.00", "0.00", true},
+        {"leading separator rejected", "2", ".5", "0.00", "0.00", true},
+        {"negative rejected", "2", "-5", "0.00", "0.00", true},
+        {"negative money text rejected", "2", "(5.00)", "0.00", "0.00", true},
+    };
+    for (const QByteArray& loc : {QByteArray("en"), QByteArray("de")})
+        for (const Case& c : cases)
+            QTest::addRow("%s: %s", loc.constData(), c.name)
+                << loc << QString::fromUtf8(c.qty) << QString::fromUtf8(c.price) << QString::fromUtf8(c.expPrice)
+                << QString::fromUtf8(c.expAmount) << c.rejected;
+}
+
+void TestMoney::rowAmount()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(QString, expectedPrice);
+    QFETCH(QString, expectedAmount);
+    QFETCH(bool, rejected);
+    const RowAmount r = ComputeRowAmount(str(qty), localized(str(price), locale), seps(locale));
+    QCOMPARE(q(r.price), q(localized(str(expectedPrice), locale)));
+    QCOMPARE(q(r.amount), q(localized(str(expectedAmount), locale)));
+    QCOMPARE(r.priceRejected, rejected);
+}
+
+QTEST_APPLESS_MAIN(TestMoney)
+#include "tst_money.moc"
