@@ -2,6 +2,7 @@
 
 #include "about/pt_AboutBox.h"
 #include "app/pt_main.h"
+#include "items/pt_ItemForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
                                                                     platform::MsgIcon::Error); });
 
         TMainForm mainForm(dialogs);
+        TItemForm itemForm(&mainForm);
+        mainForm.ItemForm = &itemForm;
         TAboutForm aboutForm(&mainForm);
         mainForm.AboutForm = &aboutForm;
         platform::closeOnTerminationSignals(&mainForm);

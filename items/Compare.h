@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Column 0: checked rows before unchecked ones, whatever the direction. Columns 1 to 7:
 // the cells as text, with the locale's case-sensitive comparison.
 int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascending);
@@ -13,3 +15,17 @@ int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascen
 // upper-cased, followed directly by the Aisle cell treated the same way.
 QString ShopOrderKey(const ItemRow& row);
 int ShopOrderCompareRows(const ItemRow& a, const ItemRow& b, bool ascending);
+
+// How a whole-list sort compares texts. Both give the same order; they differ in speed.
+enum class Collation {
+    SortKeys,        // one collation key per row, compared byte-wise
+    CollatorCompare, // each row's text converted once, compared by the collator
+};
+
+// Sorting every row at once: each row's key is made once, and row indices are sorted
+// stably, so rows that compare equal keep their order. The result is a permutation for
+// ItemModel::reorder: position k holds the old index of the row that goes there.
+std::vector<int> ColumnSortOrder(const std::vector<ItemRow>& rows, int column, bool ascending,
+                                 Collation how = Collation::SortKeys);
+std::vector<int> ShopOrderSortOrder(const std::vector<ItemRow>& rows, bool ascending,
+                                    Collation how = Collation::SortKeys);

@@ -2,4 +2,172 @@
 
 #include "app/pt_main.h"
 
-void TMainForm::InitItemCommands() {}
+#include "items/ItemModel.h"
+#include "items/pt_ItemForm.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+namespace {
+QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString editCaption(const ItemRow& row) { return QStringLiteral("Edit \"") + toQ(row.cell(CellItem)) + QLatin1Char('"'); }
+
+// Shows the dialog filled with a row's texts; mrOk or mrCancel.
+int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, const NameList& aisles)
+{
+    return form.Execute(toQ(row.cell(CellQty)), toQ(row.cell(CellItem)), toQ(row.cell(CellPrice)),
+                        toQ(row.cell(CellStore)), toQ(row.cell(CellAisle)), toQ(row.cell(CellNotes)), stores,
+                        aisles, editCaption(row));
+}
+
+// Puts the dialog's texts into the row's cells (Amount and the check mark are left alone).
+void takeDialogTexts(const TItemForm& form, ItemRow& row)
+{
+    row.cell(CellQty) = form.QtyText().toStdString();
+    row.cell(CellItem) = form.ItemText().toStdString();
+    row.cell(CellPrice) = form.PriceText().toStdString();
+    row.cell(CellStore) = form.StoreText().toStdString();
+    row.cell(CellAisle) = form.AisleText().toStdString();
+    row.cell(CellNotes) = form.NotesText().toStdString();
+}
+
+// A new row from the dialog: checked, empty label, Amount "0.00" until computed.
+ItemRow newRowFromDialog(const TItemForm& form)
+{
+    ItemRow row;
+    row.Checked = true;
+    takeDialogTexts(form, row);
+    row.cell(CellAmount) = "0.00";
+    return row;
+}
+} // namespace
+
+void TMainForm::InitItemCommands()
+{
+    connect(AddRow, &QAction::triggered, this, &TMainForm::AddRowExecute);
+    connect(DeleteRow, &QAction::triggered, this, &TMainForm::DeleteRowExecute);
+    // The main menu's Delete entry is not bound to the action and works on both pages.
+    connect(DeletetheSelectedItem1, &QAction::triggered, this, &TMainForm::DeleteRowExecute);
+    connect(DuplicateRow, &QAction::triggered, this, &TMainForm::DuplicateRowExecute);
+    connect(SelectAll, &QAction::triggered, this, &TMainForm::SelectAllExecute);
+    connect(ClearSelection, &QAction::triggered, this, &TMainForm::ClearSelectionExecute);
+    for (QAction* a : {AddRow, DeleteRow, DeletetheSelectedItem1, DuplicateRow, SelectAll, ClearSelection})
+        a->setEnabled(true);
+}
+
+void TMainForm::AddRowExecute()
+{
+    if (!ItemForm)
+        return;
+    QString proposed;
+    if (!pnlSearch->isHidden()) {
+        proposed = edtSearch->text();
+        CloseQuickSearch();
+    }
+    if (ItemForm->Execute(QStringLiteral("1"), proposed, QString(), QString(), QString(), QString(), StoreList,
+                          AisleList, QStringLiteral("Add A New Item")) != TItemForm::mrOk)
+        return;
+    const ItemRow row = newRowFromDialog(*ItemForm);
+    const int i = Items->appendRow(row);
+    RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
+    StoreList.add(row.cell(CellStore));
+    AisleList.add(row.cell(CellAisle));
+    List->setFocus(Qt::OtherFocusReason);
+    SelectRow(i);
+    Modified = true;
+    ReportStale = true;
+    RefreshPending = true;
+}
+
+void TMainForm::DuplicateRowExecute()
+{
+    const int selected = SelectedRow();
+    if (selected < 0 || !ItemForm)
+        return;
+    if (!pnlSearch->isHidden())
+        CloseQuickSearch();
+    // The source row is never changed, whatever the dialog's texts.
+    const ItemRow source = Items->row(selected);
+    if (executeWithRow(*ItemForm, source, StoreList, AisleList) != TItemForm::mrOk)
+        return;
+    const ItemRow row = newRowFromDialog(*ItemForm);
+    const int i = Items->appendRow(row);
+    RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
+    Modified = true;
+    ReportStale = true;
+    StoreList.add(row.cell(CellStore));
+    AisleList.add(row.cell(CellAisle));
+    List->setFocus(Qt::OtherFocusReason);
+    SelectRow(i);
+    RefreshPending = true;
+}
+
+void TMainForm::ListDblClick()
+{
+    const int selected = SelectedRow();
+    if (selected < 0 || !ItemForm)
+        return;
+    const QPersistentModelIndex keep(Items->index(selected, 0));
+    if (executeWithRow(*ItemForm, Items->row(selected), StoreList, AisleList) != TItemForm::mrOk)
+        return;
+    if (!keep.isValid())
+        return;
+    const int r = keep.row();
+    ItemRow row = Items->row(r);
+    row.Checked = true;
+    takeDialogTexts(*ItemForm, row);
+    Items->setRow(r, row);
+    RecalcAmount(r, row.cell(CellQty), row.cell(CellPrice));
+    Modified = true;
+    ReportStale = true;
+    StoreList.add(row.cell(CellStore));
+    AisleList.add(row.cell(CellAisle));
+}
+
+void TMainForm::DeleteRowExecute()
+{
+    const int selected = SelectedRow();
+    if (selected < 0)
+        return;
+    Items->removeRowAt(selected);
+    // The deletion is offered for saving, and the totals and the report drop the item.
+    Modified = true;
+    ReportStale = true;
+    RefreshPending = true;
+}
+
+namespace {
+bool anyRowDiffers(const ItemModel& items, bool checked)
+{
+    for (const ItemRow& r : items.rows()) {
+        if (r.Checked != checked)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void TMainForm::SelectAllExecute()
+{
+    // Check marks are saved with the list, so a change of any of them is a change.
+    if (anyRowDiffers(*Items, true)) {
+        Modified = true;
+        ReportStale = true;
+    }
+    Items->setAllChecked(true);
+    RefreshPending = true;
+}
+
+void TMainForm::ClearSelectionExecute()
+{
+    if (anyRowDiffers(*Items, false)) {
+        Modified = true;
+        ReportStale = true;
+    }
+    Items->setAllChecked(false);
+    RefreshPending = true;
+}

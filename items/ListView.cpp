@@ -6,11 +6,341 @@
 #include "items/Compare.h"
 #include "items/ItemModel.h"
 #include "platform/Cursors.h"
+#include "platform/EventFilter.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
-void TMainForm::InitListView() {}
+// Draws the rows as a grid and places the in-place editor over exactly one cell.
+class ItemGridDelegate final : public QStyledItemDelegate {
+public:
+    ItemGridDelegate(TMainForm* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const int hint = style->styleHint(QStyle::SH_Table_GridLineColor, &option, w);
+        const QColor grid = QColor::fromRgba(static_cast<QRgb>(hint));
+        painter->save();
+        painter->setPen(grid.isValid() && grid.alpha() > 0 ? grid : option.palette.color(QPalette::Mid));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor_ = editor;
+        return editor;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor_ == editor)
+            editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
+    {
+        // Over the cell, two pixels wider and taller, never over the label column.
+        QRect cell;
+        if (form_->CellRect(index.row(), index.column(), cell))
+            editor->setGeometry(cell.x(), cell.y(), cell.width() + 2, cell.height() + 2);
+        else
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
+
+    bool editing() const { return editor_ != nullptr; }
+
+    // Ends the edit in progress without storing its text.
+    void cancel()
+    {
+        if (QWidget* editor = editor_)
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // Tab accepts the edit like Enter instead of moving on to edit the next cell.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && object == editor_) {
+                QWidget* editor = editor_;
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    TMainForm* form_;
+    mutable QPointer<QWidget> editor_;
+};
+
+namespace {
+// The character that a key press types on the list, as the list's key handler sees it:
+// 13 for Enter, 10 for Ctrl+Enter; -1 for keys that type nothing (shortcuts included).
+int typedChar(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (mods == Qt::ControlModifier)
+            return 10;
+        return mods == Qt::NoModifier ? 13 : -1;
+    }
+    if (mods != Qt::NoModifier)
+        return -1;
+    if (k->key() == Qt::Key_Space)
+        return 32;
+    const QString text = k->text();
+    if (text.size() != 1)
+        return -1;
+    return text.at(0).unicode();
+}
+} // namespace
+
+void TMainForm::InitListView()
+{
+    itemDelegate_ = new ItemGridDelegate(this, List);
+    List->setItemDelegate(itemDelegate_);
+    connect(Items, &ItemModel::cellEditAccepted, this, &TMainForm::ListEdited);
+    connect(List->header(), &QHeaderView::sectionClicked, this, &TMainForm::ListColumnClick);
+
+    slowClickTimer_ = new QTimer(this);
+    slowClickTimer_->setSingleShot(true);
+    connect(slowClickTimer_, &QTimer::timeout, this, [this] {
+        if (slowClickRow_ >= 0 && slowClickRow_ == SelectedRow())
+            BeginCellEdit(slowClickRow_);
+    });
+    InstallListEvents();
+}
+
+void TMainForm::InstallListEvents()
+{
+    // Mouse presses reach ListMouseDown after the view has handled them itself (selection,
+    // check box), as the view's own press handling comes first.
+    platform::EventFilter::install(List->viewport(), [this](QObject* viewport, QEvent* e) {
+        if (listRedispatching_)
+            return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPoint pos = me->position().toPoint();
+            const QModelIndex hit = List->indexAt(pos);
+            const bool onSelectedRow = hit.isValid() && hit.row() == SelectedRow();
+            slowClickTimer_->stop();
+            slowClickArmed_ = false;
+            {
+                const QScopedValueRollback<bool> guard(listRedispatching_, true);
+                QCoreApplication::sendEvent(viewport, e);
+            }
+            e->accept();
+            ListMouseDown(me->button(), me->modifiers(), pos.x(), pos.y());
+            if (e->type() == QEvent::MouseButtonPress) {
+                // A second, slow click on the selected row edits the chosen cell (not on
+                // the check-box column, where a click toggles the box).
+                if (me->button() == Qt::LeftButton && me->modifiers() == Qt::NoModifier && onSelectedRow &&
+                    ColumnAt(hit.row(), pos.x(), pos.y()) > 0) {
+                    slowClickArmed_ = true;
+                    slowClickRow_ = hit.row();
+                }
+            } else if (me->button() == Qt::LeftButton) {
+                ListDblClick();
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (slowClickArmed_) {
+                slowClickArmed_ = false;
+                auto* me = static_cast<QMouseEvent*>(e);
+                const QModelIndex hit = List->indexAt(me->position().toPoint());
+                if (me->button() == Qt::LeftButton && hit.isValid() && hit.row() == slowClickRow_) {
+                    slowClickTimer_->setInterval(QApplication::doubleClickInterval());
+                    slowClickTimer_->start();
+                }
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    });
+
+    platform::EventFilter::install(List, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::KeyPress) {
+            const int ch = typedChar(static_cast<QKeyEvent*>(e));
+            return ch >= 0 && ListKeyPress(ch);
+        }
+        if (e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!k->isAutoRepeat())
+                ListKeyUp(k->key());
+        }
+        return false;
+    });
+}
+
+bool TMainForm::CellRect(int row, int column, QRect& rect) const
+{
+    if (column < 0 || column >= ItemModel::ColumnCount || row < 0 || row >= Items->size())
+        return false;
+    const QRect rowRect = List->visualRect(Items->index(row, 0));
+    if (!rowRect.isValid())
+        return false;
+    const QHeaderView* header = List->header();
+    // The row's left edge moves with horizontal scrolling; columns follow in index order.
+    int left = header->sectionViewportPosition(0);
+    for (int c = 0; c < column; ++c)
+        left += header->sectionSize(c);
+    rect = QRect(left, rowRect.top(), header->sectionSize(column), rowRect.height());
+    return true;
+}
+
+int TMainForm::ColumnAt(int row, int x, int y) const
+{
+    for (int c = 0; c < ItemModel::ColumnCount; ++c) {
+        QRect cell;
+        if (CellRect(row, c, cell) && cell.contains(x, y))
+            return c;
+    }
+    return -1;
+}
+
+void TMainForm::ListMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    // The row under the point, also right of the last column.
+    const QHeaderView* header = List->header();
+    int probeX = x;
+    if (header->logicalIndexAt(x) < 0)
+        probeX = header->sectionViewportPosition(ItemModel::ColumnCount - 1);
+    const QModelIndex hit = List->indexAt(QPoint(probeX, y));
+    if (!hit.isValid()) {
+        EditColumn = -1;
+        return;
+    }
+    const int c = ColumnAt(hit.row(), x, y);
+    if (c == ItemModel::ColCheck) {
+        // A press on the check-box column counts as a change of the check mark.
+        RefreshPending = true;
+        Modified = true;
+        ReportStale = true;
+        return;
+    }
+    if (c == EditColumn || c == ItemModel::ColAmount)
+        return;
+    CancelCellEdit();
+    EditColumn = c;
+    List->viewport()->update();
+}
+
+bool TMainForm::ListEditing(int row) const
+{
+    if (row < 0 || row >= Items->size())
+        return false;
+    return EditColumn > 0 && EditColumn != ItemModel::ColAmount && EditColumn < ItemModel::ColumnCount;
+}
+
+void TMainForm::BeginCellEdit(int row)
+{
+    if (CellEditInProgress() || !ListEditing(row))
+        return;
+    const QModelIndex cell = Items->index(row, EditColumn);
+    List->scrollTo(cell);
+    List->edit(cell);
+}
+
+void TMainForm::CancelCellEdit() { itemDelegate_->cancel(); }
+
+bool TMainForm::CellEditInProgress() const { return itemDelegate_->editing(); }
+
+void TMainForm::ListEdited(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= Items->size() || column <= ItemModel::ColCheck || column == ItemModel::ColAmount ||
+        column >= ItemModel::ColumnCount)
+        return;
+    const int cell = ItemModel::cellOfColumn(column);
+    std::string s = text.toStdString();
+    // A changed cell is a change of the list: offered for saving, counted in the report.
+    const bool changed = Items->row(row).cell(cell) != s;
+    Items->setCell(row, cell, s);
+    if (column == ItemModel::ColQty)
+        RecalcAmount(row, s, Items->row(row).cell(CellPrice));
+    else if (column == ItemModel::ColPrice)
+        RecalcAmount(row, Items->row(row).cell(CellQty), s);
+    if (changed) {
+        Modified = true;
+        ReportStale = true;
+        RefreshPending = true;
+    }
+    EditColumn = -1;
+}
+
+void TMainForm::ListKeyUp(int key)
+{
+    if (key != Qt::Key_F2)
+        return;
+    const int row = SelectedRow();
+    if (row >= 0)
+        BeginCellEdit(row);
+}
+
+bool TMainForm::ListKeyPress(int ch)
+{
+    if (CellEditInProgress())
+        return false;
+    if (ch == 13 || ch == 10) {
+        ListDblClick();
+        return true;
+    }
+    if (ch == 32) {
+        // Space toggles the focused row's check mark, which is saved with the list.
+        const QModelIndex focused = List->currentIndex();
+        if (focused.isValid()) {
+            Items->setChecked(focused.row(), !Items->row(focused.row()).Checked);
+            Modified = true;
+            ReportStale = true;
+        }
+        RefreshPending = true;
+        return true;
+    }
+    if (ch >= 33 && ch <= 126) {
+        OpenQuickSearch(QChar(ch));
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::ListColumnClick(int column)
+{
+    ShopOrderSorted = false;
+    if (column == SortColumn) {
+        SortAscending = !SortAscending;
+    } else {
+        SortColumn = column;
+        SortAscending = true;
+    }
+    const platform::WaitCursor wait;
+    Items->reorder(ColumnSortOrder(Items->rows(), column, SortAscending));
+}
 
 int TMainForm::ColumnCompare(const ItemRow& a, const ItemRow& b, int column, bool ascending) const
 {
@@ -24,7 +354,8 @@ int TMainForm::ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascendi
 
 void TMainForm::SortByShopOrder(bool ascending)
 {
-    Items->sortRows([ascending](const ItemRow& a, const ItemRow& b) { return ShopOrderCompareRows(a, b, ascending) < 0; });
+    const platform::WaitCursor wait;
+    Items->reorder(ShopOrderSortOrder(Items->rows(), ascending));
 }
 
 int TMainForm::SelectedRow() const

@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "app/pt_main.h"
+#include "items/pt_ItemForm.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"
 
@@ -20,6 +21,8 @@ MainFormFixture::MainFormFixture(bool show)
 {
     resetProgramState();
     form = std::make_unique<TMainForm>(dialogs);
+    // The item dialog belongs to the window (a child), as in the program.
+    form->ItemForm = new TItemForm(form.get());
     if (show) {
         form->show();
         QTest::qWait(0);

@@ -1,0 +1,253 @@
+#include "items/pt_ItemForm.h"
+
+#include "listfile/NameList.h"
+#include "platform/Locale.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Fills a combo box with the names in order and selects the first one equal to `name`
+// without regard to case, showing the list's form; the box stays empty when none is.
+void fillNames(QComboBox* box, const NameList& names, const QString& name)
+{
+    box->clear();
+    box->clearEditText();
+    QStringList items;
+    items.reserve(names.count());
+    for (const std::string& n : names.names())
+        items.push_back(toQ(n));
+    box->addItems(items);
+    int found = -1;
+    const platform::Locale& loc = platform::Locale::current();
+    for (int i = 0; i < items.size(); ++i) {
+        if (loc.compareNoCase(items.at(i), name) == 0) {
+            found = i;
+            break;
+        }
+    }
+    box->setCurrentIndex(found);
+    if (found < 0)
+        box->setEditText(QString());
+}
+
+QLineEdit* lineEditOf(QObject* o)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e;
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->lineEdit();
+    return nullptr;
+}
+} // namespace
+
+TItemForm::TItemForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ItemForm"));
+    setWindowTitle(QStringLiteral("Edit an Item"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette moneyGreen = palette();
+    moneyGreen.setColor(QPalette::Window, QColor(192, 220, 192));
+    setPalette(moneyGreen);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    CreateControls();
+}
+
+void TItemForm::CreateControls()
+{
+    auto label = [this](const char* name, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto combo = [this](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        // Typing never adds to the list, and the list keeps the order it is given.
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setDuplicatesEnabled(true);
+        return c;
+    };
+    Label1 = label("Label1", QStringLiteral("Qty"));
+    Label2 = label("Label2", QStringLiteral("Item"));
+    Label3 = label("Label3", QStringLiteral("Price"));
+    Label4 = label("Label4", QStringLiteral("Store"));
+    Label5 = label("Label5", QStringLiteral("Aisle"));
+    edtQty = edit("edtQty");
+    edtItem = edit("edtItem");
+    edtPrice = edit("edtPrice");
+    btnSave = new QPushButton(QStringLiteral("&Save!"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    cbStores = combo("cbStores");
+    cbAisle = combo("cbAisle");
+    edtNotes = edit("edtNotes");
+    Label6 = label("Label6", QStringLiteral("Notes:"));
+
+    btnSave->setDefault(true);
+    connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The designed places, grown downwards where this platform's controls are taller.
+    const int labelH = std::max({13, Label1->sizeHint().height(), Label6->sizeHint().height()});
+    const int rowH = std::max({21, edtItem->sizeHint().height(), cbStores->sizeHint().height()});
+    const int buttonH = std::max(19, btnSave->sizeHint().height());
+    const int row1 = std::max(15, labelH - 1);
+    const int row2 = row1 + rowH + 3;
+    const int buttonsY = row2 + 3;
+    auto labelAt = [&](QLabel* l, int x, int y, int w) { l->setGeometry(x, y, std::max(w, l->sizeHint().width()), labelH); };
+    labelAt(Label1, 4, -1, 16);
+    labelAt(Label2, 42, -1, 20);
+    labelAt(Label3, 223, -1, 24);
+    labelAt(Label4, 307, -1, 25);
+    labelAt(Label5, 429, -1, 22);
+    labelAt(Label6, 5, row2 + 2, 31);
+    edtQty->setGeometry(4, row1, 33, rowH);
+    edtItem->setGeometry(41, row1, 178, rowH);
+    edtPrice->setGeometry(222, row1, 83, rowH);
+    cbStores->setGeometry(309, row1, 119, rowH);
+    cbAisle->setGeometry(430, row1, 122, rowH);
+    edtNotes->setGeometry(41, row2, 352, rowH);
+    btnCancel->setGeometry(430, buttonsY, 57, buttonH);
+    btnSave->setGeometry(496, buttonsY, 57, buttonH);
+    setFixedSize(559, std::max(65, std::max(row2 + rowH, buttonsY + buttonH) + 4));
+
+    // The quantity comes last, after the buttons.
+    setTabOrder(edtItem, edtPrice);
+    setTabOrder(edtPrice, cbStores);
+    setTabOrder(cbStores, cbAisle);
+    setTabOrder(cbAisle, edtNotes);
+    setTabOrder(edtNotes, btnCancel);
+    setTabOrder(btnCancel, btnSave);
+    setTabOrder(btnSave, edtQty);
+
+    for (QWidget* w : {static_cast<QWidget*>(edtQty), static_cast<QWidget*>(edtItem), static_cast<QWidget*>(edtPrice),
+                       static_cast<QWidget*>(cbStores), static_cast<QWidget*>(cbAisle), static_cast<QWidget*>(edtNotes)}) {
+        w->installEventFilter(this);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->lineEdit()->installEventFilter(this);
+    }
+}
+
+int TItemForm::Execute(const QString& qty, const QString& item, const QString& price, const QString& store,
+                       const QString& aisle, const QString& notes, const NameList& storeNames,
+                       const NameList& aisleNames, const QString& caption)
+{
+    setWindowTitle(caption);
+    edtQty->setText(qty);
+    edtItem->setText(item);
+    edtPrice->setText(price);
+    edtNotes->setText(notes);
+    fillNames(cbStores, storeNames, store);
+    fillNames(cbAisle, aisleNames, aisle);
+    return exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+QString TItemForm::QtyText() const { return edtQty->text(); }
+QString TItemForm::ItemText() const { return edtItem->text(); }
+QString TItemForm::PriceText() const { return edtPrice->text(); }
+QString TItemForm::StoreText() const { return cbStores->currentText(); }
+QString TItemForm::AisleText() const { return cbAisle->currentText(); }
+QString TItemForm::NotesText() const { return edtNotes->text(); }
+
+void TItemForm::FormActivate()
+{
+    edtItem->setFocus(Qt::OtherFocusReason);
+    edtItem->selectAll();
+}
+
+bool TItemForm::event(QEvent* e)
+{
+    // Once per showing: coming back from another window keeps the user's place.
+    if (e->type() == QEvent::WindowActivate && !activatedSinceShow_) {
+        activatedSinceShow_ = true;
+        FormActivate();
+    }
+    return QDialog::event(e);
+}
+
+void TItemForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    escapePressedInBox_ = false;
+    activatedSinceShow_ = isActiveWindow();
+    // Some window systems never activate a dialog; the focus is placed all the same.
+    FormActivate();
+}
+
+void TItemForm::keyPressEvent(QKeyEvent* e)
+{
+    // Escape cancels through the input boxes' key release only, so a button with the
+    // focus ignores it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool TItemForm::isInputBox(QObject* o) const
+{
+    return o == edtQty || o == edtItem || o == edtPrice || o == edtNotes || o == cbStores || o == cbAisle ||
+           o == cbStores->lineEdit() || o == cbAisle->lineEdit();
+}
+
+bool TItemForm::edtQtyKeyUp(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape || !escapePressedInBox_)
+        return false;
+    escapePressedInBox_ = false;
+    btnCancel->click();
+    return true;
+}
+
+bool TItemForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!isInputBox(watched))
+        return QDialog::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape)
+            escapePressedInBox_ = true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (edtQtyKeyUp(static_cast<QKeyEvent*>(e)))
+            return true;
+        break;
+    case QEvent::FocusIn: {
+        // The whole text is selected when the focus comes from the keyboard or the
+        // program; a click places the caret where it lands.
+        auto* f = static_cast<QFocusEvent*>(e);
+        if (f->reason() != Qt::MouseFocusReason && f->reason() != Qt::PopupFocusReason) {
+            if (QLineEdit* le = lineEditOf(watched))
+                le->selectAll();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
