@@ -1,0 +1,410 @@
+// The list file without a window: the exact bytes written, the writer's progress and its
+// failures, reading (tags, defaults, check letters, skipped purchases, damage, encodings)
+// and the round trip.
+#include "listfile/ListFile.h"
+#include "listfile/TextEncoding.h"
+
+#include <QBuffer>
+#include <QTest>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using listfile::ReadResult;
+
+namespace {
+
+const std::string kHead = "<?xml version='1.0' encoding='UTF-8'?>\r\n"
+                          "<!DOCTYPE ShoppingList [\r\n"
+                          "  <!ELEMENT ShoppingList (Purchase*)>\r\n"
+                          "  <!ELEMENT Purchase (Selected,Qty,Item,Price,Amount,Store,Aisle,Notes)>\r\n"
+                          "  <!ELEMENT Selected (#PCDATA)>\r\n"
+                          "  <!ELEMENT Qty      (#PCDATA)>\r\n"
+                          "  <!ELEMENT Item     (#PCDATA)>\r\n"
+                          "  <!ELEMENT Price    (#PCDATA)>\r\n"
+                          "  <!ELEMENT Amount   (#PCDATA)>\r\n"
+                          "  <!ELEMENT Store    (#PCDATA)>\r\n"
+                          "  <!ELEMENT Aisle    (#PCDATA)>\r\n"
+                          "  <!ELEMENT Notes    (#PCDATA)>\r\n"
+                          "]>\r\n"
+                          "<ShoppingList>";
+
+ItemRow makeRow(bool checked, std::array<std::string, CellCount> cells, std::string label = " ")
+{
+    ItemRow r;
+    r.Checked = checked;
+    r.Label = std::move(label);
+    r.Cells = std::move(cells);
+    return r;
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A device that accepts `limit` bytes and then refuses every write, like a full disk.
+class FailDevice final : public QIODevice {
+public:
+    explicit FailDevice(qint64 limit) : limit_(limit) { setErrorString(QStringLiteral("No space left on device")); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (written.size() + len > limit_)
+            return -1;
+        written.append(data, len);
+        return len;
+    }
+
+private:
+    qint64 limit_;
+};
+
+ReadResult read(const std::string& text) { return listfile::readList(text, {",", "."}); }
+
+std::string fileWith(const std::string& purchases) { return kHead + purchases + "\r\n</ShoppingList>"; }
+
+} // namespace
+
+class TestListFile : public QObject {
+    Q_OBJECT
+private slots:
+    void oneRowExactBytes();
+    void emptyListExactBytes();
+    void escapesEveryCellAndOnlyCells();
+    void checkedOnlyWritesCheckedRowsInOrder();
+    void progressEveryTenthIndexAmongAllRows_data();
+    void progressEveryTenthIndexAmongAllRows();
+    void deviceWriteGoesThroughWholeFile();
+    void failingDeviceReportsFailure_data();
+    void failingDeviceReportsFailure();
+
+    void readsOwnFile();
+    void readsFields_data();
+    void readsFields();
+    void invalidFiles_data();
+    void invalidFiles();
+    void purchasesStartFromDefaults();
+    void damagedXmlKeepsEarlierRows();
+    void windows1252File();
+    void utf8FileWithNonAscii();
+    void roundTrip();
+    void pumpCalledPerPurchase();
+};
+
+void TestListFile::oneRowExactBytes()
+{
+    const std::vector<ItemRow> rows = {makeRow(true, {"2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""})};
+    const std::string expected = kHead +
+                                 "\r\n <Purchase>"
+                                 "\r\n <Selected>YES</Selected>"
+                                 "\r\n <Qty>2</Qty>"
+                                 "\r\n <Item>Milk &amp; eggs</Item>"
+                                 "\r\n <Price>1.25</Price>"
+                                 "\r\n <Amount>2.50</Amount>"
+                                 "\r\n <Store>Corner</Store>"
+                                 "\r\n <Aisle>3</Aisle>"
+                                 "\r\n <Notes></Notes>"
+                                 "\r\n </Purchase>"
+                                 "\r\n</ShoppingList>";
+    const std::string text = listfile::listFileText(rows);
+    QCOMPARE(q(text), q(expected));
+    // 14 head lines and 11 more, every break CR LF, none after the last line.
+    QCOMPARE(QByteArray::fromStdString(text).count("\r\n"), 24);
+    QCOMPARE(QByteArray::fromStdString(text).count('\n'), 24);
+    QVERIFY(!text.ends_with("\n"));
+}
+
+void TestListFile::emptyListExactBytes()
+{
+    QCOMPARE(q(listfile::listFileText({})), q(kHead + "\r\n</ShoppingList>"));
+}
+
+void TestListFile::escapesEveryCellAndOnlyCells()
+{
+    const std::vector<ItemRow> rows = {makeRow(false, {"<1>", "a&b", "<", ">", "it's \"x\"", "&amp;", "x<y>z"})};
+    const std::string text = listfile::listFileText(rows);
+    for (const char* piece : {"<Selected>NO</Selected>", "<Qty>&lt;1&gt;</Qty>", "<Item>a&amp;b</Item>",
+                              "<Price>&lt;</Price>", "<Amount>&gt;</Amount>", "<Store>it's \"x\"</Store>",
+                              "<Aisle>&amp;amp;</Aisle>", "<Notes>x&lt;y&gt;z</Notes>"})
+        QVERIFY2(text.find(piece) != std::string::npos, piece);
+    // The label is never written.
+    QVERIFY(text.find("Label") == std::string::npos);
+}
+
+void TestListFile::checkedOnlyWritesCheckedRowsInOrder()
+{
+    const std::vector<ItemRow> rows = {makeRow(true, {"1", "A", "", "", "", "", ""}),
+                                       makeRow(false, {"1", "B", "", "", "", "", ""}),
+                                       makeRow(true, {"1", "C", "", "", "", "", ""})};
+    const std::string text = listfile::listFileText(rows, true);
+    QVERIFY(text.find("<Item>B</Item>") == std::string::npos);
+    const auto a = text.find("<Item>A</Item>");
+    const auto c = text.find("<Item>C</Item>");
+    QVERIFY(a != std::string::npos && c != std::string::npos && a < c);
+    QCOMPARE(QByteArray::fromStdString(text).count("<Purchase>"), 2);
+}
+
+void TestListFile::progressEveryTenthIndexAmongAllRows_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<bool>("checkedOnly");
+    QTest::addColumn<QList<int>>("checkedRows");
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::newRow("all of 25") << 25 << false << QList<int>{} << QList<int>{0, 10, 20};
+    QTest::newRow("exactly 10") << 10 << false << QList<int>{} << QList<int>{0};
+    QTest::newRow("none") << 0 << false << QList<int>{} << QList<int>{};
+    // Checked rows only: the counter shows only when a checked row sits at such an index.
+    QTest::newRow("checked 3, 10, 21") << 25 << true << QList<int>{3, 10, 21} << QList<int>{10};
+}
+
+void TestListFile::progressEveryTenthIndexAmongAllRows()
+{
+    QFETCH(int, rowCount);
+    QFETCH(bool, checkedOnly);
+    QFETCH(QList<int>, checkedRows);
+    QFETCH(QList<int>, expected);
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < rowCount; ++i)
+        rows.push_back(makeRow(checkedRows.contains(i), {"1", "x", "", "", "", "", ""}));
+    QList<int> seen;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(listfile::writeList(buffer, rows, checkedOnly, [&](int i, int n) {
+        QCOMPARE(n, rowCount);
+        seen.push_back(i);
+    }));
+    QCOMPARE(seen, expected);
+}
+
+void TestListFile::deviceWriteGoesThroughWholeFile()
+{
+    // Large enough to need several buffer flushes.
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back(makeRow(i % 3 == 0, {std::to_string(i), "Item & " + std::to_string(i), "1.00", "1.00",
+                                            "Store", "A", "n"}));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(listfile::writeList(buffer, rows, false));
+    QCOMPARE(q(buffer.data().toStdString()), q(listfile::listFileText(rows)));
+}
+
+void TestListFile::failingDeviceReportsFailure_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("nothing accepted") << qint64(0);
+    QTest::newRow("head accepted") << qint64(kHead.size() + 10);
+    QTest::newRow("fails in the middle") << qint64(100000);
+    QTest::newRow("fails on the last bytes") << qint64(-16); // relative to the full size
+}
+
+void TestListFile::failingDeviceReportsFailure()
+{
+    QFETCH(qint64, limit);
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back(makeRow(true, {"1", "Row " + std::to_string(i), "1.00", "1.00", "S", "A", ""}));
+    const auto full = static_cast<qint64>(listfile::listFileText(rows).size());
+    FailDevice device(limit < 0 ? full + limit : limit);
+    device.open(QIODevice::WriteOnly);
+    QVERIFY(!listfile::writeList(device, rows, false));
+    QVERIFY(device.written.size() < full);
+    QVERIFY(!device.errorString().isEmpty());
+}
+
+void TestListFile::readsOwnFile()
+{
+    const std::vector<ItemRow> rows = {makeRow(true, {"2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""}),
+                                       makeRow(false, {"1", "Bread", "0.99", "0.99", "Bakery", "", "<rye>"})};
+    const ReadResult r = read(listfile::listFileText(rows));
+    QVERIFY(r.valid);
+    QCOMPARE(r.rows.size(), std::size_t(2));
+    // Amount is left for the caller to compute; everything else comes back as written.
+    std::vector<ItemRow> expected = rows;
+    for (ItemRow& e : expected)
+        e.cell(CellAmount).clear();
+    QCOMPARE(r.rows[0].Checked, true);
+    QCOMPARE(r.rows[1].Checked, false);
+    QVERIFY(r.rows == expected);
+}
+
+void TestListFile::readsFields_data()
+{
+    QTest::addColumn<QString>("purchase");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QStringList>("cells"); // Qty, Item, Price, Amount, Store, Aisle, Notes
+
+    const auto row = [](const char* inner) {
+        return QStringLiteral("\r\n <Purchase>%1\r\n </Purchase>").arg(QString::fromUtf8(inner));
+    };
+    QTest::newRow("tags in any case") << row("<SELECTED>yes</SELECTED><qty>3</qty><ITEM>Tea</ITEM><pRiCe>2</pRiCe>"
+                                             "<STORE>S</STORE><aisle>A</aisle><NOTES>n</NOTES>")
+                                      << true << QStringList{"3", "Tea", "2.00", "", "S", "A", "n"};
+    QTest::newRow("missing fields take defaults")
+        << row("<Item>Tea</Item>") << false << QStringList{"0", "Tea", "0.00", "", "", "", ""};
+    QTest::newRow("Amount ignored") << row("<Qty>3</Qty><Item>Tea</Item><Price>2.00</Price><Amount>99.00</Amount>")
+                                    << false << QStringList{"3", "Tea", "2.00", "", "", "", ""};
+    QTest::newRow("later element overrides")
+        << row("<Item>Tea</Item><Item>Coffee</Item><Qty>1</Qty><Qty>2</Qty>") << false
+        << QStringList{"2", "Coffee", "0.00", "", "", "", ""};
+    QTest::newRow("Selected Y") << row("<Selected>Y</Selected><Item>x</Item>") << true
+                                << QStringList{"0", "x", "0.00", "", "", "", ""};
+    QTest::newRow("Selected yes") << row("<Selected>yes</Selected><Item>x</Item>") << true
+                                  << QStringList{"0", "x", "0.00", "", "", "", ""};
+    for (const char* no : {"NO", "1", "true", "", " Y"})
+        QTest::addRow("Selected '%s' not checked", no)
+            << row(QStringLiteral("<Selected>%1</Selected><Item>x</Item>").arg(QString::fromUtf8(no)).toUtf8().constData())
+            << false << QStringList{"0", "x", "0.00", "", "", "", ""};
+    QTest::newRow("empty Selected keeps the earlier letter")
+        << row("<Selected>Y</Selected><Selected></Selected><Item>x</Item>") << true
+        << QStringList{"0", "x", "0.00", "", "", "", ""};
+    QTest::newRow("prices normalised") << row("<Item>x</Item><Price>1234.5</Price>") << false
+                                       << QStringList{"0", "x", "1,234.50", "", "", "", ""};
+    QTest::newRow("price not a number becomes empty")
+        << row("<Item>x</Item><Price>abc</Price>") << false << QStringList{"0", "x", "", "", "", "", ""};
+    QTest::newRow("negative price in parentheses")
+        << row("<Item>x</Item><Price>-5</Price>") << false << QStringList{"0", "x", "(5.00)", "", "", "", ""};
+    QTest::newRow("entities decoded") << row("<Item>a &amp; b &lt;c&gt; &quot;</Item>") << false
+                                      << QStringList{"0", "a & b <c> &quot;", "0.00", "", "", "", ""};
+    QTest::newRow("other tags, attributes and deeper elements ignored")
+        << row("<Item kind='x'>Tea<Sub><Store>deep</Store></Sub></Item><Colour>red</Colour>") << false
+        << QStringList{"0", "Tea", "0.00", "", "", "", ""};
+    QTest::newRow("qty text kept as read") << row("<Qty> two </Qty><Item>x</Item>") << false
+                                           << QStringList{" two ", "x", "0.00", "", "", "", ""};
+    QTest::newRow("any tag counts as a purchase")
+        << QStringLiteral("\r\n <Thing><Item>x</Item></Thing>") << false << QStringList{"0", "x", "0.00", "", "", "", ""};
+}
+
+void TestListFile::readsFields()
+{
+    QFETCH(QString, purchase);
+    QFETCH(bool, checked);
+    QFETCH(QStringList, cells);
+    const ReadResult r = read(fileWith(purchase.toStdString()));
+    QVERIFY(r.valid);
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(r.rows[0].Checked, checked);
+    QCOMPARE(q(r.rows[0].Label), QStringLiteral(" "));
+    QStringList got;
+    for (const std::string& c : r.rows[0].Cells)
+        got.push_back(q(c));
+    QCOMPARE(got, cells);
+}
+
+void TestListFile::invalidFiles_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("empty") << QByteArray() << false << 0;
+    QTest::newRow("other kind of file") << QByteArray("hello, world\r\n") << false << 0;
+    QTest::newRow("root in other case") << QByteArray("<shoppinglist><Purchase><Item>x</Item></Purchase></shoppinglist>")
+                                        << false << 0;
+    QTest::newRow("other root") << QByteArray("<Inventory><Purchase><Item>x</Item></Purchase></Inventory>") << false
+                                << 0;
+    QTest::newRow("list element below another root")
+        << QByteArray("<Doc><ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList></Doc>") << true << 1;
+    QTest::newRow("no purchases") << QByteArray("<ShoppingList></ShoppingList>") << true << 0;
+    QTest::newRow("purchases without items skipped")
+        << QByteArray("<ShoppingList><Purchase><Item></Item><Store>S</Store></Purchase>"
+                      "<Purchase><Store>T</Store></Purchase><Purchase><Item>x</Item></Purchase></ShoppingList>")
+        << true << 1;
+}
+
+void TestListFile::invalidFiles()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, valid);
+    QFETCH(int, rows);
+    const ReadResult r = read(text.toStdString());
+    QCOMPARE(r.valid, valid);
+    QCOMPARE(int(r.rows.size()), rows);
+}
+
+void TestListFile::purchasesStartFromDefaults()
+{
+    const ReadResult r = read(fileWith("<Purchase><Selected>YES</Selected><Qty>4</Qty><Item>A</Item>"
+                                       "<Price>3</Price><Store>S</Store><Aisle>1</Aisle><Notes>note</Notes></Purchase>"
+                                       "<Purchase><Item>B</Item></Purchase>"));
+    QCOMPARE(r.rows.size(), std::size_t(2));
+    const ItemRow& b = r.rows[1];
+    QCOMPARE(b.Checked, false);
+    QCOMPARE(q(b.cell(CellQty)), QStringLiteral("0"));
+    QCOMPARE(q(b.cell(CellPrice)), QStringLiteral("0.00"));
+    QCOMPARE(q(b.cell(CellStore)), QString());
+    QCOMPARE(q(b.cell(CellAisle)), QString());
+    QCOMPARE(q(b.cell(CellNotes)), QString());
+}
+
+void TestListFile::damagedXmlKeepsEarlierRows()
+{
+    std::vector<ItemRow> rows;
+    for (const char* name : {"First", "Second", "Third"})
+        rows.push_back(makeRow(false, {"1", name, "1.00", "1.00", "S", "A", ""}));
+    std::string text = listfile::listFileText(rows);
+    // Cut the file in the middle of the third purchase, with a stray "<<" for good measure.
+    text.resize(text.find("<Item>Third") + 6);
+    text += "Thi<<rd";
+    const ReadResult r = read(text);
+    QVERIFY(r.valid);
+    QVERIFY(r.rows.size() >= 2);
+    QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("First"));
+    QCOMPARE(q(r.rows[1].cell(CellItem)), QStringLiteral("Second"));
+}
+
+void TestListFile::windows1252File()
+{
+    // "Café" and "Crème brûlée" as a Windows program writes them: one byte per letter, and
+    // 0x80 is the euro sign.
+    const std::string bytes = fileWith("<Purchase><Item>Caf\xE9</Item><Store>Cr\xE8me br\xFBl\xE9\x65</Store>"
+                                       "<Notes>\x80 5</Notes></Purchase>");
+    const ReadResult r = read(decodeFileText(bytes));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("Café"));
+    QCOMPARE(q(r.rows[0].cell(CellStore)), QStringLiteral("Crème brûlée"));
+    QCOMPARE(q(r.rows[0].cell(CellNotes)), QStringLiteral("€ 5"));
+}
+
+void TestListFile::utf8FileWithNonAscii()
+{
+    const std::string bytes = fileWith("<Purchase><Item>Käse – 日本</Item><Notes>ß€</Notes></Purchase>");
+    const ReadResult r = read(decodeFileText(bytes));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("Käse – 日本"));
+    QCOMPARE(q(r.rows[0].cell(CellNotes)), QStringLiteral("ß€"));
+}
+
+void TestListFile::roundTrip()
+{
+    const std::vector<ItemRow> rows = {
+        makeRow(true, {"2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""}),
+        makeRow(false, {"abc", "<b>bold</b>", "1,234.50", "0.00", "", "", "it's \"quoted\""}),
+        makeRow(true, {"$A", "Crème brûlée", "0.00", "0.00", "Bäckerei", "Ø", "&amp; stays"}),
+        makeRow(false, {"", "x", "7.00", "0.00", " padded ", "  ", "a > b"}),
+    };
+    const ReadResult r = read(listfile::listFileText(rows));
+    QCOMPARE(r.rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(r.rows[i].Checked, rows[i].Checked);
+        for (int c : {CellQty, CellItem, CellPrice, CellStore, CellAisle, CellNotes})
+            QCOMPARE(q(r.rows[i].cell(c)), q(rows[i].cell(c)));
+    }
+}
+
+void TestListFile::pumpCalledPerPurchase()
+{
+    int pumps = 0;
+    const ReadResult r = listfile::readList(
+        fileWith("<Purchase><Item>a</Item></Purchase><Purchase></Purchase><Purchase><Item>b</Item></Purchase>"),
+        {",", "."}, [&pumps] { ++pumps; });
+    QCOMPARE(r.rows.size(), std::size_t(2));
+    // Skipped purchases count too.
+    QCOMPARE(pumps, 3);
+}
+
+QTEST_GUILESS_MAIN(TestListFile)
+#include "tst_listfile.moc"
