@@ -52,9 +52,14 @@ void TMainForm::ShowReport(const ReportText& report)
 
     QTextCharFormat plain;
     QTextCharFormat heading;
+    // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
+    // (at the printer's resolution) shows them just as much larger.
     QFont headingFont;
     headingFont.setBold(true);
-    headingFont.setPixelSize(QFontInfo(rpt->font()).pixelSize() + 8);
+    const qreal dpi = rpt->logicalDpiY() > 0 ? rpt->logicalDpiY() : 96;
+    const qreal basePoints = rpt->font().pointSizeF() > 0 ? rpt->font().pointSizeF()
+                                                          : QFontInfo(rpt->font()).pixelSize() * 72.0 / dpi;
+    headingFont.setPointSizeF(basePoints + 8 * 72.0 / dpi);
     heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
     QTextCharFormat total;
     total.setFontWeight(QFont::Bold);
