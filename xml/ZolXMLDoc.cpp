@@ -185,9 +185,24 @@ bool TXMLMsg::Parse(std::string_view text)
     const char* const end = p + text.size();
     TXMLElement* e = Current;
     bool inComment = InComment;
+    char c = 0;
 
-    while (p != end && Root->State != Finished) {
-        const char c = *p++;
+    // One character at a time, through the state of the current element. The common
+    // transitions jump straight to the next state's code with the next character
+    // instead of going round the loop (same result, fewer unpredictable branches);
+    // NEXT_IN(label) does that, or ends reading when the text has run out.
+#define NEXT_IN(label)                                                                                       \
+    do {                                                                                                     \
+        if (p == end)                                                                                        \
+            goto done;                                                                                       \
+        c = *p++;                                                                                            \
+        goto label;                                                                                          \
+    } while (false)
+
+    if (Root->State == Finished)
+        goto done;
+    while (p != end) {
+        c = *p++;
         switch (e->State) {
         case BeforeTag:
             if (!e->Tag.empty()) {
@@ -206,6 +221,7 @@ bool TXMLMsg::Parse(std::string_view text)
             break;
 
         case InName:
+        inName:
             if (!inComment && IsNameEnd(c) && !e->Tag.empty()) {
                 e->State = BetweenAttrs;
             } else if (c == '/' || c == '>') {
@@ -214,8 +230,11 @@ bool TXMLMsg::Parse(std::string_view text)
                     e->State = Finished;
                 } else if (inComment) {
                     e->State = Finished;
+                } else if (c == '/') {
+                    e->State = ExpectClose;
                 } else {
-                    e->State = c == '/' ? ExpectClose : InContent;
+                    e->State = InContent;
+                    NEXT_IN(inContent);
                 }
             } else if (c == '!') {
                 inComment = true;
@@ -301,7 +320,8 @@ bool TXMLMsg::Parse(std::string_view text)
             e->State = Finished;
             break;
 
-        case InContent: {
+        case InContent:
+        inContent : {
             // Runs between tags are short (a field, a line break and indentation), so
             // one plain loop beats searching for "<" and then filtering separately.
             const char* q = p - 1;
@@ -316,42 +336,46 @@ bool TXMLMsg::Parse(std::string_view text)
             }
             if (q != run)
                 e->Text.append(run, static_cast<std::size_t>(q - run));
-            if (q != end) {
-                e->State = AfterLt;
-                p = q + 1;
-            } else {
+            if (q == end) {
                 p = end;
+                break;
             }
-            break;
+            e->State = AfterLt;
+            p = q + 1;
+            NEXT_IN(afterLt);
         }
 
         case AfterLt:
+        afterLt:
             if (!inComment && e != Prolog && c != '/' && c != '?') {
-                --p; // the new child reads c as the first character of its name
+                // A start tag: the new child reads c as the first character of its name.
                 e->State = InContent;
-                TXMLElement* child = e->Children.Add(NewElement(e));
-                child->State = InName;
-                e = child;
-            } else {
-                e->State = InEndTag;
+                e = e->Children.Add(NewElement(e));
+                e->State = InName;
+                goto inName;
             }
-            break;
+            e->State = InEndTag; // c is used up
+            NEXT_IN(inEndTag);
 
-        case InEndTag: {
+        case InEndTag:
+        inEndTag : {
             // End-tag names are not compared: any end tag finishes the element it is in.
             const char* close = p - 1;
             while (close != end && *close != '>')
                 ++close;
-            if (close != end) {
-                p = close + 1;
-                e->State = Finished;
-            } else {
+            if (close == end) {
                 p = end;
+                break;
             }
-            break;
+            p = close + 1;
+            e->State = Finished;
+            NEXT_IN(finished);
         }
 
-        case Finished: {
+        case Finished:
+        finished : {
+            if (e == Root) // the root is finished: reading ends before c
+                goto done;
             // A comment's mode ends with the comment, so whatever follows it (inside an
             // element or at the top level) is read normally.
             inComment = false;
@@ -368,10 +392,12 @@ bool TXMLMsg::Parse(std::string_view text)
                     --p;
             } else if (parent != nullptr) {
                 e = parent;
-                if (nextTopLevelTag)
+                if (nextTopLevelTag) {
                     --p;
-                else if (c == '<')
+                } else if (c == '<') {
                     e->State = AfterLt;
+                    NEXT_IN(afterLt);
+                }
             }
             break;
         }
@@ -380,7 +406,9 @@ bool TXMLMsg::Parse(std::string_view text)
             break;
         }
     }
+#undef NEXT_IN
 
+done:
     Current = e;
     InComment = inComment;
     return Root->State == Finished;

@@ -204,6 +204,8 @@ void TestXml::parse_data()
         << QByteArray("?xml[v=1] | COMMENT x(Duplicate prolog) | a");
     QTest::newRow("prolog in content sends reading back to a reset root")
         << QByteArray("<a y='1'>t<b?></b> <c>z</c>") << true << QByteArray("c\"z\"{?b}");
+    QTest::newRow("in the prolog's content every < starts an end tag")
+        << QByteArray("<a><b?><>x</b>y<c/>") << true << QByteArray("c{?b}");
     QTest::newRow("<? in content is taken as an end tag")
         << QByteArray("<a>x<?pi?>y</a>") << true << QByteArray("a\"x\"");
 
