@@ -134,6 +134,9 @@ void TMainForm::DeleteRowExecute()
     if (selected < 0)
         return;
     Items->removeRowAt(selected);
+    // No other row takes over the selection: a repeated Delete, perhaps typed on the
+    // report page where the list is out of sight, removes nothing more.
+    List->selectionModel()->clearSelection();
     // The deletion is offered for saving, and the totals and the report drop the item.
     Modified = true;
     ReportStale = true;

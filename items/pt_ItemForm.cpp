@@ -230,6 +230,14 @@ bool TItemForm::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape)
             escapePressedInBox_ = true;
+        // An editable combo box keeps Enter to itself; here it saves, as in the other boxes.
+        const bool plain = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool inCombo = watched == cbStores || watched == cbAisle || watched == cbStores->lineEdit() ||
+                             watched == cbAisle->lineEdit();
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && plain && inCombo) {
+            btnSave->click();
+            return true;
+        }
         break;
     }
     case QEvent::KeyRelease:

@@ -1,0 +1,418 @@
+// The item list driven as a user would: presses, F2 and in-place edits, space, header
+// sorts and the quick search.
+
+#include "ItemsGui.h"
+
+#include "platform/Beep.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+std::vector<ItemRow> sampleRows()
+{
+    return {makeRow(false, "2", "Bread", "3.00", "Bakery", "1"),    makeRow(true, "10", "Mustard", "1.00", "Deli", "2"),
+            makeRow(false, "9", "Olives", "1,250.00", "Deli", "3"), makeRow(true, "1", "milk", "99.00", "Market", "4"),
+            makeRow(false, "3", "Decaf coffee", "5.00", "Market", "5"), makeRow(true, "1", "Coffee", "7.50", "Market", "5")};
+}
+
+QStringList column(TMainForm& form, int cell)
+{
+    QStringList out;
+    for (int r = 0; r < form.Items->size(); ++r)
+        out << cellText(form, r, cell);
+    return out;
+}
+} // namespace
+
+class TestListView : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SortColumn = -1; }
+
+    // Which cell F2 opens after the given presses on row 2.
+    void pressThenF2OpensChosenCell_data()
+    {
+        QTest::addColumn<QList<int>>("presses");
+        QTest::addColumn<int>("opened"); // -1: no editor
+        QTest::newRow("nothing pressed yet") << QList<int>{} << -1;
+        QTest::newRow("qty") << QList<int>{1} << 1;
+        QTest::newRow("description") << QList<int>{2} << 2;
+        QTest::newRow("price") << QList<int>{3} << 3;
+        QTest::newRow("store") << QList<int>{5} << 5;
+        QTest::newRow("aisle") << QList<int>{6} << 6;
+        QTest::newRow("notes") << QList<int>{7} << 7;
+        QTest::newRow("amount alone edits nothing") << QList<int>{4} << -1;
+        QTest::newRow("amount keeps the price chosen before") << QList<int>{3, 4} << 3;
+        QTest::newRow("check box keeps the description") << QList<int>{2, 0} << 2;
+        QTest::newRow("last press wins") << QList<int>{7, 1} << 1;
+    }
+    void pressThenF2OpensChosenCell()
+    {
+        QFETCH(QList<int>, presses);
+        QFETCH(int, opened);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        form.SelectRow(2);
+        for (int c : presses)
+            pressCell(form, 2, c);
+        QTest::keyClick(form.List, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(form);
+        if (opened < 0) {
+            QVERIFY(!editor);
+            return;
+        }
+        QVERIFY(editor);
+        QRect cell;
+        QVERIFY(form.CellRect(2, opened, cell));
+        QCOMPARE(editor->geometry(), QRect(cell.topLeft(), cell.size() + QSize(2, 2)));
+        QCOMPARE(editor->text(), cellText(form, 2, opened - 1));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    void f2WithoutSelectedRowDoesNothing()
+    {
+        ItemsFixture f(sampleRows());
+        pressCell(*f.form, 1, 3);
+        f.form->List->selectionModel()->clearSelection();
+        QTest::keyClick(f.form->List, Qt::Key_F2);
+        QVERIFY(!cellEditor(*f.form));
+    }
+
+    void escapeChangesNothingAndF2ReopensSameCell()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        pressCell(form, 0, 3);
+        QTest::keyClick(form.List, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(form);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "42");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!cellEditor(form));
+        QCOMPARE(cellText(form, 0, CellPrice), "3.00");
+        QCOMPARE(form.EditColumn, 3);
+        QVERIFY(!form.Modified);
+
+        QTest::keyClick(form.List, Qt::Key_F2);
+        editor = cellEditor(form);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), "3.00");
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // An accepted edit stores the text, recomputes the amount for Qty and Price, keeps
+    // the label, and counts as a change of the list.
+    void acceptedEditStoresText_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("amount"); // empty: left as it was
+        QTest::newRow("price, money text and amount") << 3 << "12.5" << "12.50" << "25.00";
+        QTest::newRow("qty, amount follows") << 1 << "4" << "4" << "12.00";
+        QTest::newRow("qty that is no number") << 1 << "abc" << "abc" << "0.00";
+        QTest::newRow("description as typed") << 2 << "  White bread" << "  White bread" << "";
+        QTest::newRow("store") << 5 << "Corner Shop" << "Corner Shop" << "";
+        QTest::newRow("notes emptied") << 7 << "" << "" << "";
+    }
+    void acceptedEditStoresText()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, amount);
+        std::vector<ItemRow> rows = sampleRows();
+        rows[0].cell(CellNotes) = "wholemeal";
+        ItemsFixture f(rows);
+        TMainForm& form = *f.form;
+        const int storesBefore = form.StoreList.count();
+        const QString amountBefore = cellText(form, 0, CellAmount);
+        pressCell(form, 0, column);
+        QTest::keyClick(form.List, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(form);
+        QVERIFY(editor);
+        editor->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!cellEditor(form));
+
+        QCOMPARE(cellText(form, 0, column - 1), stored);
+        QCOMPARE(cellText(form, 0, CellAmount), amount.isEmpty() ? amountBefore : amount);
+        QCOMPARE(QString::fromStdString(form.Items->row(0).Label), " ");
+        QCOMPARE(form.EditColumn, -1);
+        QVERIFY(form.Modified);
+        QVERIFY(form.ReportStale);
+        QVERIFY(form.RefreshPending);
+        QCOMPARE(form.StoreList.count(), storesBefore);
+    }
+
+    void unchangedEditIsNoChange()
+    {
+        ItemsFixture f(sampleRows());
+        pressCell(*f.form, 0, 2);
+        QTest::keyClick(f.form->List, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(*f.form);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!cellEditor(*f.form));
+        QVERIFY(!f.form->Modified);
+    }
+
+    // The ways an edit ends: accepted (Enter, Tab, a press elsewhere) or not (Escape).
+    void editEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("enter") << "enter" << true;
+        QTest::newRow("tab accepts without moving on") << "tab" << true;
+        QTest::newRow("press on another row") << "press" << true;
+        QTest::newRow("escape") << "escape" << false;
+    }
+    void editEnds()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, stored);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        pressCell(form, 0, 7);
+        QTest::keyClick(form.List, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(form);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "fresh");
+        if (how == "enter")
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (how == "tab")
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else if (how == "escape")
+            QTest::keyClick(editor, Qt::Key_Escape);
+        else
+            pressCell(form, 2, 2);
+        QTRY_VERIFY(!cellEditor(form));
+        QCOMPARE(cellText(form, 0, CellNotes), stored ? "fresh" : "");
+        if (how == "press")
+            QCOMPARE(form.EditColumn, 2);
+    }
+
+    void slowSecondClickOnSelectedRowEdits()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        const int interval = QApplication::doubleClickInterval();
+        // A single click on a row that was not selected only selects it.
+        pressCell(form, 2, 2);
+        QTest::qWait(interval + 100);
+        QVERIFY(!cellEditor(form));
+        QCOMPARE(form.SelectedRow(), 2);
+        // A second click on it, not part of a double-click, edits the clicked cell.
+        pressCell(form, 2, 3);
+        QVERIFY(!cellEditor(form));
+        QTRY_VERIFY(cellEditor(form));
+        QCOMPARE(cellEditor(form)->text(), "1,250.00");
+        QTest::keyClick(cellEditor(form), Qt::Key_Escape);
+        QTRY_VERIFY(!cellEditor(form));
+        // A slow click on the check-box column toggles the box and edits nothing.
+        pressCell(form, 2, 0);
+        QTest::qWait(interval + 100);
+        QVERIFY(!cellEditor(form));
+    }
+
+    void checkBoxPressMarksListModified_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("toggled");
+        QTest::newRow("left button toggles") << Qt::LeftButton << true;
+        QTest::newRow("right button, box untouched") << Qt::RightButton << false;
+    }
+    void checkBoxPressMarksListModified()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, toggled);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        form.EditColumn = 2;
+        pressCell(form, 0, 0, button);
+        // The right button also brings up the list's pop-up menu.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QCOMPARE(form.Items->row(0).Checked, toggled);
+        QVERIFY(form.Modified);
+        QVERIFY(form.ReportStale);
+        QVERIFY(form.RefreshPending);
+        QCOMPARE(form.EditColumn, 2);
+    }
+
+    void spaceTogglesFocusedRowAsAChange()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        form.SelectRow(0);
+        QTest::keyClick(form.List, Qt::Key_Space);
+        QVERIFY(form.Items->row(0).Checked);
+        QVERIFY(form.Modified);
+        QVERIFY(form.ReportStale);
+        QVERIFY(form.RefreshPending);
+        QTest::keyClick(form.List, Qt::Key_Space);
+        QVERIFY(!form.Items->row(0).Checked);
+        QCOMPARE(form.SelectedRow(), 0);
+        QVERIFY(!form.pnlSearch->isVisible());
+    }
+
+    void headerSorts()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        form.ShopOrderSorted = true;
+        form.SelectRow(2); // Olives
+        clickHeader(form, 1);
+        QCOMPARE(column(form, CellQty), (QStringList{"1", "1", "10", "2", "3", "9"}));
+        QCOMPARE(column(form, CellItem).mid(0, 2), (QStringList{"milk", "Coffee"})); // stable
+        QVERIFY(!form.ShopOrderSorted);
+        QCOMPARE(SortColumn, 1);
+        QVERIFY(SortAscending);
+        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Olives");
+
+        clickHeader(form, 1);
+        QCOMPARE(column(form, CellQty), (QStringList{"9", "3", "2", "10", "1", "1"}));
+        QVERIFY(!SortAscending);
+
+        clickHeader(form, 3);
+        QVERIFY(SortAscending);
+        const QStringList prices = column(form, CellPrice);
+        QVERIFY(prices.indexOf("1,250.00") < prices.indexOf("99.00"));
+        QCOMPARE(prices.last(), "99.00");
+
+        for (int click = 0; click < 2; ++click) {
+            clickHeader(form, 0);
+            QStringList checks;
+            for (const ItemRow& r : form.Items->rows())
+                checks << (r.Checked ? "x" : "-");
+            QCOMPARE(checks, (QStringList{"x", "x", "x", "-", "-", "-"}));
+        }
+        // A sort is no change of the list.
+        QVERIFY(!form.Modified);
+        QVERIFY(!form.ReportStale);
+        QVERIFY(!form.RefreshPending);
+    }
+
+    void quickSearchSelects_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("first row beginning with m or M") << "m" << "m" << "Mustard" << 0;
+        QTest::newRow("next character narrows") << "mi" << "mi" << "milk" << 0;
+        QTest::newRow("no such start: beep, text and row kept") << "mix" << "mi" << "milk" << 1;
+        QTest::newRow("only the start counts") << "co" << "co" << "Coffee" << 0;
+        QTest::newRow("nothing starts with it") << "qz" << "" << "Bread" << 2;
+    }
+    void quickSearchSelects()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QFETCH(int, beeps);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        form.SelectRow(0);
+        const int beepsBefore = platform::beepCount();
+        QTest::keyClick(form.List, typed.at(0).toLatin1());
+        QVERIFY(form.pnlSearch->isVisible());
+        QCOMPARE(form.pnlSearch->x(), static_cast<int>(form.frameGeometry().width() - 1.5 * form.pnlSearch->width()));
+        QTest::keyClicks(form.edtSearch, typed.mid(1));
+        QCOMPARE(form.edtSearch->text(), text);
+        QCOMPARE(form.SearchText, text);
+        QCOMPARE(form.StatusText(), "Search: " + text);
+        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), selected);
+        QCOMPARE(form.List->currentIndex().row(), form.SelectedRow());
+        QCOMPARE(platform::beepCount() - beepsBefore, beeps);
+    }
+
+    void pastedTextMatchingNothingIsCutAway()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        QTest::keyClick(form.List, 'c');
+        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Coffee");
+        const int beepsBefore = platform::beepCount();
+        form.edtSearch->selectAll();
+        form.edtSearch->insert("xyz");
+        QCOMPARE(platform::beepCount() - beepsBefore, 3);
+        QCOMPARE(form.edtSearch->text(), "");
+        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Coffee");
+    }
+
+    void closingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers();
+        QTest::newRow("enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("ctrl+enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    }
+    void closingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        QTest::keyClick(form.List, 'o');
+        QVERIFY(form.edtSearch->hasFocus());
+        QTest::keyClick(form.edtSearch, Qt::Key(key), mods);
+        QVERIFY(!form.pnlSearch->isVisible());
+        QCOMPARE(form.edtSearch->text(), "");
+        QCOMPARE(form.StatusText(), "");
+        QVERIFY(form.List->hasFocus());
+        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Olives");
+        // The closing key started nothing on the list (no edit dialog, no new search).
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void closeLabelKeepsTextAndStatus()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        QTest::keyClick(form.List, 'm');
+        QTest::mouseClick(form.lblSearchClose, Qt::LeftButton);
+        QVERIFY(!form.pnlSearch->isVisible());
+        QCOMPARE(form.edtSearch->text(), "m");
+        QCOMPARE(form.StatusText(), "Search: m");
+        QVERIFY(form.List->hasFocus());
+        // A new character on the list starts afresh.
+        QTest::keyClick(form.List, 'b');
+        QCOMPARE(form.edtSearch->text(), "b");
+        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Bread");
+    }
+
+    void searchPanelFollowsRightEdge()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        QTest::keyClick(form.List, 'm');
+        const int x = form.pnlSearch->x();
+        form.resize(form.width() + 100, form.height());
+        QTRY_COMPARE(form.pnlSearch->x(), x + 100);
+    }
+
+    void typingOnListDuringCellEditGoesToTheEditor()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        pressCell(form, 0, 2);
+        QTest::keyClick(form.List, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(form);
+        QVERIFY(editor);
+        QTest::keyClick(editor, 'm');
+        QVERIFY(!form.pnlSearch->isVisible());
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+};
+
+QTEST_MAIN(TestListView)
+#include "tst_listview.moc"

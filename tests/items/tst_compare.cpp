@@ -1,0 +1,216 @@
+// Row orders (header sort, shopping order) and the quick search's look-up, without a window.
+
+#include "items/Compare.h"
+#include "items/ItemModel.h"
+#include "items/ItemSearch.h"
+#include "platform/Locale.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+ItemRow row(bool checked, const std::string& qty, const std::string& item, const std::string& price,
+            const std::string& store = {}, const std::string& aisle = {})
+{
+    ItemRow r;
+    r.Checked = checked;
+    r.Label = " ";
+    r.cell(CellQty) = qty;
+    r.cell(CellItem) = item;
+    r.cell(CellPrice) = price;
+    r.cell(CellAmount) = "0.00";
+    r.cell(CellStore) = store;
+    r.cell(CellAisle) = aisle;
+    return r;
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// A small list with ties in every column, so that stability shows.
+std::vector<ItemRow> sample()
+{
+    return {row(false, "9", "Milk", "99.00", "Bakery", "2"),    row(true, "10", "bread", "1,250.00", "Deli", "1"),
+            row(false, "10", "Bread", "5.00", " bakery ", "2"), row(true, "9", "Milk", "0.50", "Deli", "10"),
+            row(false, "1", "apples", "99.00", "Market", ""),   row(true, "", "Apples", "", "", "3"),
+            row(false, "10", "Milk", "5.00", "BAKERY", "1")};
+}
+} // namespace
+
+class TestCompare : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void columnCompare_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<ItemRow>("a");
+        QTest::addColumn<ItemRow>("b");
+        QTest::addColumn<int>("expected");
+        const ItemRow checked = row(true, "1", "x", "");
+        const ItemRow unchecked = row(false, "1", "x", "");
+        QTest::newRow("checked first, ascending") << 0 << true << checked << unchecked << -1;
+        QTest::newRow("checked first, descending too") << 0 << false << checked << unchecked << -1;
+        QTest::newRow("unchecked after checked") << 0 << false << unchecked << checked << 1;
+        QTest::newRow("same check state ties") << 0 << true << checked << checked << 0;
+        QTest::newRow("qty as text: 10 before 9") << 1 << true << row(false, "10", "", "") << row(false, "9", "", "") << -1;
+        QTest::newRow("qty descending: 9 before 10") << 1 << false << row(false, "10", "", "") << row(false, "9", "", "") << 1;
+        QTest::newRow("price as text: 1,250.00 before 99.00")
+            << 3 << true << row(false, "", "", "1,250.00") << row(false, "", "", "99.00") << -1;
+        QTest::newRow("case counts") << 2 << true << row(false, "", "milk", "") << row(false, "", "Milk", "") << -1;
+        QTest::newRow("equal texts tie") << 2 << false << row(false, "", "Milk", "") << row(false, "", "Milk", "") << 0;
+        QTest::newRow("locale order, not byte order")
+            << 2 << true << row(false, "", "apple", "") << row(false, "", "Banana", "") << -1;
+    }
+    void columnCompare()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, ascending);
+        QFETCH(ItemRow, a);
+        QFETCH(ItemRow, b);
+        QFETCH(int, expected);
+        QCOMPARE(sign(ColumnCompareRows(a, b, column, ascending)), expected);
+    }
+
+    void shopOrderCompare_data()
+    {
+        QTest::addColumn<ItemRow>("a");
+        QTest::addColumn<ItemRow>("b");
+        QTest::addColumn<int>("ascending");
+        QTest::addColumn<int>("descending");
+        QTest::newRow("store and aisle joined with nothing between")
+            << row(false, "", "", "", "AB", "C") << row(false, "", "", "", "A", "BC") << 0 << 0;
+        QTest::newRow("case and surrounding spaces ignored")
+            << row(false, "", "", "", "  bakery ", "aisle 2") << row(false, "", "", "", "Bakery", "AISLE 2") << 0 << 0;
+        QTest::newRow("control characters trimmed")
+            << row(false, "", "", "", "\tDeli\r", "1") << row(false, "", "", "", "Deli", "1") << 0 << 0;
+        QTest::newRow("store decides first")
+            << row(false, "", "", "", "Bakery", "9") << row(false, "", "", "", "Deli", "1") << -1 << 1;
+        QTest::newRow("then the aisle, as text")
+            << row(false, "", "", "", "Deli", "10") << row(false, "", "", "", "Deli", "9") << -1 << 1;
+        QTest::newRow("inner spaces kept")
+            << row(false, "", "", "", "Corner Shop", "") << row(false, "", "", "", "CornerShop", "") << -1 << 1;
+    }
+    void shopOrderCompare()
+    {
+        QFETCH(ItemRow, a);
+        QFETCH(ItemRow, b);
+        QFETCH(int, ascending);
+        QFETCH(int, descending);
+        QCOMPARE(sign(ShopOrderCompareRows(a, b, true)), ascending);
+        QCOMPARE(sign(ShopOrderCompareRows(a, b, false)), descending);
+    }
+
+    // The whole-list sorts give exactly the order of a stable sort with the pairwise
+    // comparison, by either collation method.
+    void sortOrders_data()
+    {
+        QTest::addColumn<int>("column"); // -1: shopping order
+        QTest::addColumn<bool>("ascending");
+        for (int c = -1; c < ItemModel::ColumnCount; ++c) {
+            for (bool asc : {true, false})
+                QTest::addRow("%s %s", c < 0 ? "shopping order" : qPrintable(QString::number(c)),
+                              asc ? "ascending" : "descending")
+                    << c << asc;
+        }
+    }
+    void sortOrders()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, ascending);
+        const std::vector<ItemRow> rows = sample();
+        std::vector<int> expected(rows.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const ItemRow& ra = rows[static_cast<std::size_t>(a)];
+            const ItemRow& rb = rows[static_cast<std::size_t>(b)];
+            return (column < 0 ? ShopOrderCompareRows(ra, rb, ascending)
+                               : ColumnCompareRows(ra, rb, column, ascending)) < 0;
+        });
+        for (Collation how : {Collation::SortKeys, Collation::CollatorCompare}) {
+            const std::vector<int> got = column < 0 ? ShopOrderSortOrder(rows, ascending, how)
+                                                    : ColumnSortOrder(rows, column, ascending, how);
+            QCOMPARE(got, expected);
+        }
+    }
+
+    void sortIntoModelKeepsRowsWhole()
+    {
+        ItemModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(sample());
+        model.reorder(ColumnSortOrder(model.rows(), ItemModel::ColQty, true));
+        QStringList qtys;
+        for (const ItemRow& r : model.rows())
+            qtys << QString::fromStdString(r.cell(CellQty));
+        QCOMPARE(qtys, (QStringList{"", "1", "10", "10", "10", "9", "9"}));
+        // Stable: the three 10s keep their order (bread, Bread, Milk).
+        QCOMPARE(model.row(2).cell(CellItem), "bread");
+        QCOMPARE(model.row(3).cell(CellItem), "Bread");
+        QCOMPARE(model.row(4).cell(CellItem), "Milk");
+        QCOMPARE(model.row(2).cell(CellPrice), "1,250.00");
+    }
+
+    void searchFindsFirstRowByUpperCasedStart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("lower case finds capitalised") << "m" << 1;
+        QTest::newRow("longer start") << "MILK S" << 3;
+        QTest::newRow("first in display order") << "mi" << 1;
+        QTest::newRow("only at the start") << "ilk" << -1;
+        QTest::newRow("empty matches nothing") << "" << -1;
+        QTest::newRow("no such start") << "q" << -1;
+        QTest::newRow("accented letters upper-cased too") << "crème" << 4;
+    }
+    void searchFindsFirstRowByUpperCasedStart()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        ItemModel model;
+        model.setRows({row(false, "", "Bread", ""), row(false, "", "Milk", ""), row(false, "", "milk", ""),
+                       row(false, "", "Milk shake", ""), row(false, "", "CRÈME fraîche", "")});
+        ItemSearchIndex index(&model);
+        QCOMPARE(index.find(text), expected);
+    }
+
+    // The prepared descriptions follow every kind of change to the rows.
+    void searchFollowsModelChanges()
+    {
+        ItemModel model;
+        model.setRows({row(false, "", "Bread", ""), row(false, "", "Milk", "")});
+        ItemSearchIndex index(&model);
+        QCOMPARE(index.find("m"), 1);
+
+        model.setCell(0, CellItem, "Mustard");
+        QCOMPARE(index.find("m"), 0);
+        model.setCell(0, CellStore, "Deli"); // another column leaves it alone
+        QCOMPARE(index.find("mu"), 0);
+
+        model.appendRow(row(false, "", "Olives", ""));
+        QCOMPARE(index.find("o"), 2);
+
+        model.removeRowAt(0);
+        QCOMPARE(index.find("mu"), -1);
+        QCOMPARE(index.find("o"), 1);
+
+        model.reorder({1, 0});
+        QCOMPARE(index.find("o"), 0);
+
+        ItemRow replaced = row(false, "", "Tea", "");
+        model.setRow(1, replaced);
+        QCOMPARE(index.find("t"), 1);
+        QCOMPARE(index.find("m"), -1);
+
+        model.setRows({row(false, "", "Cheese", "")});
+        QCOMPARE(index.find("c"), 0);
+        QCOMPARE(index.find("o"), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompare)
+#include "tst_compare.moc"
