@@ -2,7 +2,12 @@
 
 #include "xml/ZolXMLDoc.h"
 
+#include <QBuffer>
 #include <QIODevice>
+
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace listfile {
 
@@ -24,48 +29,84 @@ constexpr std::string_view kHead =
     "]>\r\n"
     "<ShoppingList>";
 
-constexpr std::string_view kCellNames[CellCount] = {"Qty", "Item", "Price", "Amount", "Store", "Aisle", "Notes"};
+// The fixed text of a purchase around its cells (every piece starts on a new line):
+// "<Purchase>", "<Selected>YES</Selected>" or NO, then each cell between "<Name>" and
+// "</Name>", then "</Purchase>", all indented by one blank.
+constexpr std::string_view kRowStartChecked = "\r\n <Purchase>\r\n <Selected>YES</Selected>\r\n <Qty>";
+constexpr std::string_view kRowStartUnchecked = "\r\n <Purchase>\r\n <Selected>NO</Selected>\r\n <Qty>";
+constexpr std::string_view kAfterCell[CellCount] = {
+    "</Qty>\r\n <Item>",     "</Item>\r\n <Price>", "</Price>\r\n <Amount>", "</Amount>\r\n <Store>",
+    "</Store>\r\n <Aisle>", "</Aisle>\r\n <Notes>", "</Notes>\r\n </Purchase>"};
 
-// Collects the file in pieces of about this size before handing them to the device.
+// Collects the file in pieces of this size before handing them to the device.
 constexpr std::size_t kBufferSize = 64 * 1024;
+
+// True for the bytes that XMLEscape replaces.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>('&')] = t[static_cast<unsigned char>('<')] = t[static_cast<unsigned char>('>')] = true;
+    return t;
+}();
+
+bool needsEscape(const std::string& cell)
+{
+    for (char c : cell)
+        if (kSpecial[static_cast<unsigned char>(c)])
+            return true;
+    return false;
+}
 
 class BufferedOut {
 public:
-    explicit BufferedOut(QIODevice* device) : device_(device) { buf_.reserve(kBufferSize + 4096); }
+    explicit BufferedOut(QIODevice& device) : device_(device), buf_(new char[kBufferSize]) {}
 
-    void append(std::string_view s) { buf_.append(s); }
+    void append(std::string_view s)
+    {
+        if (s.size() <= kBufferSize - used_) {
+            std::memcpy(buf_.get() + used_, s.data(), s.size());
+            used_ += s.size();
+        } else {
+            spill(s);
+        }
+    }
     void appendEscaped(const std::string& cell)
     {
         // Most cells hold nothing to escape and are copied as they are.
-        if (cell.find_first_of("&<>") == std::string::npos)
-            buf_.append(cell);
+        if (needsEscape(cell))
+            append(ZolXMLDoc::XMLEscape(cell));
         else
-            buf_.append(ZolXMLDoc::XMLEscape(cell));
+            append(cell);
     }
-    // Hands the collected bytes on once there are enough of them.
-    bool maybeFlush() { return buf_.size() < kBufferSize || flush(); }
+    bool ok() const { return ok_; }
     bool flush()
     {
-        if (!ok_)
-            return false;
-        if (device_ && !buf_.empty()) {
-            const auto size = static_cast<qint64>(buf_.size());
-            ok_ = device_->write(buf_.data(), size) == size;
-        }
-        if (device_)
-            buf_.clear();
+        if (used_ > 0 && ok_)
+            ok_ = device_.write(buf_.get(), static_cast<qint64>(used_)) == static_cast<qint64>(used_);
+        used_ = 0;
         return ok_;
     }
-    std::string& text() { return buf_; }
 
 private:
-    QIODevice* device_;
-    std::string buf_;
+    // A piece that does not fit: empty the buffer, and hand a piece larger than the buffer
+    // (a huge cell) straight to the device.
+    void spill(std::string_view s)
+    {
+        flush();
+        if (s.size() < kBufferSize) {
+            std::memcpy(buf_.get(), s.data(), s.size());
+            used_ = s.size();
+        } else if (ok_) {
+            ok_ = device_.write(s.data(), static_cast<qint64>(s.size())) == static_cast<qint64>(s.size());
+        }
+    }
+
+    QIODevice& device_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t used_ = 0;
     bool ok_ = true;
 };
 
-template <class Out>
-bool writeAll(Out& out, const std::vector<ItemRow>& rows, bool checkedOnly, const WriteProgress& progress)
+bool writeAll(BufferedOut& out, const std::vector<ItemRow>& rows, bool checkedOnly, const WriteProgress& progress)
 {
     out.append(kHead);
     const int n = static_cast<int>(rows.size());
@@ -73,21 +114,12 @@ bool writeAll(Out& out, const std::vector<ItemRow>& rows, bool checkedOnly, cons
         const ItemRow& row = rows[static_cast<std::size_t>(i)];
         if (checkedOnly && !row.Checked)
             continue;
-        out.append("\r\n <Purchase>\r\n <Selected>");
-        out.append(row.Checked ? "YES" : "NO");
-        out.append("</Selected>");
+        out.append(row.Checked ? kRowStartChecked : kRowStartUnchecked);
         for (int c = 0; c < CellCount; ++c) {
-            const std::string_view name = kCellNames[c];
-            out.append("\r\n <");
-            out.append(name);
-            out.append(">");
             out.appendEscaped(row.cell(c));
-            out.append("</");
-            out.append(name);
-            out.append(">");
+            out.append(kAfterCell[c]);
         }
-        out.append("\r\n </Purchase>");
-        if (!out.maybeFlush())
+        if (!out.ok())
             return false;
         if (i % 10 == 0 && progress)
             progress(i, n);
@@ -110,24 +142,28 @@ bool equalsUpper(std::string_view tag, std::string_view upper)
     return true;
 }
 
-std::string unescape(const std::string& text)
+// The element's text unescaped; the text is taken, not copied (the document is dropped
+// after reading).
+std::string takeUnescaped(std::string& text)
 {
-    return text.find('&') == std::string::npos ? text : ZolXMLDoc::XMLUnescape(text);
+    return text.find('&') == std::string::npos ? std::move(text) : ZolXMLDoc::XMLUnescape(text);
 }
 
 } // namespace
 
 bool writeList(QIODevice& device, const std::vector<ItemRow>& rows, bool checkedOnly, const WriteProgress& progress)
 {
-    BufferedOut out(&device);
+    BufferedOut out(device);
     return writeAll(out, rows, checkedOnly, progress);
 }
 
 std::string listFileText(const std::vector<ItemRow>& rows, bool checkedOnly)
 {
-    BufferedOut out(nullptr);
-    writeAll(out, rows, checkedOnly, {});
-    return std::move(out.text());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeList(buffer, rows, checkedOnly);
+    return bytes.toStdString();
 }
 
 ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump)
@@ -136,17 +172,17 @@ ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump&
     ZolXMLDoc::TXMLMsg doc;
     // A parse error does not reject the file by itself: whatever tree was built is used.
     doc.Parse(text);
-    const ZolXMLDoc::TXMLElement* list = doc.FindElement("ShoppingList");
+    ZolXMLDoc::TXMLElement* list = doc.FindElement("ShoppingList");
     if (!list)
         return result;
     result.valid = true;
-    for (const ZolXMLDoc::TXMLElement* p = list->Children.First; p; p = p->Next) {
+    for (ZolXMLDoc::TXMLElement* p = list->Children.First; p; p = p->Next) {
         ItemRow row;
         row.Label = " ";
         row.cell(CellQty) = "0";
         row.cell(CellPrice) = "0.00";
         char letter = 'N';
-        for (const ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
+        for (ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
             const std::string& tag = c->Tag;
             if (equalsUpper(tag, "SELECTED")) {
                 if (!c->Text.empty()) {
@@ -155,17 +191,17 @@ ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump&
                         letter = static_cast<char>(letter - 'a' + 'A');
                 }
             } else if (equalsUpper(tag, "ITEM")) {
-                row.cell(CellItem) = unescape(c->Text);
+                row.cell(CellItem) = takeUnescaped(c->Text);
             } else if (equalsUpper(tag, "STORE")) {
-                row.cell(CellStore) = unescape(c->Text);
+                row.cell(CellStore) = takeUnescaped(c->Text);
             } else if (equalsUpper(tag, "AISLE")) {
-                row.cell(CellAisle) = unescape(c->Text);
+                row.cell(CellAisle) = takeUnescaped(c->Text);
             } else if (equalsUpper(tag, "PRICE")) {
-                row.cell(CellPrice) = NormalizeMoney(unescape(c->Text), seps);
+                row.cell(CellPrice) = NormalizeMoney(takeUnescaped(c->Text), seps);
             } else if (equalsUpper(tag, "QTY")) {
-                row.cell(CellQty) = unescape(c->Text);
+                row.cell(CellQty) = takeUnescaped(c->Text);
             } else if (equalsUpper(tag, "NOTES")) {
-                row.cell(CellNotes) = unescape(c->Text);
+                row.cell(CellNotes) = takeUnescaped(c->Text);
             }
         }
         if (!row.cell(CellItem).empty()) {

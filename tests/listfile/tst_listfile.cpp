@@ -181,15 +181,21 @@ void TestListFile::progressEveryTenthIndexAmongAllRows()
 
 void TestListFile::deviceWriteGoesThroughWholeFile()
 {
-    // Large enough to need several buffer flushes.
+    // Large enough to need several buffer flushes, with cells larger than the buffer.
     std::vector<ItemRow> rows;
     for (int i = 0; i < 3000; ++i)
         rows.push_back(makeRow(i % 3 == 0, {std::to_string(i), "Item & " + std::to_string(i), "1.00", "1.00",
                                             "Store", "A", "n"}));
+    rows[5].cell(CellNotes) = std::string(200000, 'x');
+    rows[6].cell(CellNotes) = std::string(70000, '&');
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(listfile::writeList(buffer, rows, false));
-    QCOMPARE(q(buffer.data().toStdString()), q(listfile::listFileText(rows)));
+    const ReadResult back = read(buffer.data().toStdString());
+    QCOMPARE(back.rows.size(), rows.size());
+    QCOMPARE(back.rows[5].cell(CellNotes).size(), std::size_t(200000));
+    QCOMPARE(back.rows[6].cell(CellNotes), rows[6].cell(CellNotes));
+    QCOMPARE(q(back.rows[2999].cell(CellItem)), QStringLiteral("Item & 2999"));
 }
 
 void TestListFile::failingDeviceReportsFailure_data()
