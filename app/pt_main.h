@@ -250,8 +250,6 @@ private:
     bool listRedispatching_ = false;
     // The text that the quick search last wrote on the status line.
     QString searchEcho_;
-    // The search panel keeps its distance from the page's right edge.
-    int searchPanelRightGap_ = -1;
 
 
     // report/ (money, report, report page, printing)
