@@ -44,14 +44,15 @@ void TMainForm::ShowPendingReport()
 
 void TMainForm::ShowReport(const ReportText& report)
 {
-    QTextDocument* doc = rpt->document();
+    // The report is assembled in a document of its own, with no view attached (so nothing
+    // is laid out line by line), and handed to the view in one go.
+    auto* doc = new QTextDocument(rpt);
+    doc->setDefaultFont(rpt->font());
     // No undo history for the build itself (it would hold a copy of every line); the
-    // user's own edits afterwards can be undone again.
+    // user's own edits afterwards can be undone.
     doc->setUndoRedoEnabled(false);
-    rpt->clear();
 
     QTextCharFormat plain;
-    QTextCharFormat heading;
     // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
     // (at the printer's resolution) shows them just as much larger.
     QFont headingFont;
@@ -60,11 +61,11 @@ void TMainForm::ShowReport(const ReportText& report)
     const qreal basePoints = rpt->font().pointSizeF() > 0 ? rpt->font().pointSizeF()
                                                           : QFontInfo(rpt->font()).pixelSize() * 72.0 / dpi;
     headingFont.setPointSizeF(basePoints + 8 * 72.0 / dpi);
+    QTextCharFormat heading;
     heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
     QTextCharFormat total;
     total.setFontWeight(QFont::Bold);
 
-    // One edit block: the view lays out and repaints once, not per line.
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     const std::string& text = report.text;
@@ -82,9 +83,16 @@ void TMainForm::ShowReport(const ReportText& report)
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
 
+    // The view deletes a document of its own when it takes another; the ones made here
+    // belong to rpt and go when they are replaced.
+    QTextDocument* old = rpt->document();
+    const bool oldIsOurs = old->parent() == rpt;
+    rpt->setDocument(doc);
+    if (oldIsOurs)
+        delete old;
+
     // The caret at the very start, and the view showing the top left of the report.
     QTextCursor start(doc);
-    start.movePosition(QTextCursor::Start);
     rpt->setTextCursor(start);
     rpt->setCurrentCharFormat(plain);
     rpt->verticalScrollBar()->setValue(0);

@@ -178,14 +178,28 @@ std::size_t Utf8Length(const std::string& text)
 ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps)
 {
     // First pass: the widths, from the checked rows only; the headings do not count.
+    // Also counted: what the text will need, so that it is allocated once.
     std::array<std::size_t, kWidthCells.size()> width{};
     std::size_t checked = 0;
+    std::size_t groups = 0;
+    std::size_t variableBytes = 0; // notes, store texts of the headings, UTF-8 extra bytes
+    const std::string* lastStore = nullptr;
     for (const ItemRow& row : rows) {
         if (!row.Checked)
             continue;
         ++checked;
-        for (std::size_t i = 0; i < kWidthCells.size(); ++i)
-            width[i] = std::max(width[i], Utf8Length(row.cell(kWidthCells[i])));
+        for (std::size_t i = 0; i < kWidthCells.size(); ++i) {
+            const std::string& cell = row.cell(kWidthCells[i]);
+            const std::size_t chars = Utf8Length(cell);
+            width[i] = std::max(width[i], chars);
+            variableBytes += cell.size() - chars;
+        }
+        variableBytes += row.cell(CellNotes).size();
+        if (!lastStore || *lastStore != row.cell(CellStore)) {
+            ++groups;
+            variableBytes += row.cell(CellStore).size();
+        }
+        lastStore = &row.cell(CellStore);
     }
     if (checked == 0)
         return {};
@@ -198,8 +212,10 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
     w.aisle = width[5] + 2;
 
     Builder b(seps, w);
-    // Item lines are about 60 bytes plus the notes; one reservation saves the regrowths.
-    b.text().reserve(checked * 80 + 512);
+    std::size_t lineWidth = 6 + 5;
+    for (const std::size_t v : width)
+        lineWidth += v + 2 + 3; // a heading wider than its column: at most "Amount" over "0.00"
+    b.text().reserve(checked * (lineWidth + 16) + groups * (4 * lineWidth + 64) + variableBytes);
 
     // Second pass: the lines, a group per run of equal Store texts (exact comparison).
     bool groupOpen = false;

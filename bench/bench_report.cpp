@@ -1,0 +1,122 @@
+// The idle refresh after a check-box click on a large list: the amount spent and the
+// report (UpdateAmountSpent plus BuildReport, as the idle handler runs them), with the
+// report page hidden and shown, and the pure report text on its own.
+
+#include "ListGenerator.h"
+
+#include "app/pt_main.h"
+#include "items/ItemModel.h"
+#include "platform/Dialogs.h"
+#include "report/Money.h"
+#include "report/ReportText.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Every row checked, with its price and amount as the list file reader leaves them, in
+// shopping order (stores together, as after a refresh) or in the generator's mixed order
+// (after a column sort: nearly every row starts a store group of its own).
+std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
+{
+    std::vector<ItemRow> rows = bench::generateRows(count);
+    if (shoppingOrder)
+        std::stable_sort(rows.begin(), rows.end(), [](const ItemRow& a, const ItemRow& b) {
+            return std::tie(a.cell(CellStore), a.cell(CellAisle)) < std::tie(b.cell(CellStore), b.cell(CellAisle));
+        });
+    const MoneySeparators seps{",", "."};
+    for (ItemRow& r : rows) {
+        r.Checked = true;
+        RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        r.cell(CellPrice) = std::move(a.price);
+        r.cell(CellAmount) = std::move(a.amount);
+    }
+    return rows;
+}
+
+void BM_ReportText(benchmark::State& state)
+{
+    const std::vector<ItemRow> rows = CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        ReportText r = BuildReportText(rows, MoneySeparators{",", "."});
+        benchmark::DoNotOptimize(r.text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// One check-box click (the last row unchecked and checked in turn) and the idle run
+// that follows it, on the given page.
+void IdleRefresh(benchmark::State& state, bool reportPage)
+{
+    platform::QtDialogs dialogs;
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    if (reportPage)
+        form->PageControl->setCurrentWidget(form->tsReport);
+    form->RefreshPending = true;
+    form->ApplicationEvents1Idle();
+    const int last = form->Items->size() - 1;
+    bool checked = true;
+    for (auto _ : state) {
+        checked = !checked;
+        form->Items->setChecked(last, checked);
+        form->RefreshPending = true;
+        form->ApplicationEvents1Idle();
+    }
+    // Showing the page hands a report built while it was hidden to the view.
+    if (!reportPage) {
+        form->PageControl->setCurrentWidget(form->tsReport);
+        benchmark::DoNotOptimize(form->rpt->document()->blockCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_IdleRefresh_ItemPage(benchmark::State& state) { IdleRefresh(state, false); }
+void BM_IdleRefresh_ReportPage(benchmark::State& state) { IdleRefresh(state, true); }
+
+// The first showing of the report page after a refresh made while it was hidden.
+void BM_ShowReportPage(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->PageControl->setCurrentWidget(form->tsList);
+        form->RefreshPending = true;
+        form->ApplicationEvents1Idle();
+        state.ResumeTiming();
+        form->PageControl->setCurrentWidget(form->tsReport);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+// Second argument: 1 for rows in shopping order, 0 for mixed stores.
+BENCHMARK(BM_ReportText)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleRefresh_ItemPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleRefresh_ReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
