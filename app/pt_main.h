@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
@@ -262,5 +263,7 @@ private:
     // or the report printed: filling the view costs far more than building the text.
     ReportText pendingReport_;
     bool reportPending_ = false;
+    // The printer, paper and orientation last chosen, offered again at the next print.
+    std::shared_ptr<QPrinter> printer_;
 
 };

@@ -109,7 +109,9 @@ void TMainForm::ApplicationEvents1Idle()
 
 void TMainForm::PrintShoppingListExecute()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    if (!printer_)
+        printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrinter& printer = *printer_;
     if (!dialogs().printerSetup(this, printer))
         return;
     platform::WaitCursor wait;

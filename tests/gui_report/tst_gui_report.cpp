@@ -165,6 +165,7 @@ private slots:
     void printToPdf();
     void printLatestReportFromItemPage();
     void printCancelled();
+    void printerChoiceRemembered();
     void printFailureIsReported();
 };
 
@@ -493,6 +494,27 @@ void TestGuiReport::printCancelled()
     QVERIFY(!QFileInfo::exists(QStringLiteral("cancelled.pdf")));
     QCOMPARE(w.rpt->toPlainText(), before);
     QVERIFY(f.dialogs.asked.isEmpty());
+}
+
+void TestGuiReport::printerChoiceRemembered()
+{
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    LoadRows(f, TripRows());
+    f.idle();
+    f.dialogs.printerAnswers = {true};
+    QList<QPageLayout::Orientation> offered;
+    f.dialogs.onPrinterSetup = [&offered](QPrinter& p) {
+        offered << p.pageLayout().orientation();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QStringLiteral("landscape.pdf"));
+        p.setPageOrientation(QPageLayout::Landscape);
+    };
+    w.PrintShoppingList->trigger();
+    // The next print offers the setup as the user left it.
+    f.dialogs.printerAnswers = {true};
+    w.PrintShoppingList->trigger();
+    QCOMPARE(offered, (QList<QPageLayout::Orientation>{QPageLayout::Portrait, QPageLayout::Landscape}));
 }
 
 void TestGuiReport::printFailureIsReported()
