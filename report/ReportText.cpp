@@ -16,7 +16,7 @@ constexpr std::array<int, 6> kWidthCells = {CellQty, CellItem, CellPrice, CellAm
 void appendLeft(std::string& out, std::string_view text, std::size_t width)
 {
     out.append(text);
-    const std::size_t len = Utf8Length(std::string(text));
+    const std::size_t len = Utf8Length(text);
     if (len < width)
         out.append(width - len, ' ');
 }
@@ -24,7 +24,7 @@ void appendLeft(std::string& out, std::string_view text, std::size_t width)
 // printf's "%Ns": blanks up to N characters, then the text; never cut.
 void appendRight(std::string& out, std::string_view text, std::size_t width)
 {
-    const std::size_t len = Utf8Length(std::string(text));
+    const std::size_t len = Utf8Length(text);
     if (len < width)
         out.append(width - len, ' ');
     out.append(text);
@@ -168,7 +168,7 @@ private:
 
 } // namespace
 
-std::size_t Utf8Length(const std::string& text)
+std::size_t Utf8Length(std::string_view text)
 {
     // Every byte that does not continue a sequence starts a character.
     return static_cast<std::size_t>(

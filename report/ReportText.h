@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A stretch of the report that the view shows in a style of its own.
@@ -36,4 +37,4 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
 
 // Number of characters (code points) in a UTF-8 text; the report's columns are measured
 // in characters, not bytes.
-std::size_t Utf8Length(const std::string& text);
+std::size_t Utf8Length(std::string_view text);
