@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Idle.h"
+#include "platform/Text.h"
+#include "report/MoneyLocale.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -186,7 +188,7 @@ void TMainForm::CreateControls()
     // The designed 82 pixels, or what this platform's font needs.
     const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
     lblAmtSpent->setGeometry(0, 0, labelWidth, 22);
-    edtAmtSpent = new QLineEdit(QStringLiteral("0.00"), pnlAmtSpent);
+    edtAmtSpent = new QLineEdit(toQString(FormatMoney(0, currentMoneySeparators())), pnlAmtSpent);
     edtAmtSpent->setObjectName(QStringLiteral("edtAmtSpent"));
     edtAmtSpent->setReadOnly(true);
     edtAmtSpent->setFocusPolicy(Qt::ClickFocus);

@@ -30,7 +30,7 @@ inline std::vector<ItemRow> generateRows(std::size_t count, std::uint32_t seed =
     char buf[64];
     for (std::size_t i = 0; i < count; ++i) {
         ItemRow r;
-        r.Label = " ";
+        r.Label.assign(1, ' ');
         r.Checked = (next() % 2) == 0;
         std::snprintf(buf, sizeof buf, "%u", 1 + next() % 12);
         r.cell(CellQty) = buf;

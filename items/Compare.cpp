@@ -1,4 +1,5 @@
 #include "items/Compare.h"
+#include "platform/Text.h"
 
 #include "platform/Locale.h"
 
@@ -8,11 +9,10 @@
 #include <numeric>
 
 namespace {
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString trimmedUpper(const std::string& s)
 {
-    const QString q = toQ(s);
+    const QString q = toQString(s);
     qsizetype b = 0;
     qsizetype e = q.size();
     while (b < e && q.at(b).unicode() <= 0x20)
@@ -66,8 +66,8 @@ int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascen
             return 0;
         return a.Checked ? -1 : 1;
     }
-    const QString s = toQ(a.cell(column - 1));
-    const QString t = toQ(b.cell(column - 1));
+    const QString s = toQString(a.cell(column - 1));
+    const QString t = toQString(b.cell(column - 1));
     const platform::Locale& loc = platform::Locale::current();
     return ascending ? loc.compare(s, t) : loc.compare(t, s);
 }
@@ -96,7 +96,7 @@ std::vector<int> ColumnSortOrder(const std::vector<ItemRow>& rows, int column, b
     std::vector<QString> texts;
     texts.reserve(rows.size());
     for (const ItemRow& r : rows)
-        texts.push_back(toQ(r.cell(column - 1)));
+        texts.push_back(toQString(r.cell(column - 1)));
     return sortByTexts(std::move(texts), ascending, how);
 }
 

@@ -1,6 +1,7 @@
 // The item commands: add, duplicate, edit, delete, check and uncheck all.
 
 #include "app/pt_main.h"
+#include "platform/Text.h"
 
 #include "items/ItemModel.h"
 #include "items/pt_ItemForm.h"
@@ -12,15 +13,14 @@
 #include <QTreeView>
 
 namespace {
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString editCaption(const ItemRow& row) { return QStringLiteral("Edit \"") + toQ(row.cell(CellItem)) + QLatin1Char('"'); }
+QString editCaption(const ItemRow& row) { return QStringLiteral("Edit \"") + toQString(row.cell(CellItem)) + QLatin1Char('"'); }
 
 // Shows the dialog filled with a row's texts; mrOk or mrCancel.
 int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, const NameList& aisles)
 {
-    return form.Execute(toQ(row.cell(CellQty)), toQ(row.cell(CellItem)), toQ(row.cell(CellPrice)),
-                        toQ(row.cell(CellStore)), toQ(row.cell(CellAisle)), toQ(row.cell(CellNotes)), stores,
+    return form.Execute(toQString(row.cell(CellQty)), toQString(row.cell(CellItem)), toQString(row.cell(CellPrice)),
+                        toQString(row.cell(CellStore)), toQString(row.cell(CellAisle)), toQString(row.cell(CellNotes)), stores,
                         aisles, editCaption(row));
 }
 

@@ -1,4 +1,5 @@
 #include "items/ItemModel.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -7,7 +8,6 @@ namespace {
 const char* const kCaptions[ItemModel::ColumnCount] = {" ",     "Qty",   "Description", "Price",
                                                         "Amount", "Store", "Aisle",       "Notes"};
 
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 } // namespace
 
 ItemModel::ItemModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -25,7 +25,7 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return col == ColCheck ? toQ(r.Label) : toQ(r.cell(cellOfColumn(col)));
+        return col == ColCheck ? toQString(r.Label) : toQString(r.cell(cellOfColumn(col)));
     case Qt::CheckStateRole:
         if (col == ColCheck)
             return r.Checked ? Qt::Checked : Qt::Unchecked;

@@ -1,4 +1,5 @@
 #include "items/pt_ItemForm.h"
+#include "platform/Text.h"
 
 #include "listfile/NameList.h"
 #include "platform/Locale.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 
 namespace {
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Fills a combo box with the names in order and selects the first one equal to `name`
 // without regard to case, showing the list's form; the box stays empty when none is.
@@ -25,7 +25,7 @@ void fillNames(QComboBox* box, const NameList& names, const QString& name)
     QStringList items;
     items.reserve(names.count());
     for (const std::string& n : names.names())
-        items.push_back(toQ(n));
+        items.push_back(toQString(n));
     box->addItems(items);
     int found = -1;
     const platform::Locale& loc = platform::Locale::current();

@@ -7,6 +7,8 @@
 // checked completely before it replaces the list in the window.
 
 #include "app/pt_main.h"
+#include "platform/Text.h"
+#include "report/MoneyLocale.h"
 
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
@@ -39,13 +41,7 @@ constexpr int kStatusMs = 5000;
 // is reported once per open, and no more than this many of them.
 constexpr int kMaxPriceMessages = 5;
 
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-MoneySeparators currentSeparators()
-{
-    const platform::Locale& loc = platform::Locale::current();
-    return {loc.thousandsSeparator(), loc.decimalSeparator()};
-}
 
 // Confirming a file in a dialog makes its folder the working directory, where the default
 // list and the name files are then read and written. The name is made absolute first so
@@ -168,7 +164,7 @@ bool TMainForm::ReadListFile(const QString& fileName)
 {
     listfile::ReadResult result;
     QString readError;
-    const MoneySeparators seps = currentSeparators();
+    const MoneySeparators seps = currentMoneySeparators();
     {
         platform::BusyCursor cursor;
         platform::LongWork work;
@@ -220,7 +216,7 @@ bool TMainForm::ReadListFile(const QString& fileName)
             ItemRow& row = rows[i];
             RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
             if (amount.priceRejected && badPriceTexts.insert(row.cell(CellPrice)).second)
-                badPrices.push_back(toQ(row.cell(CellPrice)));
+                badPrices.push_back(toQString(row.cell(CellPrice)));
             row.cell(CellPrice) = std::move(amount.price);
             row.cell(CellAmount) = std::move(amount.amount);
             StoreList.add(row.cell(CellStore));

@@ -1,14 +1,11 @@
 #include "listfile/NameList.h"
+#include "platform/Text.h"
 
 #include "listfile/TextEncoding.h"
 #include "platform/Locale.h"
 
 #include <QFile>
 #include <QSaveFile>
-
-namespace {
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-} // namespace
 
 std::pair<std::size_t, bool> NameList::find(const QString& name) const
 {
@@ -32,7 +29,7 @@ bool NameList::add(const std::string& name)
 {
     if (known_.count(name))
         return false;
-    const QString key = toQ(name);
+    const QString key = toQString(name);
     const auto [pos, found] = find(key);
     known_.insert(name);
     if (found)
@@ -44,7 +41,7 @@ bool NameList::add(const std::string& name)
 
 int NameList::indexOf(const std::string& name) const
 {
-    const auto [pos, found] = find(toQ(name));
+    const auto [pos, found] = find(toQString(name));
     return found ? static_cast<int>(pos) : -1;
 }
 

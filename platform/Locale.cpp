@@ -23,9 +23,9 @@ Locale::Locale(const QLocale& locale)
     caseInsensitive_.setCaseSensitivity(Qt::CaseInsensitive);
     // A locale without grouping still needs two distinct characters for money text.
     if (thousands_.empty())
-        thousands_ = decimal_ == "," ? "." : ",";
+        thousands_.assign(1, decimal_ == "," ? '.' : ',');
     if (decimal_.empty())
-        decimal_ = thousands_ == "." ? "," : ".";
+        decimal_.assign(1, thousands_ == "." ? ',' : '.');
 }
 
 const Locale& Locale::current()

@@ -1,6 +1,8 @@
 // Row amounts and the amount spent.
 
 #include "app/pt_main.h"
+#include "platform/Text.h"
+#include "report/MoneyLocale.h"
 
 #include "items/ItemModel.h"
 #include "platform/Dialogs.h"
@@ -9,21 +11,11 @@
 
 #include <QLineEdit>
 
-namespace {
-MoneySeparators currentSeparators()
-{
-    const platform::Locale& loc = platform::Locale::current();
-    return {loc.thousandsSeparator(), loc.decimalSeparator()};
-}
-
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-} // namespace
-
 void TMainForm::RecalcAmount(int row, const std::string& qtyText, const std::string& priceText)
 {
-    RowAmount r = ComputeRowAmount(qtyText, priceText, currentSeparators());
+    RowAmount r = ComputeRowAmount(qtyText, priceText, currentMoneySeparators());
     if (r.priceRejected)
-        dialogs().showMessage(this, QStringLiteral("Sorry, but '") + toQ(priceText) +
+        dialogs().showMessage(this, QStringLiteral("Sorry, but '") + toQString(priceText) +
                                         QStringLiteral("' is not a valid price!"));
     if (row >= 0 && row < Items->size()) {
         Items->setCell(row, CellPrice, std::move(r.price));
@@ -34,7 +26,7 @@ void TMainForm::RecalcAmount(int row, const std::string& qtyText, const std::str
 
 void TMainForm::UpdateAmountSpent()
 {
-    const MoneySeparators seps = currentSeparators();
+    const MoneySeparators seps = currentMoneySeparators();
     double sum = 0;
     bool asked = false;
     bool changeToOne = false;
@@ -63,5 +55,5 @@ void TMainForm::UpdateAmountSpent()
         if (ReadMoney(Items->row(i).cell(CellAmount), seps, amount))
             sum += amount;
     }
-    edtAmtSpent->setText(toQ(FormatMoney(sum, seps)));
+    edtAmtSpent->setText(toQString(FormatMoney(sum, seps)));
 }

@@ -3,7 +3,7 @@
 #include "app/pt_main.h"
 
 #include "items/ItemModel.h"
-#include "platform/Locale.h"
+#include "report/MoneyLocale.h"
 #include "report/ReportText.h"
 
 #include <QFontInfo>
@@ -18,8 +18,7 @@ void TMainForm::BuildReport()
 {
     ReportText report;
     if (Items->size() > 0) {
-        const platform::Locale& locale = platform::Locale::current();
-        report = BuildReportText(Items->rows(), {locale.thousandsSeparator(), locale.decimalSeparator()});
+        report = BuildReportText(Items->rows(), currentMoneySeparators());
     }
     // Filling the view is by far the dearer half; while nobody can see the view it waits
     // for the page to be shown or the report to be printed.
