@@ -20,10 +20,15 @@ namespace {
 const char* const kRowCaptions[3] = {"Version/Build:", "File Name:", "File Date:"};
 
 const char* const kTerms =
-    "This program is free to use, copy and give away for household use. It comes with no "
-    "warranty of any kind: check your list before you go shopping. Your lists stay on your "
-    "computer; the program sends nothing anywhere.";
+    "Free to use and to give away for household use, with no warranty of any kind: check "
+    "your list before you go shopping. Your lists stay on your computer.";
 } // namespace
+
+// The picture and the icon are compiled into a static library, whose resources must be
+// registered by hand.
+static void initResources() { Q_INIT_RESOURCE(about); }
+
+void initAboutResources() { initResources(); }
 
 QString TAboutForm::homePage() { return QStringLiteral(SLM_HOME_PAGE); }
 
@@ -42,6 +47,7 @@ TAboutForm::TAboutForm(const platform::VersionInfo* info, QWidget* parent) : QDi
 
 void TAboutForm::CreateControls()
 {
+    initAboutResources();
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About Velmor's Shopping List Manager..."));
     setFixedSize(410, 330);
@@ -95,6 +101,7 @@ void TAboutForm::CreateControls()
     Label2 = new QLabel(QString::fromUtf8(kTerms), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(37, 223, 322, 60);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
     Label2->setStyleSheet(QStringLiteral("background: transparent;"));
 

@@ -14,6 +14,9 @@ namespace platform {
 struct VersionInfo;
 }
 
+// Registers the About box's picture and the program icon (resources of a static library).
+void initAboutResources();
+
 class TAboutForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY(TAboutForm)

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
         platform::Application app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("shopping-list"));
         platform::setApplicationTitle(QStringLiteral("Velmor's Shopping List Manager"));
+        initAboutResources();
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/about/shopping-list.png")));
         platform::Locale::set(QLocale::system());
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #ifndef SLM_VERSION
 #define SLM_VERSION ""
@@ -32,8 +33,12 @@ QString formatFileDate(const QDateTime& when)
         return {};
     const QLocale& loc = Locale::current().qlocale();
     QString text = loc.toString(when.date(), QLocale::ShortFormat);
-    if (when.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + loc.toString(when.time(), QLocale::LongFormat);
+    if (when.time() != QTime(0, 0)) {
+        // The long time format with seconds, but without the time zone Qt adds to it.
+        QString format = loc.timeFormat(QLocale::LongFormat);
+        format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+        text += QLatin1Char(' ') + loc.toString(when.time(), format.trimmed());
+    }
     return text;
 }
 
