@@ -3,6 +3,7 @@
 // search's work per keystroke.
 
 #include "ListGenerator.h"
+#include "QtBenchMain.h"
 
 #include "app/pt_main.h"
 #include "items/Compare.h"
@@ -146,15 +147,4 @@ BENCHMARK(BM_QuickSearch_FirstKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearch_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuickSearch_KeystrokeInWindow)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // column fitting; saving is the list file (atomic) plus the two name files. Beside them:
 // pugixml parsing the same bytes, and one buffered write of the same bytes.
 #include "ListGenerator.h"
+#include "QtBenchMain.h"
 
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -158,15 +159,4 @@ BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    setup().form.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, [] { setup().form.reset(); }); }
