@@ -5,7 +5,7 @@ build=${1:-build-bench}
 shopt -s nullglob
 found=0
 for exe in "$build"/bench/bench_*; do
-  [ -x "$exe" ] || continue
+  [ -f "$exe" ] && [ -x "$exe" ] || continue
   found=1
   echo "== $(basename "$exe")"
   QT_QPA_PLATFORM=offscreen "$exe" --benchmark_counters_tabular=true
