@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     try {
         platform::Application app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("shopping-list"));
-        platform::setApplicationTitle(QStringLiteral("Velmor's Shopping List Manager"));
+        platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
         initAboutResources();
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/about/shopping-list.png")));
         platform::Locale::set(QLocale::system());

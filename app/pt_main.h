@@ -39,6 +39,9 @@ class Dialogs;
 class IdleEvent;
 } // namespace platform
 
+// The application title: the caption of plain messages.
+inline constexpr const char* kApplicationTitle = "Velmor's Shopping List Manager";
+
 // The default list has not been opened yet.
 extern bool FirstActivation;
 // Column-header sort state, kept for the whole run.

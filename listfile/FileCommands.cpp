@@ -151,11 +151,9 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
 
 void TMainForm::ReportSaveFailure(const QString& fileName, const QString& reason)
 {
-    dialogs().messageBox(this,
-                         QStringLiteral("The list could not be saved to '") + fileName + QStringLiteral("':\n") +
-                             reason + QStringLiteral("\n\nThe file on disk has not been changed."),
-                         QApplication::applicationDisplayName(), platform::MsgButtons::Ok,
-                         platform::MsgIcon::Warning);
+    dialogs().showWarning(this, QStringLiteral("The list could not be saved to '") + fileName +
+                                    QStringLiteral("':\n") + reason +
+                                    QStringLiteral("\n\nThe file on disk has not been changed."));
 }
 
 // ---- Reading ----
@@ -187,11 +185,8 @@ bool TMainForm::ReadListFile(const QString& fileName)
     }
     // The list in the window stays as it is unless the file turned out to be a list.
     if (!readError.isEmpty()) {
-        dialogs().messageBox(this,
-                             QStringLiteral("The file ") + fileName + QStringLiteral(" could not be read:\n") +
-                                 readError,
-                             QApplication::applicationDisplayName(), platform::MsgButtons::Ok,
-                             platform::MsgIcon::Warning);
+        dialogs().showWarning(this, QStringLiteral("The file ") + fileName + QStringLiteral(" could not be read:\n") +
+                                        readError);
         return false;
     }
     if (!result.valid) {

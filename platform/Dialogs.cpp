@@ -16,6 +16,11 @@ void Dialogs::showMessage(QWidget* owner, const QString& text)
     messageBox(owner, text, applicationTitle(), MsgButtons::Ok, MsgIcon::None);
 }
 
+void Dialogs::showWarning(QWidget* owner, const QString& text)
+{
+    messageBox(owner, text, applicationTitle(), MsgButtons::Ok, MsgIcon::Warning);
+}
+
 bool Dialogs::askYesNo(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon)
 {
     return messageBox(owner, text, caption, MsgButtons::YesNo, icon) == MsgResult::Yes;

@@ -38,6 +38,9 @@ public:
 
     // The plain message dialog: the application title as caption, one OK button, no icon.
     void showMessage(QWidget* owner, const QString& text);
+    // A failure the user must know of: the application title as caption, one OK button,
+    // the warning icon.
+    void showWarning(QWidget* owner, const QString& text);
     // A Yes/No question owned by `owner`; true for Yes.
     bool askYesNo(QWidget* owner, const QString& text, const QString& caption,
                   MsgIcon icon = MsgIcon::None);

@@ -140,5 +140,5 @@ void TMainForm::PrintShoppingListExecute()
     printer.setDocName(windowTitle());
     copy->print(&printer);
     if (printer.printerState() == QPrinter::Error)
-        dialogs().showMessage(this, QStringLiteral("The shopping list could not be printed."));
+        dialogs().showWarning(this, QStringLiteral("The shopping list could not be printed."));
 }

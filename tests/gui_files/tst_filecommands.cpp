@@ -428,6 +428,7 @@ void TestFileCommands::failedSaveIsReportedAndLosesNothing()
     QVERIFY2(m.text.contains(target), qPrintable(m.text));
     QCOMPARE(m.buttons, MsgButtons::Ok);
     QCOMPARE(m.icon, MsgIcon::Warning);
+    QCOMPARE(m.caption, QStringLiteral("Velmor's Shopping List Manager"));
     QVERIFY(w.Modified);
     for (const QString& s : statusTexts(w)) {
         QVERIFY2(!s.startsWith(QStringLiteral("Saved list to")), qPrintable(s));

@@ -2,6 +2,7 @@
 
 #include "app/pt_main.h"
 #include "items/pt_ItemForm.h"
+#include "platform/Application.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"
 
@@ -15,6 +16,7 @@ void resetProgramState()
     SortAscending = false;
     ReportSortAscending = false;
     platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
 }
 
 MainFormFixture::MainFormFixture(bool show)
