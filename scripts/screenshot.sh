@@ -8,6 +8,10 @@ out=$(realpath -m "${2:?output png}")
 exe=$(realpath -m "${3:-build/shopping-list}")
 [ -x "$exe" ] || exe=$(realpath -m "$(dirname "$0")/../build/app/shopping-list")
 mkdir -p "$workdir" "$(dirname "$out")"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+fi
 
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
