@@ -1,6 +1,7 @@
 // The report page as the user meets it: when the report is built and in which order,
 // View Shopping Order on both pages, the commands that follow the page, and printing.
 
+#include "TripReport.h"
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -42,32 +43,7 @@ std::vector<ItemRow> TripRows()
             Row(false, "1", "Coffee beans", "12.00", "12.00", "Deli", "2")};
 }
 
-const QString kTripReport = QStringLiteral(
-    "Store: Deli\n"
-    "\n"
-    "      Qty Item      Price Amount Store    Aisle\n"
-    "      --- -------- ------ ------ -------- ---\n"
-    "\n"
-    " ____   3 Olives     0.99   2.97 Deli     1  \n"
-    "           \n"
-    "      --- -------- ------ ------ -------- ---\n"
-    "           Total spent in this store:              2.97\n"
-    "\n"
-    "\n"
-    "Store: Market\n"
-    "\n"
-    "      Qty Item      Price Amount Store    Aisle\n"
-    "      --- -------- ------ ------ -------- ---\n"
-    "\n"
-    " ____   2 Milk       1.25   2.50 Market   3  \n"
-    "          low fat \n"
-    "\n"
-    " ____   1 Bread      2.10   2.10 Market   7  \n"
-    "           \n"
-    "      --- -------- ------ ------ -------- ---\n"
-    "           Total spent in this store:              4.60\n"
-    "\n"
-    "\n");
+const QString kTripReport = QString::fromUtf8(kTripReportText);
 
 // The stores in the order of their "Store:" headings.
 QStringList StoreHeadings(const TMainForm& w)

@@ -1,6 +1,7 @@
 // The report text without a window: the worked shopping trip line by line, the grouping
 // per run of store texts with each group's total, the item line's fields and widths, and
 // money text under other separators.
+#include "TripReport.h"
 #include "report/ReportText.h"
 
 #include <QStringList>
@@ -73,32 +74,7 @@ private slots:
 void TestReportText::workedExample()
 {
     const ReportText r = Build(kWorkedExample);
-    const QString expected = QStringLiteral(
-        "Store: Deli\n"
-        "\n"
-        "      Qty Item      Price Amount Store    Aisle\n"
-        "      --- -------- ------ ------ -------- ---\n"
-        "\n"
-        " ____   3 Olives     0.99   2.97 Deli     1  \n"
-        "           \n"
-        "      --- -------- ------ ------ -------- ---\n"
-        "           Total spent in this store:              2.97\n"
-        "\n"
-        "\n"
-        "Store: Market\n"
-        "\n"
-        "      Qty Item      Price Amount Store    Aisle\n"
-        "      --- -------- ------ ------ -------- ---\n"
-        "\n"
-        " ____   2 Milk       1.25   2.50 Market   3  \n"
-        "          low fat \n"
-        "\n"
-        " ____   1 Bread      2.10   2.10 Market   7  \n"
-        "           \n"
-        "      --- -------- ------ ------ -------- ---\n"
-        "           Total spent in this store:              4.60\n"
-        "\n"
-        "\n");
+    const QString expected = QString::fromUtf8(kTripReportText);
     QCOMPARE(Q(r.text), expected);
 
     const QStringList lines = Lines(r);
