@@ -171,7 +171,7 @@ ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump&
     ReadResult result;
     ZolXMLDoc::TXMLMsg doc;
     // A parse error does not reject the file by itself: whatever tree was built is used.
-    doc.Parse(text);
+    result.damaged = !doc.Parse(text);
     ZolXMLDoc::TXMLElement* list = doc.FindElement("ShoppingList");
     if (!list)
         return result;

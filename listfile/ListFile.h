@@ -34,6 +34,9 @@ struct ReadResult {
     // In file order: label " ", Price normalised money text (or empty when it is not a
     // price), Amount empty; the caller computes the amounts.
     std::vector<ItemRow> rows;
+    // True when the text ended before the list was complete (or the parser met an error):
+    // the rows are only those read before the damage.
+    bool damaged = false;
 };
 
 // Called now and then while reading, so the caller can keep the window alive.
