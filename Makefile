@@ -3,13 +3,14 @@
 #   make test   set up, build with warnings as errors and run every test (offscreen)
 #   make build  set up and build
 #   make bench  build the benchmarks in Release and run them
+#   make package  build the Debian package build/shopping-list_<version>_<arch>.deb
 
 BUILD ?= build
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format install clean screenshot
+.PHONY: all deps configure build run test bench format install package clean screenshot
 
 all: build
 
@@ -41,6 +42,10 @@ format:
 
 install: build
 	@cmake --install $(BUILD)
+
+package: build
+	@cd $(BUILD) && cpack
+	@ls -1 $(BUILD)/shopping-list_*.deb
 
 clean:
 	@rm -rf $(BUILD) $(BENCH_BUILD)
