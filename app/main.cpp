@@ -8,23 +8,20 @@
 #include "platform/Locale.h"
 #include "platform/Termination.h"
 
-#include <QIcon>
-
 int main(int argc, char** argv)
 {
-    try {
-        platform::Application app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("shopping-list"));
-        platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    // The application object and the dialogs outlive everything that can throw, so that
+    // an error at start-up is shown in a message box before the program ends.
+    platform::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("shopping-list"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("shopping-list"));
+    platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    platform::QtDialogs dialogs;
+    platform::Application::setExceptionDisplay(dialogs);
+    const int exitCode = app.run([&dialogs] {
         initAboutResources();
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/about/shopping-list.png")));
+        QApplication::setWindowIcon(platform::Application::themeIcon(QStringLiteral("shopping-list")));
         platform::Locale::set(QLocale::system());
-
-        platform::QtDialogs dialogs;
-        platform::Application::setExceptionDisplay(
-            [&dialogs](const QString& message) { dialogs.messageBox(nullptr, message, platform::applicationTitle(),
-                                                                    platform::MsgButtons::Ok,
-                                                                    platform::MsgIcon::Error); });
 
         TMainForm mainForm(dialogs);
         TItemForm itemForm(&mainForm);
@@ -35,8 +32,7 @@ int main(int argc, char** argv)
 
         mainForm.show();
         QApplication::exec();
-    } catch (...) {
-        platform::showCurrentException();
-    }
-    return 0;
+    });
+    platform::Application::setExceptionDisplay(nullptr);
+    return exitCode;
 }

@@ -1,5 +1,8 @@
 #include "platform/Application.h"
 
+#include "platform/Dialogs.h"
+
+#include <QFile>
 #include <QMessageBox>
 
 #include <exception>
@@ -36,6 +39,34 @@ bool Application::notify(QObject* receiver, QEvent* event)
 }
 
 void Application::setExceptionDisplay(ExceptionDisplay display) { displayStore() = std::move(display); }
+
+void Application::setExceptionDisplay(Dialogs& dialogs)
+{
+    setExceptionDisplay([&dialogs](const QString& message) {
+        dialogs.messageBox(nullptr, message, applicationTitle(), MsgButtons::Ok, MsgIcon::Error);
+    });
+}
+
+int Application::run(const std::function<void()>& start)
+{
+    try {
+        start();
+    } catch (...) {
+        showCurrentException();
+    }
+    return 0;
+}
+
+QIcon Application::themeIcon(const QString& name)
+{
+    QIcon bundled;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
+        if (QFile::exists(file))
+            bundled.addFile(file, QSize(size, size));
+    }
+    return QIcon::fromTheme(name, bundled);
+}
 
 void Application::showException(const QString& message)
 {
