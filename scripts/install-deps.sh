@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils
-  dpkg-dev appstream desktop-file-utils librsvg2-bin
+  dpkg-dev appstream desktop-file-utils librsvg2-bin groff-base
 )
 
 missing=()

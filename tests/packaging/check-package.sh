@@ -72,10 +72,12 @@ exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$work/root/usr/share/applications/
 [ -x "$work/root/usr/bin/$exec_cmd" ] || fail "Exec=$exec_cmd is not in /usr/bin"
 icon=$(sed -n 's/^Icon=//p' "$work/root/usr/share/applications/shopping-list.desktop")
 [ -f "$work/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no SVG"
-for page in "$work"/root/usr/share/man/man1/*.gz; do
-  warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -Tutf8 -man -ww -z 2>&1) || true
-  [ -z "$warnings" ] || fail "manual page warnings: $warnings"
-done
+if command -v groff >/dev/null; then
+  for page in "$work"/root/usr/share/man/man1/*.gz; do
+    warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -Tutf8 -man -ww -z 2>&1) || true
+    [ -z "$warnings" ] || fail "manual page warnings: $warnings"
+  done
+fi
 grep -q "household use" "$work/root/usr/share/doc/shopping-list/copyright" || fail "licence text"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree"
