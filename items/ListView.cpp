@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -19,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+
+#include <limits>
 
 // Draws the rows as a grid and places the in-place editor over exactly one cell.
 class ItemGridDelegate final : public QStyledItemDelegate {
@@ -43,6 +46,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // A cell holds text of any length; the line edit would cut it to 32,767 characters.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
         editor_ = editor;
         return editor;
     }

@@ -156,15 +156,28 @@ private slots:
         QCOMPARE(form.StoreList.count(), storesBefore);
     }
 
+    // Enter on an editor nobody typed in leaves the cell as it was, whatever its length.
+    void unchangedEditIsNoChange_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short text") << 0;
+        QTest::newRow("longer than a line edit holds by default") << 40000;
+    }
     void unchangedEditIsNoChange()
     {
-        ItemsFixture f(sampleRows());
+        QFETCH(int, length);
+        std::vector<ItemRow> rows = sampleRows();
+        if (length > 0)
+            rows[0].cell(CellItem) = std::string(static_cast<std::size_t>(length), 'x') + "end";
+        const std::string before = rows[0].cell(CellItem);
+        ItemsFixture f(rows);
         pressCell(*f.form, 0, 2);
         QTest::keyClick(f.form->List, Qt::Key_F2);
         QLineEdit* editor = cellEditor(*f.form);
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!cellEditor(*f.form));
+        QVERIFY(f.form->Items->row(0).cell(CellItem) == before);
         QVERIFY(!f.form->Modified);
     }
 
