@@ -6,11 +6,16 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QEvent>
 #include <QUrl>
+
+#include <algorithm>
 
 #ifndef SLM_HOME_PAGE
 #define SLM_HOME_PAGE ""
@@ -88,13 +93,19 @@ void TAboutForm::CreateControls()
     linkFont.setUnderline(true);
     Label1 = new QLabel(homePage(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(11, 301, 300, 13);
     Label1->setFont(linkFont);
     Label1->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
     Label1->setCursor(Qt::PointingHandCursor);
+    // As wide as its text, within the designed 193 x 13 at (11, 301), so that a click
+    // beside the address opens nothing.
+    Label1->setGeometry(11, 301, std::min(193, Label1->sizeHint().width()), 13);
+    // A left click opens the link: press and release of the left button on the label.
     platform::EventFilter::install(Label1, [this](QObject*, QEvent* e) {
-        if (e->type() == QEvent::MouseButtonRelease)
-            Label1Click();
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::LeftButton && Label1->rect().contains(me->position().toPoint()))
+                Label1Click();
+        }
         return false;
     });
 
@@ -113,6 +124,7 @@ void TAboutForm::FormCreate(const platform::VersionInfo* info)
     if (!info) {
         // The strip is only a few pixels high: grow it so that the line can be read.
         Memo1->setGeometry(Memo1->x(), Memo1->y(), Memo1->width(), 22);
+        Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
         Memo1->setPlainText(QStringLiteral("No version information found"));
         return;
     }

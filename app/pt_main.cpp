@@ -4,6 +4,7 @@
 #include "items/ItemModel.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/EventFilter.h"
 #include "platform/EventPump.h"
 #include "platform/Idle.h"
 #include "platform/Text.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -185,20 +187,20 @@ void TMainForm::CreateControls()
     pnlAmtSpent->setObjectName(QStringLiteral("pnlAmtSpent"));
     lblAmtSpent = new QLabel(QStringLiteral("Amount spent:   "), pnlAmtSpent);
     lblAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The designed 82 pixels, or what this platform's font needs.
-    const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
-    lblAmtSpent->setGeometry(0, 0, labelWidth, 22);
     edtAmtSpent = new QLineEdit(toQString(FormatMoney(0, currentMoneySeparators())), pnlAmtSpent);
     edtAmtSpent->setObjectName(QStringLiteral("edtAmtSpent"));
     edtAmtSpent->setReadOnly(true);
     edtAmtSpent->setFocusPolicy(Qt::ClickFocus);
     edtAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtAmtSpent->setGeometry(labelWidth, 1, 90, 21);
-    pnlAmtSpent->resize(labelWidth + 92, 23);
     btnStoreSort = new QPushButton(QStringLiteral("View Shopping Order"), pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
-    btnStoreSort->resize(btnStoreSort->sizeHint().expandedTo(QSize(118, 23)).width(), 23);
+    // Placed again whenever the data panel changes size or direction.
+    platform::EventFilter::install(pnlData, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutDirectionChange)
+            PlaceTabRowControls();
+        return false;
+    });
     PlaceTabRowControls();
 
     setCentralWidget(pnlData);
@@ -219,21 +221,38 @@ void TMainForm::PlaceTabRowControls()
 {
     if (!pnlAmtSpent || !btnStoreSort)
         return;
-    // The designed positions, moved right when the tabs are wider here than designed.
-    const int tabsRight = PageControl->tabBar()->sizeHint().width() + 6;
-    const int x = std::max(258, tabsRight);
-    const int barHeight = PageControl->tabBar()->sizeHint().height();
-    const int y = std::max(0, (barHeight - pnlAmtSpent->height()) / 2);
-    pnlAmtSpent->move(x, y);
-    btnStoreSort->move(x + pnlAmtSpent->width() + 6, y);
+    // The designed sizes (label 82, box 65 x 19 in a panel 22 high, button 118 x 22), grown
+    // only where this platform's fonts need more for the whole text.
+    const int gap = 6;
+    const Qt::LayoutDirection dir = pnlData->layoutDirection();
+    // The caption's trailing blanks part it from the box; the text reads left to right
+    // whatever the layout, so with the box on its left the same gap comes as a margin.
+    const int blanks = lblAmtSpent->fontMetrics().horizontalAdvance(QStringLiteral("   "));
+    lblAmtSpent->setContentsMargins(dir == Qt::RightToLeft ? blanks : 0, 0, 0, 0);
+    const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
+    const QSize box(65, 19);
+    const QSize panel(labelWidth + box.width() + 6, 22);
+    const QSize button(std::max(118, btnStoreSort->sizeHint().width()), std::max(22, btnStoreSort->sizeHint().height()));
+    // The designed places (panel at 258, button 6 pixels after it), moved on when the
+    // tabs are wider here than designed; mirrored in a right-to-left layout.
+    const QTabBar* bar = PageControl->tabBar();
+    const int x = std::max(258, bar->sizeHint().width() + gap);
+    const int rowHeight = std::max(bar->sizeHint().height(), button.height());
+    const int panelTop = std::max(0, (rowHeight - panel.height()) / 2);
+    const int buttonTop = std::max(0, (rowHeight - button.height()) / 2);
+    const QRect area = pnlData->rect();
+    pnlAmtSpent->setGeometry(QStyle::visualRect(dir, area, QRect(QPoint(x, panelTop), panel)));
+    const QRect inPanel(QPoint(0, 0), panel);
+    lblAmtSpent->setGeometry(QStyle::visualRect(dir, inPanel, QRect(0, 0, labelWidth, panel.height())));
+    edtAmtSpent->setGeometry(QStyle::visualRect(
+        dir, inPanel, QRect(QPoint(labelWidth, (panel.height() - box.height()) / 2), box)));
+    btnStoreSort->setGeometry(
+        QStyle::visualRect(dir, area, QRect(QPoint(x + panel.width() + gap, buttonTop), button)));
     pnlAmtSpent->raise();
     btnStoreSort->raise();
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    PlaceTabRowControls();
+    // The window is never narrower than the tab row needs.
+    const int rowWidth = x + panel.width() + gap + button.width() + gap;
+    setMinimumWidth(std::max(550, rowWidth));
 }
 
 void TMainForm::CreateActions()
@@ -453,10 +472,11 @@ void TMainForm::StatusTimerTimer()
 
 void TMainForm::UpdateCaption()
 {
-    QString name = fileName_;
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    if (cut >= 0)
-        name = name.mid(cut + 1);
+    // The file's own name: only '/' separates folders here (a backslash is a character
+    // of the name), and a "[*]" in it is doubled so that the window does not take it for
+    // its modified-marker placeholder.
+    QString name = fileName_.mid(fileName_.lastIndexOf(QLatin1Char('/')) + 1);
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(QStringLiteral("Shopping List Manager - ") + name);
 }
 

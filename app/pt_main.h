@@ -189,7 +189,6 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
@@ -203,6 +202,8 @@ private:
     void InitQuickSearch();
     void InitReportPage();
     bool IdleWanted() const;
+    // Places the amount spent and the shopping-order button on the tab row, beside the
+    // tabs in either layout direction, and keeps the window wide enough for the row.
     void PlaceTabRowControls();
 
     platform::Dialogs& dialogs_;

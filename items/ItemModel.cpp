@@ -75,7 +75,6 @@ bool ItemModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     if (role == Qt::CheckStateRole && index.column() == ColCheck) {
         setChecked(index.row(), value.toInt() == Qt::Checked);
-        emit checkToggled(index.row());
         return true;
     }
     if (role == Qt::EditRole && index.column() != ColCheck && index.column() != ColAmount) {
@@ -120,15 +119,20 @@ void ItemModel::setChecked(int i, bool checked)
     r.Checked = checked;
     const QModelIndex idx = index(i, ColCheck);
     emit dataChanged(idx, idx, {Qt::CheckStateRole});
+    emit checkMarksChanged();
 }
 
 void ItemModel::setAllChecked(bool checked)
 {
-    if (rows_.empty())
-        return;
-    for (ItemRow& r : rows_)
+    bool changed = false;
+    for (ItemRow& r : rows_) {
+        changed = changed || r.Checked != checked;
         r.Checked = checked;
+    }
+    if (!changed)
+        return;
     emit dataChanged(index(0, ColCheck), index(size() - 1, ColCheck), {Qt::CheckStateRole});
+    emit checkMarksChanged();
 }
 
 void ItemModel::setCell(int i, int cell, std::string text)
@@ -143,8 +147,12 @@ void ItemModel::setCell(int i, int cell, std::string text)
 
 void ItemModel::setRow(int i, ItemRow r)
 {
-    rows_[static_cast<std::size_t>(i)] = std::move(r);
+    ItemRow& old = rows_[static_cast<std::size_t>(i)];
+    const bool checkChanged = old.Checked != r.Checked;
+    old = std::move(r);
     emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
+    if (checkChanged)
+        emit checkMarksChanged();
 }
 
 void ItemModel::sortRows(const std::function<bool(const ItemRow&, const ItemRow&)>& less)

@@ -39,6 +39,7 @@ public:
     int appendRow(ItemRow row);
     void removeRowAt(int i);
     void setChecked(int i, bool checked);
+    // Emits checkMarksChanged only when some mark actually changed.
     void setAllChecked(bool checked);
     void setCell(int i, int cell, std::string text);
     // Replaces a whole row in place.
@@ -50,8 +51,9 @@ public:
     void reorder(const std::vector<int>& order);
 
 signals:
-    // The user toggled a check box through the view.
-    void checkToggled(int row);
+    // One or more check marks changed, from whatever source (the view's check box, a
+    // key, a command). Not emitted when the rows are replaced as a whole.
+    void checkMarksChanged();
     // An in-place edit of a cell was accepted with this text.
     void cellEditAccepted(int row, int column, const QString& text);
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -19,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+
+#include <limits>
 
 // Draws the rows as a grid and places the in-place editor over exactly one cell.
 class ItemGridDelegate final : public QStyledItemDelegate {
@@ -43,6 +46,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // A cell holds text of any length; the line edit would cut it to 32,767 characters.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
         editor_ = editor;
         return editor;
     }
@@ -122,7 +128,23 @@ void TMainForm::InitListView()
     itemDelegate_ = new ItemGridDelegate(this, List);
     List->setItemDelegate(itemDelegate_);
     connect(Items, &ItemModel::cellEditAccepted, this, &TMainForm::ListEdited);
+    // The refresh follows the check marks as they are: a click toggles the box on the
+    // button's release, after an idle moment may already have refreshed on the press.
+    connect(Items, &ItemModel::checkMarksChanged, this, [this] {
+        Modified = true;
+        ReportStale = true;
+        RefreshPending = true;
+    });
     connect(List->header(), &QHeaderView::sectionClicked, this, &TMainForm::ListColumnClick);
+
+    // No hidden current row: while no row is selected, no row is current either, so the
+    // first Down selects the first row and Space has nothing to act on. The view makes
+    // the first row current (unselected) when it gets the focus without one; that is
+    // undone below.
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!List->selectionModel()->hasSelection() && List->currentIndex().isValid())
+            List->selectionModel()->clearCurrentIndex();
+    });
 
     slowClickTimer_ = new QTimer(this);
     slowClickTimer_->setSingleShot(true);
@@ -185,7 +207,16 @@ void TMainForm::InstallListEvents()
         }
     });
 
-    platform::EventFilter::install(List, [this](QObject*, QEvent* e) {
+    platform::EventFilter::install(List, [this](QObject* list, QEvent* e) {
+        if (e->type() == QEvent::FocusIn && !listRedispatching_ && !List->currentIndex().isValid()) {
+            {
+                const QScopedValueRollback<bool> guard(listRedispatching_, true);
+                QCoreApplication::sendEvent(list, e);
+            }
+            if (!List->selectionModel()->hasSelection())
+                List->selectionModel()->clearCurrentIndex();
+            return true;
+        }
         if (e->type() == QEvent::KeyPress) {
             const int ch = typedChar(static_cast<QKeyEvent*>(e));
             return ch >= 0 && ListKeyPress(ch);
@@ -312,14 +343,11 @@ bool TMainForm::ListKeyPress(int ch)
         return true;
     }
     if (ch == 32) {
-        // Space toggles the focused row's check mark, which is saved with the list.
-        const QModelIndex focused = List->currentIndex();
-        if (focused.isValid()) {
-            Items->setChecked(focused.row(), !Items->row(focused.row()).Checked);
-            Modified = true;
-            ReportStale = true;
-        }
-        RefreshPending = true;
+        // Space toggles the check mark of the row the user can see focused and selected
+        // (the change raises the flags); with no selected row it does nothing.
+        const int row = SelectedRow();
+        if (row >= 0 && List->currentIndex().row() == row)
+            Items->setChecked(row, !Items->row(row).Checked);
         return true;
     }
     if (ch >= 33 && ch <= 126) {

@@ -13,11 +13,13 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 // Fills a combo box with the names in order and selects the first one equal to `name`
-// without regard to case, showing the list's form; the box stays empty when none is.
+// without regard to case, showing the list's form. When none is, the box shows `name`
+// itself, so that saving keeps the row's store or aisle.
 void fillNames(QComboBox* box, const NameList& names, const QString& name)
 {
     box->clear();
@@ -37,8 +39,12 @@ void fillNames(QComboBox* box, const NameList& names, const QString& name)
     }
     box->setCurrentIndex(found);
     if (found < 0)
-        box->setEditText(QString());
+        box->setEditText(name);
 }
+
+// The boxes hold texts of any length, as the list file does (a line edit would cut them
+// to 32,767 characters).
+void allowAnyLength(QLineEdit* edit) { edit->setMaxLength(std::numeric_limits<int>::max()); }
 
 QLineEdit* lineEditOf(QObject* o)
 {
@@ -76,6 +82,7 @@ void TItemForm::CreateControls()
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
+        allowAnyLength(e);
         return e;
     };
     auto combo = [this](const char* name) {
@@ -85,6 +92,7 @@ void TItemForm::CreateControls()
         // Typing never adds to the list, and the list keeps the order it is given.
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setDuplicatesEnabled(true);
+        allowAnyLength(c->lineEdit());
         return c;
     };
     Label1 = label("Label1", QStringLiteral("Qty"));

@@ -23,7 +23,8 @@ public:
     explicit TItemForm(QWidget* parent = nullptr);
 
     // Fills every box afresh, selects the store and aisle (compared without regard to
-    // case; empty when not listed), shows the dialog modally and returns mrOk or mrCancel.
+    // case; shown as given when not listed), shows the dialog modally and returns mrOk or
+    // mrCancel.
     int Execute(const QString& qty, const QString& item, const QString& price, const QString& store,
                 const QString& aisle, const QString& notes, const NameList& storeNames,
                 const NameList& aisleNames, const QString& caption);

@@ -3,13 +3,56 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QSettings>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <memory>
+
 namespace platform {
+
+namespace {
+// A Yes/No question cannot be dismissed: Escape and the window's close box do nothing,
+// so only a button answers it.
+class QuestionBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+// The program keeps no settings. The file dialogs would remember their history and last
+// folder in a settings file of the user's: their settings are sent to a folder that
+// cannot exist (under a device file), so nothing is written or read back, and every
+// dialog starts in the working directory. Called before a dialog is made, as it reads
+// its settings when constructed.
+void keepNoFileDialogSettings()
+{
+    static const bool done = [] {
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("/dev/null/none"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/none"));
+        return true;
+    }();
+    (void)done;
+}
+
+void startInWorkingDirectory(QFileDialog& dlg) { dlg.setDirectory(QDir::currentPath()); }
+} // namespace
 
 void Dialogs::showMessage(QWidget* owner, const QString& text)
 {
@@ -39,14 +82,15 @@ MsgResult QtDialogs::messageBox(QWidget* owner, const QString& text, const QStri
     }
     const auto qbuttons = buttons == MsgButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
                                                        : QMessageBox::StandardButtons(QMessageBox::Ok);
-    QMessageBox box(qicon, caption, text, qbuttons, owner);
-    box.setTextFormat(Qt::PlainText);
-    if (buttons == MsgButtons::YesNo) {
-        box.setDefaultButton(QMessageBox::Yes);
-        // No question offers Cancel; Escape and the close box answer No.
-        box.setEscapeButton(QMessageBox::No);
-    }
-    switch (box.exec()) {
+    std::unique_ptr<QMessageBox> box;
+    if (buttons == MsgButtons::YesNo)
+        box = std::make_unique<QuestionBox>(qicon, caption, text, qbuttons, owner);
+    else
+        box = std::make_unique<QMessageBox>(qicon, caption, text, qbuttons, owner);
+    box->setTextFormat(Qt::PlainText);
+    if (buttons == MsgButtons::YesNo)
+        box->setDefaultButton(QMessageBox::Yes);
+    switch (box->exec()) {
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
     case QMessageBox::Ok: return MsgResult::Ok;
@@ -56,11 +100,13 @@ MsgResult QtDialogs::messageBox(QWidget* owner, const QString& text, const QStri
 
 bool QtDialogs::openFileName(QWidget* owner, const QString& initialName, QString& chosen)
 {
+    keepNoFileDialogSettings();
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     // The chosen file need not exist: the open command reports a missing file itself.
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilter(QString::fromLatin1(kXmlFilter));
+    startInWorkingDirectory(dlg);
     if (!initialName.isEmpty())
         dlg.selectFile(initialName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -71,10 +117,12 @@ bool QtDialogs::openFileName(QWidget* owner, const QString& initialName, QString
 
 bool QtDialogs::saveFileName(QWidget* owner, QString& chosen)
 {
+    keepNoFileDialogSettings();
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilter(QString::fromLatin1(kXmlFilter));
+    startInWorkingDirectory(dlg);
     // The program asks about overwriting itself, after adding a missing extension.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

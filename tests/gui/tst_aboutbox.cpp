@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 class TestAboutBox : public QObject {
@@ -63,6 +66,16 @@ private slots:
         QVERIFY(about.findChildren<QLineEdit*>().isEmpty());
         // The line can be read: the strip is at least a line high.
         QVERIFY(about.Memo1->height() >= about.Memo1->fontMetrics().height());
+        // And it stands in the middle of the strip.
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const QTextLayout* layout = about.Memo1->document()->firstBlock().layout();
+        QVERIFY(layout && layout->lineCount() == 1);
+        const QTextLine line = layout->lineAt(0);
+        QVERIFY(line.width() >= about.Memo1->viewport()->width() - 20); // the whole strip
+        const qreal left = line.naturalTextRect().x() - line.x();
+        const qreal right = line.width() - left - line.naturalTextWidth();
+        QVERIFY2(qAbs(left - right) <= 2, qPrintable(QStringLiteral("left %1, right %2").arg(left).arg(right)));
     }
 
     void showingTwiceMakesNoSecondRows()
@@ -96,6 +109,31 @@ private slots:
         QTest::mouseClick(about.Label1, Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl(TAboutForm::homePage())});
         QVERIFY(about.isVisible());
+        platform::setUrlOpener({});
+    }
+
+    // The link is as wide as its address (within its designed 193 x 13 at 11, 301) and
+    // answers a left click only.
+    void linkAnswersLeftClicksOnItsText()
+    {
+        QList<QUrl> opened;
+        platform::setUrlOpener([&](const QUrl& u) { opened << u; });
+        TAboutForm about(nullptr);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QLabel* link = about.Label1;
+        QCOMPARE(link->pos(), QPoint(11, 301));
+        QCOMPARE(link->height(), 13);
+        QCOMPARE(link->width(), std::min(193, link->fontMetrics().horizontalAdvance(link->text())));
+        // Blank space right of the address, where the old 300-pixel label reached.
+        const QPoint beside(link->x() + link->width() + 30, link->y() + 6);
+        QCOMPARE(about.childAt(beside) == link, false);
+        QTest::mouseClick(&about, Qt::LeftButton, Qt::NoModifier, beside);
+        for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton})
+            QTest::mouseClick(link, other);
+        QVERIFY(opened.isEmpty());
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
         platform::setUrlOpener({});
     }
 };

@@ -6,16 +6,19 @@
 #include "items/ItemModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 QStringList menuEntries(const QList<QAction*>& actions)
@@ -48,6 +51,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void init() { cleanFolder(); }
+    void cleanup() { QApplication::setLayoutDirection(Qt::LeftToRight); }
 
     void startInAnEmptyFolder()
     {
@@ -87,7 +91,9 @@ private slots:
         QCOMPARE(SortColumn, -1);
         QVERIFY(!SortAscending);
         QVERIFY(!ReportSortAscending);
-        QCOMPARE(w.minimumSize(), QSize(550, 225));
+        // 550 wide, or what the tab row needs with this platform's fonts.
+        QVERIFY(w.minimumWidth() >= 550);
+        QCOMPARE(w.minimumHeight(), 225);
         QCOMPARE(w.PageControl->tabText(0), QStringLiteral("Select Items"));
         QCOMPARE(w.PageControl->tabText(1), QStringLiteral("View the Shopping List"));
     }
@@ -224,8 +230,11 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("relative default") << "./Pantrio.xml" << "Shopping List Manager - Pantrio.xml";
         QTest::newRow("absolute") << "/home/me/lists/weekly.xml" << "Shopping List Manager - weekly.xml";
-        QTest::newRow("windows path") << "C:\\lists\\party.xml" << "Shopping List Manager - party.xml";
+        QTest::newRow("backslashes are part of the name") << "/home/me/C:\\lists\\party.xml"
+                                                          << "Shopping List Manager - C:\\lists\\party.xml";
         QTest::newRow("bare name") << "plain.xml" << "Shopping List Manager - plain.xml";
+        QTest::newRow("placeholder-like text kept") << "/tmp/week[*]1.xml" << "Shopping List Manager - week[*]1.xml";
+        QTest::newRow("two of them") << "a[*][*]b[*.xml" << "Shopping List Manager - a[*][*]b[*.xml";
         QTest::newRow("empty") << "" << "Shopping List Manager - ";
     }
     void caption()
@@ -233,10 +242,63 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, caption);
         MainFormFixture f(false);
-        QCOMPARE(f.form->windowTitle(), QStringLiteral("Shopping List"));
+        f.form->createWinId();
+        QCOMPARE(f.form->windowHandle()->title(), QStringLiteral("Shopping List"));
         f.form->SetFileName(fileName);
         f.form->UpdateCaption();
-        QCOMPARE(f.form->windowTitle(), caption);
+        // What the window system shows, after the window's own title processing.
+        QCOMPARE(f.form->windowHandle()->title(), caption);
+    }
+
+    // The tab row from the minimum window size up, in both layout directions: both tabs
+    // whole, the amount box at its designed size, the whole button, nothing overlapping.
+    void tabRowFitsAtEverySize_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("extraWidth");
+        for (const bool rtl : {false, true}) {
+            for (const int extra : {0, 1, 45, 160, 700}) {
+                const QByteArray name = (rtl ? "right to left, minimum + " : "left to right, minimum + ") +
+                                        QByteArray::number(extra);
+                QTest::newRow(name.constData()) << rtl << extra;
+            }
+        }
+    }
+    void tabRowFitsAtEverySize()
+    {
+        QFETCH(bool, rightToLeft);
+        QFETCH(int, extraWidth);
+        QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        QVERIFY(w.minimumWidth() >= 550);
+        QCOMPARE(w.minimumHeight(), 225);
+        w.resize(w.minimumWidth() + extraWidth, w.minimumHeight());
+        QTest::qWait(0);
+        QCOMPARE(w.width(), w.minimumWidth() + extraWidth);
+
+        const QRect area = w.pnlData->rect();
+        const QTabBar* bar = w.PageControl->tabBar();
+        QVERIFY(bar->width() >= bar->sizeHint().width()); // no tab text cut short
+        const QRect panel = w.pnlAmtSpent->geometry();
+        const QRect button = w.btnStoreSort->geometry();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab(bar->mapTo(w.pnlData, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+            QVERIFY2(area.contains(tab), qPrintable(QStringLiteral("tab %1 cut").arg(i)));
+            QVERIFY2(!tab.intersects(panel), qPrintable(QStringLiteral("tab %1 under the amount").arg(i)));
+            QVERIFY2(!tab.intersects(button), qPrintable(QStringLiteral("tab %1 under the button").arg(i)));
+        }
+        QVERIFY(area.contains(panel));
+        QVERIFY(area.contains(button));
+        QVERIFY(!panel.intersects(button));
+        QVERIFY(button.width() >= w.btnStoreSort->sizeHint().width());
+        QCOMPARE(w.edtAmtSpent->size(), QSize(65, 19));
+        QVERIFY(w.pnlAmtSpent->rect().contains(w.edtAmtSpent->geometry()));
+        QVERIFY(w.pnlAmtSpent->rect().contains(w.lblAmtSpent->geometry()));
+        QVERIFY(w.lblAmtSpent->width() >= w.lblAmtSpent->sizeHint().width());
+        QVERIFY(!w.lblAmtSpent->geometry().intersects(w.edtAmtSpent->geometry()));
+        // The label reads towards the box in either direction.
+        QCOMPARE(w.lblAmtSpent->x() < w.edtAmtSpent->x(), !rightToLeft);
     }
 
     void mainMenu()

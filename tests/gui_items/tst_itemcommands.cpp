@@ -258,7 +258,7 @@ private slots:
         QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("shown");
         QTest::newRow("other case shows the listed form") << "dELI" << "Deli";
-        QTest::newRow("not listed shows nothing") << "Farm Stand" << "";
+        QTest::newRow("not listed shows the row's own text") << "Farm Stand" << "Farm Stand";
     }
     void storeAndAisleSelection()
     {
@@ -278,6 +278,32 @@ private slots:
         QCOMPARE(seen.store, shown);
         QCOMPARE(seen.stores, (QStringList{"Bakery", "Deli", "Market"}));
         QCOMPARE(cellText(form, 1, CellStore), shown);
+    }
+
+    // Save! on a dialog nobody typed in gives the row back as it was: texts of any length,
+    // and a store or aisle that is not among the remembered names (an in-place edit does
+    // not add them).
+    void untouchedDialogKeepsEveryText()
+    {
+        ItemsFixture& f = *withNames(new ItemsFixture(sampleRows()));
+        std::unique_ptr<ItemsFixture> owner(&f);
+        TMainForm& form = *f.form;
+        const std::string longItem = std::string(40000, 'i') + "end";
+        const std::string longNotes = std::string(70000, 'n') + "end";
+        form.Items->setCell(2, CellItem, longItem);
+        form.Items->setCell(2, CellNotes, longNotes);
+        form.Items->setCell(2, CellStore, "Farm Stand");
+        form.Items->setCell(2, CellAisle, "top shelf");
+        const QStringList before = rowTexts(form, 2);
+        form.SelectRow(2);
+        ItemDialogDriver drive([](TItemForm* d) { QTest::mouseClick(d->btnSave, Qt::LeftButton); });
+        QTest::keyClick(form.List, Qt::Key_Return);
+        QVERIFY(drive.shown);
+        const QStringList after = rowTexts(form, 2);
+        for (int c : {CellQty, CellItem, CellPrice, CellStore, CellAisle, CellNotes})
+            QVERIFY2(after[c] == before[c], qPrintable(QString("cell %1 changed").arg(c)));
+        QCOMPARE(after[CellItem].size(), 40003);
+        QCOMPARE(after[CellNotes].size(), 70003);
     }
 
     void invalidPriceReportedAfterDialogCloses()

@@ -3,10 +3,15 @@
 
 #include "ItemsGui.h"
 
+#include "listfile/ListFile.h"
 #include "platform/Beep.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTextEdit>
 
 namespace {
 std::vector<ItemRow> sampleRows()
@@ -151,15 +156,28 @@ private slots:
         QCOMPARE(form.StoreList.count(), storesBefore);
     }
 
+    // Enter on an editor nobody typed in leaves the cell as it was, whatever its length.
+    void unchangedEditIsNoChange_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short text") << 0;
+        QTest::newRow("longer than a line edit holds by default") << 40000;
+    }
     void unchangedEditIsNoChange()
     {
-        ItemsFixture f(sampleRows());
+        QFETCH(int, length);
+        std::vector<ItemRow> rows = sampleRows();
+        if (length > 0)
+            rows[0].cell(CellItem) = std::string(static_cast<std::size_t>(length), 'x') + "end";
+        const std::string before = rows[0].cell(CellItem);
+        ItemsFixture f(rows);
         pressCell(*f.form, 0, 2);
         QTest::keyClick(f.form->List, Qt::Key_F2);
         QLineEdit* editor = cellEditor(*f.form);
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!cellEditor(*f.form));
+        QVERIFY(f.form->Items->row(0).cell(CellItem) == before);
         QVERIFY(!f.form->Modified);
     }
 
@@ -244,6 +262,98 @@ private slots:
         QVERIFY(form.ReportStale);
         QVERIFY(form.RefreshPending);
         QCOMPARE(form.EditColumn, 2);
+    }
+
+    // A real click holds the button down for a moment: the idle handler runs between the
+    // press and the release, which is when the box toggles.
+    void checkBoxClickWithIdleMomentCountsTheItem()
+    {
+        std::vector<ItemRow> rows{makeRow(false, "2", "Bread", "3.00", "Bakery", "1"),
+                                  makeRow(true, "1", "Milk", "1.25", "Market", "2")};
+        rows[0].cell(CellAmount) = "6.00";
+        rows[1].cell(CellAmount) = "1.25";
+        ItemsFixture f(rows);
+        TMainForm& form = *f.form;
+        form.RefreshPending = true;
+        f.idle();
+        QCOMPARE(form.edtAmtSpent->text(), "1.25");
+
+        const QPoint box = cellCenter(form, 0, 0);
+        QTest::mousePress(form.List->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        f.idle();
+        QTest::mouseRelease(form.List->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        f.idle();
+        QVERIFY(form.Items->row(0).Checked);
+        QCOMPARE(form.edtAmtSpent->text(), "7.25");
+        QVERIFY(form.Modified);
+        form.PageControl->setCurrentWidget(form.tsReport);
+        QVERIFY(form.rpt->toPlainText().contains("Bread"));
+
+        // And the same click again takes it off.
+        form.PageControl->setCurrentWidget(form.tsList);
+        QTest::mousePress(form.List->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        f.idle();
+        QTest::mouseRelease(form.List->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        f.idle();
+        QCOMPARE(form.edtAmtSpent->text(), "1.25");
+        form.PageControl->setCurrentWidget(form.tsReport);
+        QVERIFY(!form.rpt->toPlainText().contains("Bread"));
+    }
+
+    // After a list is opened no row is current until the user picks one: Space does
+    // nothing, the first Down selects the first row. Delete leaves no row to act on either.
+    void noHiddenCurrentRow_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("default list at start") << true;
+        QTest::newRow("open command") << false;
+    }
+    void noHiddenCurrentRow()
+    {
+        QFETCH(bool, atStart);
+        const QString list = QDir::current().absoluteFilePath(atStart ? "Pantrio.xml" : "week.xml");
+        MainFormFixture::writeFile(list, QByteArray::fromStdString(listfile::listFileText(sampleRows())));
+        MainFormFixture f;
+        QFile::remove(QDir::current().absoluteFilePath("Pantrio.xml"));
+        TMainForm& form = *f.form;
+        if (!atStart) {
+            form.List->setFocus();
+            f.dialogs.openAnswers << list;
+            form.OpenShoppingList1->trigger();
+        }
+        QCOMPARE(form.Items->size(), 6);
+        form.activateWindow();
+        QTRY_VERIFY(form.List->hasFocus());
+        auto checks = [&form] {
+            QString out;
+            for (const ItemRow& r : form.Items->rows())
+                out += r.Checked ? 'x' : '-';
+            return out;
+        };
+        const QString before = checks();
+
+        QTest::keyClick(form.List, Qt::Key_Space);
+        QCOMPARE(checks(), before);
+        QVERIFY(!form.Modified);
+        QVERIFY(!form.List->currentIndex().isValid());
+
+        QTest::keyClick(form.List, Qt::Key_Down);
+        QCOMPARE(form.SelectedRow(), 0);
+        QCOMPARE(form.List->currentIndex().row(), 0);
+        QTest::keyClick(form.List, Qt::Key_Space);
+        QVERIFY(form.Items->row(0).Checked != (before[0] == 'x'));
+
+        // Delete clears the selection: the row that moved up is not acted on.
+        form.DeleteRowExecute();
+        const QString afterDelete = checks();
+        QTest::keyClick(form.List, Qt::Key_Space);
+        QCOMPARE(checks(), afterDelete);
+        // Focus leaving and coming back makes no row current behind the user's back.
+        form.edtAmtSpent->setFocus();
+        form.List->setFocus();
+        QVERIFY(!form.List->currentIndex().isValid());
+        QTest::keyClick(form.List, Qt::Key_Down);
+        QCOMPARE(form.SelectedRow(), 0);
     }
 
     void spaceTogglesFocusedRowAsAChange()

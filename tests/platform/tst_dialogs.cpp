@@ -1,0 +1,147 @@
+// The real dialogs of the desktop (QtDialogs), answered through their own windows: a
+// Yes/No question that cannot be dismissed, and file dialogs that keep no settings.
+
+#include "platform/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+// The user's configuration folder for this run (set before the application starts).
+QTemporaryDir* g_config = nullptr;
+
+// Runs `act` on the first modal window of type T shown from now on, from the event loop
+// that shows it.
+template <typename T> void whenModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(w);
+        else
+            whenModal<T>(act);
+    });
+}
+
+// Every file below the configuration folder with its contents.
+QMap<QString, QByteArray> configFiles()
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(g_config->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out.insert(path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+    }
+    return out;
+}
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    // Escape and the close box leave the question on screen; only a button answers it.
+    void questionCannotBeDismissed_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<platform::MsgResult>("answer");
+        QTest::newRow("then yes") << "yes" << platform::MsgResult::Yes;
+        QTest::newRow("then no") << "no" << platform::MsgResult::No;
+    }
+    void questionCannotBeDismissed()
+    {
+        QFETCH(QString, button);
+        QFETCH(platform::MsgResult, answer);
+        platform::QtDialogs dialogs;
+        bool openAfterEscape = false;
+        bool openAfterClose = false;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            const QPointer<QMessageBox> alive(box);
+            QTest::keyClick(box, Qt::Key_Escape);
+            openAfterEscape = alive && box->isVisible();
+            if (!openAfterEscape)
+                return;
+            box->close();
+            openAfterClose = alive && box->isVisible();
+            if (openAfterClose)
+                box->button(button == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        const platform::MsgResult got = dialogs.messageBox(
+            nullptr, "Save changes?", "Question", platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+        QVERIFY(openAfterEscape);
+        QVERIFY(openAfterClose);
+        QCOMPARE(got, answer);
+    }
+
+    void plainMessageStillClosesWithEscape()
+    {
+        platform::QtDialogs dialogs;
+        whenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QCOMPARE(
+            dialogs.messageBox(nullptr, "Done.", "Note", platform::MsgButtons::Ok, platform::MsgIcon::None),
+            platform::MsgResult::Ok);
+    }
+
+    // A folder remembered by an earlier run is not where the dialogs start, and using
+    // them writes nothing to the configuration folder.
+    void fileDialogsKeepNoSettings()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        {
+            QFile conf(g_config->filePath("QtProject.conf"));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write("[FileDialog]\nlastVisited=" + QUrl::fromLocalFile(elsewhere.path()).toEncoded() +
+                       "\n");
+        }
+        const QMap<QString, QByteArray> before = configFiles();
+        const QString here = QDir::currentPath();
+        platform::QtDialogs dialogs;
+
+        QString openDir;
+        whenModal<QFileDialog>([&](QFileDialog* dlg) {
+            openDir = dlg->directory().absolutePath();
+            dlg->selectFile(QDir(here).filePath("week.xml"));
+            static_cast<QDialog*>(dlg)->accept(); // the dialog's own accept, as its Open button
+        });
+        QString chosen;
+        QVERIFY(dialogs.openFileName(nullptr, QString(), chosen));
+        QCOMPARE(openDir, here);
+        QCOMPARE(chosen, QDir(here).filePath("week.xml"));
+
+        QString saveDir;
+        whenModal<QFileDialog>([&](QFileDialog* dlg) {
+            saveDir = dlg->directory().absolutePath();
+            dlg->reject();
+        });
+        QVERIFY(!dialogs.saveFileName(nullptr, chosen));
+        QCOMPARE(saveDir, here);
+
+        QCOMPARE(configFiles(), before);
+        QCOMPARE(QDir(here).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // The user's configuration folder is a fresh one, set before anything reads it.
+    QTemporaryDir config;
+    g_config = &config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dialogs.moc"
