@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -208,6 +209,7 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
     TXMLElement* list = nullptr; // the root, once its purchases are being taken early
     TXMLElement* prolog = nullptr;
     bool finished = false;
+    bool reserved = false;
     std::size_t at = 0;
     do {
         const std::string_view piece = text.substr(at, kPieceSize);
@@ -235,6 +237,16 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
                 pump();
         }
         doc.ReleaseChildren(list, c);
+        if (!reserved && !result.rows.empty()) {
+            // Room for the rows the whole text will give, judged from this first piece, so
+            // the rows are not moved into ever larger arrays with two of them alive at once.
+            // Capped, in case the first rows are much shorter than the rest.
+            reserved = true;
+            const double estimate = static_cast<double>(result.rows.size()) *
+                                    static_cast<double>(text.size()) / static_cast<double>(at) * 1.02;
+            const double cap = 1.5 * static_cast<double>(text.size()) / sizeof(ItemRow);
+            result.rows.reserve(static_cast<std::size_t>(std::min(estimate, cap)) + 16);
+        }
     } while (at < text.size() && !finished);
     if (list != nullptr && (doc.Root != list || doc.Prolog != prolog || doc.Root->Tag != "ShoppingList"))
         return Reading::Again;

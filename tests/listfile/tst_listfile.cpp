@@ -111,6 +111,8 @@ private slots:
     void decodedBytesOfOneByteSurviveARoundTrip();
     void roundTrip();
     void pumpCalledPerPurchase();
+    void largeListReadWhole();
+    void rootResetLateInALargeText();
 };
 
 void TestListFile::oneRowExactBytes()
@@ -557,6 +559,45 @@ void TestListFile::pumpCalledPerPurchase()
     QCOMPARE(r.rows.size(), std::size_t(2));
     // Skipped purchases count too.
     QCOMPARE(pumps, 3);
+}
+
+void TestListFile::largeListReadWhole()
+{
+    // Several megabytes, so that purchases straddle every place where reading takes the
+    // finished ones; texts of varying length, with entities and multi-byte characters.
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 20'000; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back(makeRow(
+            i % 3 == 0,
+            {n, "Item \xC3\xA9 & " + std::string(static_cast<std::size_t>(i % 97), 'x') + n, "1.00", "",
+             "Store " + std::to_string(i % 7), "<" + n + ">", i % 5 ? "" : "note \xE2\x80\x94 " + n}));
+    }
+    const std::string text = listfile::listFileText(rows);
+    QVERIFY(text.size() > 3'000'000);
+    const ReadResult r = read(text);
+    QVERIFY(r.valid);
+    QVERIFY(!r.damaged);
+    QCOMPARE(r.rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(r.rows[i].Checked, rows[i].Checked);
+        for (int c : {CellQty, CellItem, CellStore, CellAisle, CellNotes})
+            QCOMPARE(r.rows[i].cell(c), rows[i].cell(c));
+    }
+}
+
+void TestListFile::rootResetLateInALargeText()
+{
+    // A prolog met inside the root far into the text resets the root, which then takes the
+    // next name: the text is no list, however many purchases came before.
+    std::string purchases;
+    for (int i = 0; i < 40'000; ++i)
+        purchases += "<Purchase><Item>Item " + std::to_string(i) + "</Item></Purchase>\r\n";
+    const std::string text = "<ShoppingList>" + purchases + "<b?></b> <Inventory>z</Inventory>";
+    QVERIFY(text.size() > 1'000'000);
+    const ReadResult r = read(text);
+    QVERIFY(!r.valid);
+    QVERIFY(r.rows.empty());
 }
 
 QTEST_GUILESS_MAIN(TestListFile)
