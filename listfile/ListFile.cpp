@@ -162,9 +162,9 @@ constexpr std::size_t kPieceSize = 512 * 1024;
 void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, std::vector<ItemRow>& rows)
 {
     ItemRow row;
-    row.Label = " ";
-    row.cell(CellQty) = "0";
-    row.cell(CellPrice) = "0.00";
+    row.Label.assign(1, ' ');
+    row.cell(CellQty).assign(1, '0');
+    row.cell(CellPrice).assign(std::string_view("0.00"));
     char letter = 'N';
     for (const ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
         const std::string_view tag = c->Tag;
