@@ -2,6 +2,7 @@
 // input bytes are decoded, read as a list, the rows' amounts computed, the rows written as
 // a list file and that file read again. Checked:
 //  - the decoded text is valid UTF-8, and decoding it again changes nothing;
+//  - reading in small pieces gives the same as reading in one;
 //  - every cell of the first reading is valid UTF-8;
 //  - the written file reads back whole and undamaged, with the same rows: the same check
 //    marks and the same Qty, Item, Price, Store, Aisle and Notes (Amount is computed, not read).
@@ -57,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("decoding a decoded text changed it");
 
     listfile::ReadResult first = listfile::readList(text, seps);
+    // Reading in small pieces (the reader takes finished purchases between pieces) gives
+    // the same result.
+    const std::size_t pieceSize = 1 + (size == 0 ? 0 : data[0] % 64);
+    const listfile::ReadResult pieces = listfile::detail::readListInPieces(text, seps, pieceSize);
+    if (pieces.valid != first.valid || pieces.damaged != first.damaged || pieces.rows != first.rows)
+        Fail("reading in pieces differs", std::to_string(pieceSize));
     if (!first.valid && !first.rows.empty())
         Fail("rows from a text that is no list");
     for (ItemRow& row : first.rows) {

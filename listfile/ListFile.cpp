@@ -200,8 +200,8 @@ enum class Reading { Done, Again };
 // are taken as soon as each is finished; should the tree then turn out to be one where that
 // root is not the list after all (a prolog met inside it resets the root), the answer is
 // Again and the caller reads once more without taking anything early.
-Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pump, bool early,
-                 ReadResult& result)
+Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pump, std::size_t pieceSize,
+                 bool early, ReadResult& result)
 {
     using ZolXMLDoc::TXMLElement;
     ZolXMLDoc::TXMLMsg doc;
@@ -212,7 +212,7 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
     bool reserved = false;
     std::size_t at = 0;
     do {
-        const std::string_view piece = text.substr(at, kPieceSize);
+        const std::string_view piece = text.substr(at, pieceSize);
         at += piece.size();
         // A parse error does not reject the file by itself: whatever tree was built is used.
         finished = doc.ParseBorrowed(piece);
@@ -282,14 +282,20 @@ std::string listFileText(const std::vector<ItemRow>& rows, bool checkedOnly)
     return bytes.toStdString();
 }
 
-ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump)
+ReadResult detail::readListInPieces(std::string_view text, MoneySeparators seps, std::size_t pieceSize,
+                                    const ReadPump& pump)
 {
     ReadResult result;
-    if (readText(text, seps, pump, true, result) == Reading::Again) {
+    if (readText(text, seps, pump, pieceSize, true, result) == Reading::Again) {
         result = ReadResult();
-        readText(text, seps, pump, false, result);
+        readText(text, seps, pump, pieceSize, false, result);
     }
     return result;
+}
+
+ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump)
+{
+    return detail::readListInPieces(text, seps, kPieceSize, pump);
 }
 
 } // namespace listfile

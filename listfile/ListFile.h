@@ -53,4 +53,11 @@ using ReadPump = std::function<void()>;
 // from it without copies, and keeps only a small part of its tree at any time.
 ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump = {});
 
+namespace detail {
+// readList reading its text in pieces of `pieceSize` bytes (readList's own are large); for
+// tests and fuzzing, since the result must not depend on where the pieces end.
+ReadResult readListInPieces(std::string_view text, MoneySeparators seps, std::size_t pieceSize,
+                            const ReadPump& pump = {});
+} // namespace detail
+
 } // namespace listfile

@@ -112,6 +112,8 @@ private slots:
     void roundTrip();
     void pumpCalledPerPurchase();
     void largeListReadWhole();
+    void piecesGiveTheSameResult_data();
+    void piecesGiveTheSameResult();
     void rootResetLateInALargeText();
 };
 
@@ -583,6 +585,39 @@ void TestListFile::largeListReadWhole()
         QCOMPARE(r.rows[i].Checked, rows[i].Checked);
         for (int c : {CellQty, CellItem, CellStore, CellAisle, CellNotes})
             QCOMPARE(r.rows[i].cell(c), rows[i].cell(c));
+    }
+}
+
+void TestListFile::piecesGiveTheSameResult_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const std::vector<ItemRow> rows = {
+        makeRow(true, {"1", "Cr\xC3\xA8me & co", "1.00", "", "S", "1", "\xE2\x80\x94"}),
+        makeRow(false, {"2", "B", "2.00", "", "T", "2", "n"})};
+    const QByteArray own = QByteArray::fromStdString(listfile::listFileText(rows));
+    QTest::newRow("own file") << own;
+    QTest::newRow("cut short") << own.left(own.size() - 30);
+    QTest::newRow("character after an end tag") << QByteArray(
+        "<ShoppingList><Purchase><Item>a</Item>\xE2\x80\x94<Item>b</Item></Purchase></ShoppingList>");
+    QTest::newRow("prolog inside the root")
+        << QByteArray("<ShoppingList><Purchase><Item>a</Item></Purchase><b?></b> <ShoppingList>"
+                      "<Purchase><Item>c</Item></Purchase></ShoppingList>");
+    QTest::newRow("list below another root")
+        << QByteArray("<Doc><ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList></Doc>");
+    QTest::newRow("error in a purchase") << QByteArray(
+        "<ShoppingList><Purchase><Item>a<<</Item></Purchase><Purchase><Item>b</Item></Purchase>");
+}
+
+void TestListFile::piecesGiveTheSameResult()
+{
+    QFETCH(QByteArray, text);
+    const std::string s = text.toStdString();
+    const ReadResult whole = read(s);
+    for (std::size_t piece : {1, 2, 3, 5, 8, 13}) {
+        const ReadResult r = listfile::detail::readListInPieces(s, {",", "."}, piece);
+        QCOMPARE(r.valid, whole.valid);
+        QCOMPARE(r.damaged, whole.damaged);
+        QVERIFY(r.rows == whole.rows);
     }
 }
 
