@@ -76,8 +76,9 @@ std::string CheckAndDump(const TXMLMsg& doc)
                 Fail("unknown error text");
             if ((e->Children.First == nullptr) != (e->Children.Last == nullptr))
                 Fail("First/Last disagree");
-            out += "<" + std::to_string(e->State) + "|" + e->Tag + "|" + e->Text + "|" + e->Error + "|" +
-                   e->AttrName + "|" + e->AttrValue + "|" + std::string(1, e->Quote);
+            out += "<" + std::to_string(e->State) + "|" + e->Tag.str() + "|" + e->Text.str() + "|" +
+                   e->Error.str() + "|" + e->AttrName.str() + "|" + e->AttrValue.str() + "|" +
+                   std::string(1, e->Quote);
             for (std::size_t a = 0; a != e->Attributes.Count(); ++a) {
                 if (HasControl(e->Attributes[a]))
                     Fail("control character in attribute");

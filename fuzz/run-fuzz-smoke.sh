@@ -1,12 +1,14 @@
 #!/bin/sh
-# Builds the XML fuzz target with clang and runs it briefly on the seed corpus, so the
-# target keeps compiling and the seeds keep passing.
-# Usage: run-fuzz-smoke.sh <source dir> <work dir> [seconds]
-# Exits 77 (reported as skipped) when clang or its fuzzer runtime is not installed.
+# Builds a fuzz target with clang and runs it briefly on its seed corpus, so the target
+# keeps compiling and the seeds keep passing.
+# Usage: run-fuzz-smoke.sh <source dir> <work dir> [seconds] [xml|listfile]
+# Exits 77 (reported as skipped) when clang, its fuzzer runtime or (for the list reader)
+# QtCore's compile flags are not available.
 set -eu
 src=$1
 work=$2
 seconds=${3:-5}
+target=${4:-xml}
 
 cxx=""
 for candidate in clang++ clang++-14; do
@@ -33,7 +35,28 @@ if ! $cxx $flags "$probe" -o "$work/probe" 2>"$work/probe.log"; then
   exit 77
 fi
 
-$cxx $flags -I"$src" "$src/fuzz/fuzz_xml.cpp" "$src/xml/ZolXMLDoc.cpp" -o "$work/fuzz_xml"
-"$work/fuzz_xml" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+case $target in
+xml)
+  $cxx $flags -I"$src" "$src/fuzz/fuzz_xml.cpp" "$src/xml/ZolXMLDoc.cpp" -o "$work/fuzz_xml"
+  corpus="$src/fuzz/corpus"
+  ;;
+listfile)
+  # The list writer needs QtCore; the rest of the reader is the standard library.
+  if ! qt=$(pkg-config --cflags --libs Qt6Core 2>/dev/null); then
+    echo "QtCore's pkg-config file not found: fuzz smoke test skipped"
+    exit 77
+  fi
+  # shellcheck disable=SC2086
+  $cxx $flags -fPIC -I"$src" "$src/fuzz/fuzz_listfile.cpp" "$src/listfile/ListFile.cpp" \
+    "$src/listfile/TextEncoding.cpp" "$src/xml/ZolXMLDoc.cpp" "$src/report/Money.cpp" $qt \
+    -o "$work/fuzz_listfile"
+  corpus="$src/fuzz/corpus-listfile"
+  ;;
+*)
+  echo "unknown fuzz target $target" >&2
+  exit 2
+  ;;
+esac
+"$work/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -dict="$src/fuzz/xml.dict" \
-  "$work/new-units" "$src/fuzz/corpus"
+  "$work/new-units" "$corpus"

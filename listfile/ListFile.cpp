@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -35,7 +36,7 @@ constexpr std::string_view kHead =
 constexpr std::string_view kRowStartChecked = "\r\n <Purchase>\r\n <Selected>YES</Selected>\r\n <Qty>";
 constexpr std::string_view kRowStartUnchecked = "\r\n <Purchase>\r\n <Selected>NO</Selected>\r\n <Qty>";
 constexpr std::string_view kAfterCell[CellCount] = {
-    "</Qty>\r\n <Item>",     "</Item>\r\n <Price>", "</Price>\r\n <Amount>", "</Amount>\r\n <Store>",
+    "</Qty>\r\n <Item>",    "</Item>\r\n <Price>",  "</Price>\r\n <Amount>",   "</Amount>\r\n <Store>",
     "</Store>\r\n <Aisle>", "</Aisle>\r\n <Notes>", "</Notes>\r\n </Purchase>"};
 
 // Collects the file in pieces of this size before handing them to the device.
@@ -44,7 +45,8 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // True for the bytes that XMLEscape replaces.
 constexpr std::array<bool, 256> kSpecial = [] {
     std::array<bool, 256> t{};
-    t[static_cast<unsigned char>('&')] = t[static_cast<unsigned char>('<')] = t[static_cast<unsigned char>('>')] = true;
+    t[static_cast<unsigned char>('&')] = t[static_cast<unsigned char>('<')] =
+        t[static_cast<unsigned char>('>')] = true;
     return t;
 }();
 
@@ -106,7 +108,8 @@ private:
     bool ok_ = true;
 };
 
-bool writeAll(BufferedOut& out, const std::vector<ItemRow>& rows, bool checkedOnly, const WriteProgress& progress)
+bool writeAll(BufferedOut& out, const std::vector<ItemRow>& rows, bool checkedOnly,
+              const WriteProgress& progress)
 {
     out.append(kHead);
     const int n = static_cast<int>(rows.size());
@@ -142,16 +145,129 @@ bool equalsUpper(std::string_view tag, std::string_view upper)
     return true;
 }
 
-// The element's text unescaped; the text is taken, not copied (the document is dropped
-// after reading).
-std::string takeUnescaped(std::string& text)
+// A field's text as a cell: entities decoded, copied out of the document.
+std::string cellText(std::string_view text)
 {
-    return text.find('&') == std::string::npos ? std::move(text) : ZolXMLDoc::XMLUnescape(text);
+    return text.find('&') == std::string_view::npos ? std::string(text) : ZolXMLDoc::XMLUnescape(text);
+}
+
+// Nesting allowed below the list's root element: the format needs two levels, and a text
+// nested deeper than this is no list; refusing it early keeps such a text from building a
+// huge tree.
+constexpr std::size_t kDepthLimit = 9'999;
+// The text is read in pieces of this size; between pieces the purchases already finished
+// become rows and leave the tree, so the tree of a large list is never whole in memory.
+constexpr std::size_t kPieceSize = 512 * 1024;
+
+void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, std::vector<ItemRow>& rows)
+{
+    ItemRow row;
+    row.Label.assign(1, ' ');
+    row.cell(CellQty).assign(1, '0');
+    row.cell(CellPrice).assign(std::string_view("0.00"));
+    char letter = 'N';
+    for (const ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
+        const std::string_view tag = c->Tag;
+        if (equalsUpper(tag, "SELECTED")) {
+            if (!c->Text.empty()) {
+                letter = c->Text.front();
+                if (letter >= 'a' && letter <= 'z')
+                    letter = static_cast<char>(letter - 'a' + 'A');
+            }
+        } else if (equalsUpper(tag, "ITEM")) {
+            row.cell(CellItem) = cellText(c->Text);
+        } else if (equalsUpper(tag, "STORE")) {
+            row.cell(CellStore) = cellText(c->Text);
+        } else if (equalsUpper(tag, "AISLE")) {
+            row.cell(CellAisle) = cellText(c->Text);
+        } else if (equalsUpper(tag, "PRICE")) {
+            row.cell(CellPrice) = NormalizeMoney(cellText(c->Text), seps);
+        } else if (equalsUpper(tag, "QTY")) {
+            row.cell(CellQty) = cellText(c->Text);
+        } else if (equalsUpper(tag, "NOTES")) {
+            row.cell(CellNotes) = cellText(c->Text);
+        }
+    }
+    if (!row.cell(CellItem).empty()) {
+        row.Checked = letter == 'Y';
+        rows.push_back(std::move(row));
+    }
+}
+
+enum class Reading { Done, Again };
+
+// One reading of the text. With `early` set, the purchases of a root named ShoppingList
+// are taken as soon as each is finished; should the tree then turn out to be one where that
+// root is not the list after all (a prolog met inside it resets the root), the answer is
+// Again and the caller reads once more without taking anything early.
+Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pump, std::size_t pieceSize,
+                 bool early, ReadResult& result)
+{
+    using ZolXMLDoc::TXMLElement;
+    ZolXMLDoc::TXMLMsg doc;
+    doc.SetDepthLimit(kDepthLimit);
+    TXMLElement* list = nullptr; // the root, once its purchases are being taken early
+    TXMLElement* prolog = nullptr;
+    bool finished = false;
+    bool reserved = false;
+    std::size_t at = 0;
+    do {
+        const std::string_view piece = text.substr(at, pieceSize);
+        at += piece.size();
+        // A parse error does not reject the file by itself: whatever tree was built is used.
+        finished = doc.ParseBorrowed(piece);
+        if (doc.DepthLimitReached()) {
+            result = ReadResult(); // nested too deep for a list: not valid
+            return Reading::Done;
+        }
+        if (!early)
+            continue;
+        if (list == nullptr && doc.Root->State > 1 && doc.Root->Tag == "ShoppingList") {
+            list = doc.Root;
+            prolog = doc.Prolog;
+        }
+        if (list == nullptr)
+            continue;
+        if (doc.Root != list || doc.Prolog != prolog)
+            return Reading::Again;
+        TXMLElement* c = list->Children.First;
+        for (; c != nullptr && c->State == 12 && c != doc.Current && c != doc.Prolog; c = c->Next) {
+            readPurchase(c, seps, result.rows);
+            if (pump)
+                pump();
+        }
+        doc.ReleaseChildren(list, c);
+        if (!reserved && !result.rows.empty()) {
+            // Room for the rows the whole text will give, judged from this first piece, so
+            // the rows are not moved into ever larger arrays with two of them alive at once.
+            // Capped, in case the first rows are much shorter than the rest.
+            reserved = true;
+            const double estimate = static_cast<double>(result.rows.size()) *
+                                    static_cast<double>(text.size()) / static_cast<double>(at) * 1.02;
+            const double cap = 1.5 * static_cast<double>(text.size()) / sizeof(ItemRow);
+            result.rows.reserve(static_cast<std::size_t>(std::min(estimate, cap)) + 16);
+        }
+    } while (at < text.size() && !finished);
+    if (list != nullptr && (doc.Root != list || doc.Prolog != prolog || doc.Root->Tag != "ShoppingList"))
+        return Reading::Again;
+
+    TXMLElement* found = doc.FindElement("ShoppingList");
+    if (!found)
+        return Reading::Done;
+    result.valid = true;
+    for (const TXMLElement* p = found->Children.First; p; p = p->Next) {
+        readPurchase(p, seps, result.rows);
+        if (pump)
+            pump();
+    }
+    result.damaged = !finished || doc.ErrorMet();
+    return Reading::Done;
 }
 
 } // namespace
 
-bool writeList(QIODevice& device, const std::vector<ItemRow>& rows, bool checkedOnly, const WriteProgress& progress)
+bool writeList(QIODevice& device, const std::vector<ItemRow>& rows, bool checkedOnly,
+               const WriteProgress& progress)
 {
     BufferedOut out(device);
     return writeAll(out, rows, checkedOnly, progress);
@@ -166,52 +282,20 @@ std::string listFileText(const std::vector<ItemRow>& rows, bool checkedOnly)
     return bytes.toStdString();
 }
 
-ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump)
+ReadResult detail::readListInPieces(std::string_view text, MoneySeparators seps, std::size_t pieceSize,
+                                    const ReadPump& pump)
 {
     ReadResult result;
-    ZolXMLDoc::TXMLMsg doc;
-    // A parse error does not reject the file by itself: whatever tree was built is used.
-    result.damaged = !doc.Parse(text);
-    ZolXMLDoc::TXMLElement* list = doc.FindElement("ShoppingList");
-    if (!list)
-        return result;
-    result.valid = true;
-    for (ZolXMLDoc::TXMLElement* p = list->Children.First; p; p = p->Next) {
-        ItemRow row;
-        row.Label = " ";
-        row.cell(CellQty) = "0";
-        row.cell(CellPrice) = "0.00";
-        char letter = 'N';
-        for (ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
-            const std::string& tag = c->Tag;
-            if (equalsUpper(tag, "SELECTED")) {
-                if (!c->Text.empty()) {
-                    letter = c->Text.front();
-                    if (letter >= 'a' && letter <= 'z')
-                        letter = static_cast<char>(letter - 'a' + 'A');
-                }
-            } else if (equalsUpper(tag, "ITEM")) {
-                row.cell(CellItem) = takeUnescaped(c->Text);
-            } else if (equalsUpper(tag, "STORE")) {
-                row.cell(CellStore) = takeUnescaped(c->Text);
-            } else if (equalsUpper(tag, "AISLE")) {
-                row.cell(CellAisle) = takeUnescaped(c->Text);
-            } else if (equalsUpper(tag, "PRICE")) {
-                row.cell(CellPrice) = NormalizeMoney(takeUnescaped(c->Text), seps);
-            } else if (equalsUpper(tag, "QTY")) {
-                row.cell(CellQty) = takeUnescaped(c->Text);
-            } else if (equalsUpper(tag, "NOTES")) {
-                row.cell(CellNotes) = takeUnescaped(c->Text);
-            }
-        }
-        if (!row.cell(CellItem).empty()) {
-            row.Checked = letter == 'Y';
-            result.rows.push_back(std::move(row));
-        }
-        if (pump)
-            pump();
+    if (readText(text, seps, pump, pieceSize, true, result) == Reading::Again) {
+        result = ReadResult();
+        readText(text, seps, pump, pieceSize, false, result);
     }
     return result;
+}
+
+ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump)
+{
+    return detail::readListInPieces(text, seps, kPieceSize, pump);
 }
 
 } // namespace listfile

@@ -29,13 +29,16 @@ bool writeList(QIODevice& device, const std::vector<ItemRow>& rows, bool checked
 std::string listFileText(const std::vector<ItemRow>& rows, bool checkedOnly = false);
 
 struct ReadResult {
-    // False when the text holds no "ShoppingList" element: not a list file.
+    // False when the text holds no "ShoppingList" element, or nests elements more than
+    // 10,000 levels deep: not a list file.
     bool valid = false;
     // In file order: label " ", Price normalised money text (or empty when it is not a
     // price), Amount empty; the caller computes the amounts.
     std::vector<ItemRow> rows;
-    // True when the text ended before the list was complete (or the parser met an error):
-    // the rows are only those read before the damage.
+    // True when the text ended before the list was complete, or the parser met an error in
+    // the document's root or below it (the error the document type declaration of every
+    // list file gives does not count): some of the text could not be read as a list. The
+    // rows are those the lenient reading found all the same.
     bool damaged = false;
 };
 
@@ -46,7 +49,15 @@ using ReadPump = std::function<void()>;
 // purchase whatever its tag; child tags are compared without regard to case; missing
 // fields take their defaults; a purchase with an empty Item gives no row; Amount is
 // ignored; Price goes through NormalizeMoney with `seps`. Damaged XML keeps the rows read
-// before the damage.
+// before the damage. `text` must stay alive while reading: the document reads its texts
+// from it without copies, and keeps only a small part of its tree at any time.
 ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump = {});
+
+namespace detail {
+// readList reading its text in pieces of `pieceSize` bytes (readList's own are large); for
+// tests and fuzzing, since the result must not depend on where the pieces end.
+ReadResult readListInPieces(std::string_view text, MoneySeparators seps, std::size_t pieceSize,
+                            const ReadPump& pump = {});
+} // namespace detail
 
 } // namespace listfile

@@ -1,12 +1,17 @@
 #pragma once
-// Files are written in UTF-8. A file that is not valid UTF-8 was made on Windows and is
-// read as Windows-1252, so old lists and name files still open with their letters intact.
+// Files are written in UTF-8. Reading decodes sequence by sequence: every valid UTF-8
+// sequence stays as it is, and only a byte that is part of no valid sequence is read as
+// Windows-1252, so lists made on Windows open with their letters intact and one stray
+// byte in a UTF-8 file garbles nothing else.
 
 #include <string>
 #include <string_view>
 
 bool isValidUtf8(std::string_view bytes);
-// Converts Windows-1252 bytes to UTF-8 (bytes without a character map to U+FFFD).
+// Converts Windows-1252 bytes to UTF-8. The five bytes Windows-1252 leaves undefined (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) become U+0081 and so on, so every byte maps to a character.
 std::string windows1252ToUtf8(std::string_view bytes);
-// The bytes as UTF-8 text: unchanged when valid UTF-8, else read as Windows-1252.
+// The bytes as UTF-8 text: valid sequences kept, every other byte read as Windows-1252.
+// Works in the buffer it is given: valid UTF-8 (the common case) is returned as it came,
+// without a copy.
 std::string decodeFileText(std::string bytes);

@@ -1,6 +1,8 @@
 #include "xml/ZolXMLDoc.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -50,18 +52,27 @@ inline bool IsPlainAttrNameChar(char c)
     return IsNameChar(c) && c != '=' && c != '/' && c != '?' && c != '>';
 }
 
-// Appends the text characters of [begin, end), dropping control characters, in as few
-// appends as the control characters allow.
-void AppendText(std::string& to, const char* begin, const char* end)
+// A character is a whole UTF-8 sequence: where a rule uses up one character, the
+// continuation bytes after its lead byte go with it.
+inline bool IsContinuation(char c)
 {
-    const char* run = begin;
-    for (const char* q = begin; q != end; ++q) {
-        if (!IsTextChar(*q)) {
-            to.append(run, static_cast<std::size_t>(q - run));
-            run = q + 1;
-        }
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+inline std::uint8_t ContinuationCount(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0xF0 ? 3 : u >= 0xE0 ? 2 : u >= 0xC0 ? 1 : 0;
+}
+// Skips the continuation bytes of the character whose first byte was c; `pending` keeps
+// how many may still follow at the start of the next text when this one runs out.
+inline void UseUpRest(const char*& p, const char* end, char c, std::uint8_t& pending)
+{
+    std::uint8_t left = ContinuationCount(c);
+    while (left != 0 && p != end && IsContinuation(*p)) {
+        ++p;
+        --left;
     }
-    to.append(run, static_cast<std::size_t>(end - run));
+    pending = p == end ? left : 0;
 }
 
 const char* FindOrEnd(const char* from, const char* end, char c)
@@ -136,6 +147,16 @@ TXMLElement::~TXMLElement()
 
 // ---------------------------------------------------------------- TXMLMsg
 
+namespace {
+// Texts are measured in 32 bits; a longer one is more than a document can hold.
+std::uint32_t TextSize(std::size_t size)
+{
+    if (size > UINT32_MAX)
+        throw std::bad_alloc();
+    return static_cast<std::uint32_t>(size);
+}
+} // namespace
+
 TXMLMsg::TXMLMsg()
 {
     TopLevel.reserve(4);
@@ -155,42 +176,167 @@ TXMLMsg::~TXMLMsg()
 
 TXMLElement* TXMLMsg::NewElement(TXMLElement* parent)
 {
-    if (Free == FreeEnd) {
-        // Small documents stay small; large ones soon get blocks of a few megabytes.
-        const std::size_t size = Blocks.empty() ? 16 : std::min<std::size_t>(Blocks.back().Size * 2, 8192);
-        Blocks.reserve(Blocks.size() + 1);
-        TXMLElement* begin = std::allocator<TXMLElement>().allocate(size);
-        Blocks.push_back({begin, size});
-        Free = begin;
-        FreeEnd = begin + size;
+    void* place;
+    if (Released != nullptr) {
+        place = Released;
+        std::memcpy(&Released, place, sizeof Released);
+    } else {
+        if (Free == FreeEnd) {
+            // Small documents stay small; large ones soon get blocks of a megabyte.
+            const std::size_t size =
+                Blocks.empty() ? 16 : std::min<std::size_t>(Blocks.back().Size * 2, 8192);
+            Blocks.reserve(Blocks.size() + 1);
+            TXMLElement* begin = std::allocator<TXMLElement>().allocate(size);
+            Blocks.push_back({begin, size});
+            Free = begin;
+            FreeEnd = begin + size;
+        }
+        place = Free;
+        ++Free;
     }
-    TXMLElement* element = new (Free) TXMLElement(parent);
-    ++Free;
+    TXMLElement* element = new (place) TXMLElement(parent);
     element->InDocumentStorage = true;
     return element;
 }
 
 TXMLElement* TXMLMsg::NewRoot()
 {
-    TopLevel.reserve(TopLevel.size() + 1); // so that recording it cannot throw and leak
+    // Room first, so that recording the element cannot throw and leak it; the room grows
+    // by doubling, so a text of many declarations is still read in linear time.
+    if (TopLevel.size() == TopLevel.capacity())
+        TopLevel.reserve(TopLevel.size() * 2);
     TXMLElement* element = NewElement(nullptr);
+    element->TopLevel = true;
     TopLevel.push_back(element);
     Root = element;
     return element;
 }
 
+void TXMLMsg::ReleaseChildren(TXMLElement* parent, TXMLElement* keep)
+{
+    TXMLElement* pending = parent->Children.First;
+    parent->Children.First = keep;
+    if (keep == nullptr)
+        parent->Children.Last = nullptr;
+    // As TXChildList::Clear, without recursion; each place goes onto the released chain.
+    while (pending != keep) {
+        TXMLElement* element = pending;
+        pending = element->Next;
+        if (element->Children.First != nullptr) {
+            element->Children.Last->Next = pending;
+            pending = element->Children.First;
+            element->Children.First = nullptr;
+            element->Children.Last = nullptr;
+        }
+        element->~TXMLElement();
+        std::memcpy(static_cast<void*>(element), &Released, sizeof Released);
+        Released = element;
+    }
+}
+
+void TXMLMsg::SetError(TXMLElement* element, const char* message)
+{
+    element->Error = TXText(message);
+    // The prolog and declarations before the root are finished with; the root is not.
+    if (!element->TopLevel || element == Root)
+        ErrorInTree = true;
+}
+
+char* TXMLMsg::Allocate(std::size_t size)
+{
+    if (static_cast<std::size_t>(StorageEnd - StorageFree) < size) {
+        // Texts are gathered in blocks of 64 KB; a larger text gets a block of its own.
+        constexpr std::size_t kBlock = 64 * 1024;
+        const std::size_t blockSize = std::max(size, kBlock);
+        Storage.reserve(Storage.size() + 1);
+        Storage.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        char* block = Storage.back().get();
+        if (blockSize != kBlock) // keep filling the block in use
+            return block;
+        StorageFree = block;
+        StorageEnd = block + blockSize;
+    }
+    char* place = StorageFree;
+    StorageFree += size;
+    return place;
+}
+
+void TXMLMsg::Append(TXText& text, const char* begin, const char* end)
+{
+    const std::size_t n = static_cast<std::size_t>(end - begin);
+    if (n == 0)
+        return;
+    if (text.Size == 0) {
+        // A new text starts as a stretch of the parsed text.
+        text.Data = begin;
+        text.Size = TextSize(n);
+        text.Capacity = 0;
+        return;
+    }
+    if (text.Capacity == 0 && text.Data + text.Size == begin) {
+        text.Size = TextSize(text.Size + n);
+        return;
+    }
+    if (text.Capacity != 0 && text.Capacity - text.Size >= n) {
+        std::memcpy(const_cast<char*>(text.Data) + text.Size, begin, n);
+        text.Size += static_cast<std::uint32_t>(n);
+        return;
+    }
+    // Into storage with room to double, so that a text gathered from many pieces costs
+    // linear time.
+    const std::size_t size = text.Size + n;
+    const std::uint32_t capacity = TextSize(std::max<std::size_t>(size * 2, 16));
+    char* place = Allocate(capacity);
+    std::memcpy(place, text.Data, text.Size);
+    std::memcpy(place + text.Size, begin, n);
+    text.Data = place;
+    text.Size = static_cast<std::uint32_t>(size);
+    text.Capacity = capacity;
+}
+
+void TXMLMsg::AppendText(TXText& text, const char* begin, const char* end)
+{
+    const char* run = begin;
+    for (const char* q = begin; q != end; ++q) {
+        if (!IsTextChar(*q)) {
+            Append(text, run, q);
+            run = q + 1;
+        }
+    }
+    Append(text, run, end);
+}
+
 bool TXMLMsg::Parse(std::string_view text)
+{
+    if (text.empty() || Root->State == Finished || DepthStop)
+        return ParseBorrowed(text);
+    Storage.reserve(Storage.size() + 1);
+    Storage.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+    std::memcpy(Storage.back().get(), text.data(), text.size());
+    return ParseBorrowed({Storage.back().get(), text.size()});
+}
+
+bool TXMLMsg::ParseBorrowed(std::string_view text)
 {
     const char* p = text.data();
     const char* const end = p + text.size();
     TXMLElement* e = Current;
     bool inComment = InComment;
+    std::size_t depth = Depth;
     char c = 0;
+    std::uint8_t pending = PendingContinuation;
+    // The rest of a character used up at the end of the previous text.
+    while (pending != 0 && p != end && IsContinuation(*p)) {
+        ++p;
+        --pending;
+    }
+    if (p != end)
+        pending = 0;
 
-    // One character at a time, through the state of the current element. The common
-    // transitions jump straight to the next state's code with the next character
-    // instead of going round the loop (same result, fewer unpredictable branches);
-    // NEXT_IN(label) does that, or ends reading when the text has run out.
+        // One character at a time, through the state of the current element. The common
+        // transitions jump straight to the next state's code with the next character
+        // instead of going round the loop (same result, fewer unpredictable branches);
+        // NEXT_IN(label) does that, or ends reading when the text has run out.
 #define NEXT_IN(label)                                                                                       \
     do {                                                                                                     \
         if (p == end)                                                                                        \
@@ -199,18 +345,18 @@ bool TXMLMsg::Parse(std::string_view text)
         goto label;                                                                                          \
     } while (false)
 
-    if (Root->State == Finished)
+    if (Root->State == Finished || DepthStop)
         goto done;
     while (p != end) {
         c = *p++;
         switch (e->State) {
         case BeforeTag:
             if (!e->Tag.empty()) {
-                e->Tag.clear();
-                e->Text.clear();
-                e->Error.clear();
-                e->AttrName.clear();
-                e->AttrValue.clear();
+                e->Tag = {};
+                e->Text = {};
+                e->Error = {};
+                e->AttrName = {};
+                e->AttrValue = {};
                 e->Attributes.Clear();
             }
             inComment = false;
@@ -226,7 +372,7 @@ bool TXMLMsg::Parse(std::string_view text)
                 e->State = BetweenAttrs;
             } else if (c == '/' || c == '>') {
                 if (e->Tag.empty()) {
-                    e->Error = "Empty tag?";
+                    SetError(e, "Empty tag?");
                     e->State = Finished;
                 } else if (inComment) {
                     e->State = Finished;
@@ -242,11 +388,11 @@ bool TXMLMsg::Parse(std::string_view text)
                 if (e == Root)
                     e->Parent = NewRoot();
             } else if (c == '<') {
-                e->Error = "Double brackets (<<) error";
+                SetError(e, "Double brackets (<<) error");
                 e->State = Finished;
             } else if (c == '?') {
                 if (Prolog != nullptr) {
-                    e->Error = "Duplicate prolog";
+                    SetError(e, "Duplicate prolog");
                     e->State = Finished;
                 } else {
                     Prolog = e;
@@ -257,14 +403,14 @@ bool TXMLMsg::Parse(std::string_view text)
                 const char* start = p - 1;
                 while (p != end && IsPlainTagChar(*p))
                     ++p;
-                e->Tag.append(start, static_cast<std::size_t>(p - start));
+                Append(e->Tag, start, p);
             }
             break;
 
         case BetweenAttrs:
             if (c == '=') {
                 if (e->AttrName.empty()) {
-                    e->Error = "Missing Attribute name";
+                    SetError(e, "Missing Attribute name");
                     e->State = Finished;
                 } else {
                     e->State = BeforeQuote;
@@ -278,13 +424,13 @@ bool TXMLMsg::Parse(std::string_view text)
                 const char* start = p - 1;
                 while (p != end && IsPlainAttrNameChar(*p))
                     ++p;
-                e->AttrName.append(start, static_cast<std::size_t>(p - start));
+                Append(e->AttrName, start, p);
             }
             break;
 
         case BeforeQuote:
             if (c == '/' || c == '>') {
-                e->Error = "Incomplete attribute definition";
+                SetError(e, "Incomplete attribute definition");
                 e->State = c == '/' ? ExpectClose : InContent;
             } else if (c == '\'' || c == '"') {
                 e->Quote = c;
@@ -296,8 +442,8 @@ bool TXMLMsg::Parse(std::string_view text)
             if (c == e->Quote) {
                 e->State = AfterValue;
                 e->Attributes.Add(e->AttrName, e->AttrValue);
-                e->AttrName.clear();
-                e->AttrValue.clear();
+                e->AttrName = {};
+                e->AttrValue = {};
             } else {
                 const char* stop = FindOrEnd(p, end, e->Quote);
                 AppendText(e->AttrValue, p - 1, stop);
@@ -310,13 +456,17 @@ bool TXMLMsg::Parse(std::string_view text)
                 e->State = ExpectClose;
             else if (c == '>')
                 e->State = InContent;
-            else
+            else {
                 e->State = BetweenAttrs; // c is used up
+                UseUpRest(p, end, c, pending);
+            }
             break;
 
         case ExpectClose:
-            if (c != '>')
-                e->Error = "> expected following /!";
+            if (c != '>') {
+                SetError(e, "> expected following /!");
+                UseUpRest(p, end, c, pending);
+            }
             e->State = Finished;
             break;
 
@@ -328,14 +478,12 @@ bool TXMLMsg::Parse(std::string_view text)
             const char* run = q;
             while (q != end && *q != '<') {
                 if (!IsTextChar(*q)) {
-                    if (q != run)
-                        e->Text.append(run, static_cast<std::size_t>(q - run));
+                    Append(e->Text, run, q);
                     run = q + 1;
                 }
                 ++q;
             }
-            if (q != run)
-                e->Text.append(run, static_cast<std::size_t>(q - run));
+            Append(e->Text, run, q);
             if (q == end) {
                 p = end;
                 break;
@@ -349,8 +497,14 @@ bool TXMLMsg::Parse(std::string_view text)
         afterLt:
             if (!inComment && e != Prolog && c != '/' && c != '?') {
                 // A start tag: the new child reads c as the first character of its name.
+                if (depth >= DepthLimit) {
+                    DepthStop = true;
+                    --p; // c stays unread
+                    goto done;
+                }
                 e->State = InContent;
                 e = e->Children.Add(NewElement(e));
+                ++depth;
                 e->State = InName;
                 goto inName;
             }
@@ -386,17 +540,24 @@ bool TXMLMsg::Parse(std::string_view text)
             const bool nextTopLevelTag = c == '<' && parent != nullptr && parent->State == BeforeTag;
             if (e == Prolog) {
                 e = Root;
+                depth = 0;
                 Root->Parent = nullptr;
                 Root->State = BeforeTag;
                 if (nextTopLevelTag)
                     --p;
+                else
+                    UseUpRest(p, end, c, pending);
             } else if (parent != nullptr) {
                 e = parent;
+                if (depth != 0) // else from one top-level element to the next
+                    --depth;
                 if (nextTopLevelTag) {
                     --p;
                 } else if (c == '<') {
                     e->State = AfterLt;
                     NEXT_IN(afterLt);
+                } else {
+                    UseUpRest(p, end, c, pending);
                 }
             }
             break;
@@ -411,6 +572,8 @@ bool TXMLMsg::Parse(std::string_view text)
 done:
     Current = e;
     InComment = inComment;
+    PendingContinuation = pending;
+    Depth = depth;
     return Root->State == Finished;
 }
 

@@ -1,7 +1,8 @@
 // ZolXMLDoc: a small in-memory XML document, the lenient parser that fills it,
 // and the two entity routines used with list files.
 //
-// Texts are std::string of bytes; nothing here decodes or re-encodes them.
+// Texts are bytes; nothing here decodes or re-encodes them, except that where a rule uses
+// up one character, a whole UTF-8 sequence is used up.
 // Parse errors are stored as texts in the element where they occur; nothing throws
 // except on allocation failure.
 #pragma once
@@ -56,6 +57,42 @@ private:
     std::unique_ptr<std::vector<std::string>> Entries;
 };
 
+// A text of an element: bytes that the document owns, seen without a copy. Most texts
+// are a stretch of the parsed text itself; a text from which characters were dropped, or
+// that was gathered from several pieces, lives in the document's own storage instead. Valid
+// as long as the document is.
+class TXText {
+public:
+    constexpr TXText() = default;
+    constexpr TXText(const char* literal) : Data(literal), Size(static_cast<std::uint32_t>(Length(literal)))
+    {
+    }
+
+    std::string_view view() const { return {Data, Size}; }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return Size == 0; }
+    std::size_t size() const { return Size; }
+    const char* data() const { return Data; }
+    char front() const { return Data[0]; }
+    friend bool operator==(const TXText& a, std::string_view b) { return a.view() == b; }
+
+private:
+    friend class TXMLMsg;
+    static constexpr std::size_t Length(const char* s)
+    {
+        std::size_t n = 0;
+        while (s[n] != 0)
+            ++n;
+        return n;
+    }
+    const char* Data = nullptr;
+    std::uint32_t Size = 0;
+    // Room at Data when the text lives in the document's storage and may grow there; 0 for
+    // a stretch of the parsed text or a fixed message.
+    std::uint32_t Capacity = 0;
+};
+
 class TXMLElement {
 public:
     explicit TXMLElement(TXMLElement* parent) : Parent(parent) {}
@@ -71,16 +108,18 @@ private:
     // Set for elements that live in a document's own storage (all that the document
     // creates); those are destroyed in place and their memory goes with the document.
     bool InDocumentStorage = false;
+    // Set for elements read at the top level (the prolog, declarations, the root).
+    bool TopLevel = false;
 
 public:
     TXChildList Children;
     TXMLElement* Parent; // where reading returns when this element is finished
     TXMLElement* Next = nullptr;
-    std::string Tag;
-    std::string AttrName;  // parser working field
-    std::string AttrValue; // parser working field
-    std::string Text;
-    std::string Error; // last parse error met in this element
+    TXText Tag;
+    TXText AttrName;  // parser working field
+    TXText AttrValue; // parser working field
+    TXText Text;
+    TXText Error; // last parse error met in this element
     TAttributes Attributes;
 };
 
@@ -91,9 +130,13 @@ public:
     TXMLMsg(const TXMLMsg&) = delete;
     TXMLMsg& operator=(const TXMLMsg&) = delete;
 
-    // Reads text into the tree, going on from where an earlier call stopped.
-    // True when the root element was finished before the text ran out.
+    // Reads text into the tree, going on from where an earlier call stopped. The document
+    // keeps its own copy of the text. True when the root element was finished before the
+    // text ran out.
     bool Parse(std::string_view text);
+    // As Parse, without a copy: the texts of the tree are read from `text` itself, which
+    // must stay alive and unchanged as long as the document.
+    bool ParseBorrowed(std::string_view text);
 
     // Searches the root, its children and its grandchildren (in that order) for an
     // exact tag match; null when none matches.
@@ -103,6 +146,23 @@ public:
     // in the order created; the last one is Root.
     const std::vector<TXMLElement*>& TopLevelElements() const { return TopLevel; }
 
+    // True once an error was stored in the root or an element below it. Errors in the
+    // prolog and the declarations before the root (a list file's document type always has
+    // one) do not count.
+    bool ErrorMet() const { return ErrorInTree; }
+
+    // Elements may be nested at most `levels` below the root. Reading stops, with the
+    // root unfinished, where a start tag would pass that; nothing deeper is built.
+    void SetDepthLimit(std::size_t levels) { DepthLimit = levels; }
+    bool DepthLimitReached() const { return DepthStop; }
+
+    // Destroys the children of `parent` that come before `keep` (all of them when keep is
+    // null), each with its subtree; elements read later reuse their places. For a reader
+    // that takes finished elements while the text is still being read, so that a large
+    // text never has its whole tree in memory. Neither Current nor any element on its way
+    // to the root may be among them.
+    void ReleaseChildren(TXMLElement* parent, TXMLElement* keep);
+
     TXMLElement* Root;
     TXMLElement* Current;
     TXMLElement* Prolog = nullptr;
@@ -111,6 +171,13 @@ public:
 private:
     TXMLElement* NewElement(TXMLElement* parent);
     TXMLElement* NewRoot();
+    void SetError(TXMLElement* element, const char* message);
+    // Appends [begin, end) to a text, as a stretch of the parsed text while the pieces
+    // follow each other there, else in the document's storage.
+    void Append(TXText& text, const char* begin, const char* end);
+    // Appends the text characters of [begin, end), dropping control characters.
+    void AppendText(TXText& text, const char* begin, const char* end);
+    char* Allocate(std::size_t size);
 
     std::vector<TXMLElement*> TopLevel; // owned
     // Elements are carved out of large blocks: one allocation per block instead of one
@@ -122,6 +189,18 @@ private:
     std::vector<TBlock> Blocks;
     TXMLElement* Free = nullptr; // next unused place in the last block
     TXMLElement* FreeEnd = nullptr;
+    void* Released = nullptr; // places of released elements, chained through their first bytes
+    // Storage for texts that are not stretches of a parsed text, and copies of the texts
+    // given to Parse.
+    std::vector<std::unique_ptr<char[]>> Storage;
+    char* StorageFree = nullptr;
+    char* StorageEnd = nullptr;
+    // Continuation bytes of a used-up character that may still open the next text.
+    std::uint8_t PendingContinuation = 0;
+    bool ErrorInTree = false;
+    bool DepthStop = false;
+    std::size_t Depth = 0; // levels of Current below the top level
+    std::size_t DepthLimit = static_cast<std::size_t>(-1);
 };
 
 // Replaces "&", ">" and "<" by "&amp;", "&gt;" and "&lt;".

@@ -5,6 +5,7 @@
 #include "listfile/TextEncoding.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QTest>
 
 #include <string>
@@ -39,12 +40,18 @@ ItemRow makeRow(bool checked, std::array<std::string, CellCount> cells, std::str
     return r;
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 // A device that accepts `limit` bytes and then refuses every write, like a full disk.
 class FailDevice final : public QIODevice {
 public:
-    explicit FailDevice(qint64 limit) : limit_(limit) { setErrorString(QStringLiteral("No space left on device")); }
+    explicit FailDevice(qint64 limit) : limit_(limit)
+    {
+        setErrorString(QStringLiteral("No space left on device"));
+    }
     QByteArray written;
 
 protected:
@@ -61,9 +68,15 @@ private:
     qint64 limit_;
 };
 
-ReadResult read(const std::string& text) { return listfile::readList(text, {",", "."}); }
+ReadResult read(const std::string& text)
+{
+    return listfile::readList(text, {",", "."});
+}
 
-std::string fileWith(const std::string& purchases) { return kHead + purchases + "\r\n</ShoppingList>"; }
+std::string fileWith(const std::string& purchases)
+{
+    return kHead + purchases + "\r\n</ShoppingList>";
+}
 
 } // namespace
 
@@ -87,27 +100,38 @@ private slots:
     void invalidFiles();
     void purchasesStartFromDefaults();
     void damagedXmlKeepsEarlierRows();
+    void damage_data();
+    void damage();
+    void nestingDepth_data();
+    void nestingDepth();
     void windows1252File();
     void utf8FileWithNonAscii();
+    void decodesSequenceBySequence_data();
+    void decodesSequenceBySequence();
+    void decodedBytesOfOneByteSurviveARoundTrip();
     void roundTrip();
     void pumpCalledPerPurchase();
+    void largeListReadWhole();
+    void piecesGiveTheSameResult_data();
+    void piecesGiveTheSameResult();
+    void rootResetLateInALargeText();
 };
 
 void TestListFile::oneRowExactBytes()
 {
-    const std::vector<ItemRow> rows = {makeRow(true, {"2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""})};
-    const std::string expected = kHead +
-                                 "\r\n <Purchase>"
-                                 "\r\n <Selected>YES</Selected>"
-                                 "\r\n <Qty>2</Qty>"
-                                 "\r\n <Item>Milk &amp; eggs</Item>"
-                                 "\r\n <Price>1.25</Price>"
-                                 "\r\n <Amount>2.50</Amount>"
-                                 "\r\n <Store>Corner</Store>"
-                                 "\r\n <Aisle>3</Aisle>"
-                                 "\r\n <Notes></Notes>"
-                                 "\r\n </Purchase>"
-                                 "\r\n</ShoppingList>";
+    const std::vector<ItemRow> rows = {
+        makeRow(true, {"2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""})};
+    const std::string expected = kHead + "\r\n <Purchase>"
+                                         "\r\n <Selected>YES</Selected>"
+                                         "\r\n <Qty>2</Qty>"
+                                         "\r\n <Item>Milk &amp; eggs</Item>"
+                                         "\r\n <Price>1.25</Price>"
+                                         "\r\n <Amount>2.50</Amount>"
+                                         "\r\n <Store>Corner</Store>"
+                                         "\r\n <Aisle>3</Aisle>"
+                                         "\r\n <Notes></Notes>"
+                                         "\r\n </Purchase>"
+                                         "\r\n</ShoppingList>";
     const std::string text = listfile::listFileText(rows);
     QCOMPARE(q(text), q(expected));
     // 14 head lines and 11 more, every break CR LF, none after the last line.
@@ -123,7 +147,8 @@ void TestListFile::emptyListExactBytes()
 
 void TestListFile::escapesEveryCellAndOnlyCells()
 {
-    const std::vector<ItemRow> rows = {makeRow(false, {"<1>", "a&b", "<", ">", "it's \"x\"", "&amp;", "x<y>z"})};
+    const std::vector<ItemRow> rows = {
+        makeRow(false, {"<1>", "a&b", "<", ">", "it's \"x\"", "&amp;", "x<y>z"})};
     const std::string text = listfile::listFileText(rows);
     for (const char* piece : {"<Selected>NO</Selected>", "<Qty>&lt;1&gt;</Qty>", "<Item>a&amp;b</Item>",
                               "<Price>&lt;</Price>", "<Amount>&gt;</Amount>", "<Store>it's \"x\"</Store>",
@@ -246,13 +271,15 @@ void TestListFile::readsFields_data()
     const auto row = [](const char* inner) {
         return QStringLiteral("\r\n <Purchase>%1\r\n </Purchase>").arg(QString::fromUtf8(inner));
     };
-    QTest::newRow("tags in any case") << row("<SELECTED>yes</SELECTED><qty>3</qty><ITEM>Tea</ITEM><pRiCe>2</pRiCe>"
-                                             "<STORE>S</STORE><aisle>A</aisle><NOTES>n</NOTES>")
-                                      << true << QStringList{"3", "Tea", "2.00", "", "S", "A", "n"};
+    QTest::newRow("tags in any case")
+        << row("<SELECTED>yes</SELECTED><qty>3</qty><ITEM>Tea</ITEM><pRiCe>2</pRiCe>"
+               "<STORE>S</STORE><aisle>A</aisle><NOTES>n</NOTES>")
+        << true << QStringList{"3", "Tea", "2.00", "", "S", "A", "n"};
     QTest::newRow("missing fields take defaults")
         << row("<Item>Tea</Item>") << false << QStringList{"0", "Tea", "0.00", "", "", "", ""};
-    QTest::newRow("Amount ignored") << row("<Qty>3</Qty><Item>Tea</Item><Price>2.00</Price><Amount>99.00</Amount>")
-                                    << false << QStringList{"3", "Tea", "2.00", "", "", "", ""};
+    QTest::newRow("Amount ignored")
+        << row("<Qty>3</Qty><Item>Tea</Item><Price>2.00</Price><Amount>99.00</Amount>") << false
+        << QStringList{"3", "Tea", "2.00", "", "", "", ""};
     QTest::newRow("later element overrides")
         << row("<Item>Tea</Item><Item>Coffee</Item><Qty>1</Qty><Qty>2</Qty>") << false
         << QStringList{"2", "Coffee", "0.00", "", "", "", ""};
@@ -262,7 +289,10 @@ void TestListFile::readsFields_data()
                                   << QStringList{"0", "x", "0.00", "", "", "", ""};
     for (const char* no : {"NO", "1", "true", "", " Y"})
         QTest::addRow("Selected '%s' not checked", no)
-            << row(QStringLiteral("<Selected>%1</Selected><Item>x</Item>").arg(QString::fromUtf8(no)).toUtf8().constData())
+            << row(QStringLiteral("<Selected>%1</Selected><Item>x</Item>")
+                       .arg(QString::fromUtf8(no))
+                       .toUtf8()
+                       .constData())
             << false << QStringList{"0", "x", "0.00", "", "", "", ""};
     QTest::newRow("empty Selected keeps the earlier letter")
         << row("<Selected>Y</Selected><Selected></Selected><Item>x</Item>") << true
@@ -280,8 +310,8 @@ void TestListFile::readsFields_data()
         << QStringList{"0", "Tea", "0.00", "", "", "", ""};
     QTest::newRow("qty text kept as read") << row("<Qty> two </Qty><Item>x</Item>") << false
                                            << QStringList{" two ", "x", "0.00", "", "", "", ""};
-    QTest::newRow("any tag counts as a purchase")
-        << QStringLiteral("\r\n <Thing><Item>x</Item></Thing>") << false << QStringList{"0", "x", "0.00", "", "", "", ""};
+    QTest::newRow("any tag counts as a purchase") << QStringLiteral("\r\n <Thing><Item>x</Item></Thing>")
+                                                  << false << QStringList{"0", "x", "0.00", "", "", "", ""};
 }
 
 void TestListFile::readsFields()
@@ -308,16 +338,18 @@ void TestListFile::invalidFiles_data()
 
     QTest::newRow("empty") << QByteArray() << false << 0;
     QTest::newRow("other kind of file") << QByteArray("hello, world\r\n") << false << 0;
-    QTest::newRow("root in other case") << QByteArray("<shoppinglist><Purchase><Item>x</Item></Purchase></shoppinglist>")
-                                        << false << 0;
-    QTest::newRow("other root") << QByteArray("<Inventory><Purchase><Item>x</Item></Purchase></Inventory>") << false
-                                << 0;
+    QTest::newRow("root in other case")
+        << QByteArray("<shoppinglist><Purchase><Item>x</Item></Purchase></shoppinglist>") << false << 0;
+    QTest::newRow("other root") << QByteArray("<Inventory><Purchase><Item>x</Item></Purchase></Inventory>")
+                                << false << 0;
     QTest::newRow("list element below another root")
-        << QByteArray("<Doc><ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList></Doc>") << true << 1;
+        << QByteArray("<Doc><ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList></Doc>") << true
+        << 1;
     QTest::newRow("no purchases") << QByteArray("<ShoppingList></ShoppingList>") << true << 0;
     QTest::newRow("purchases without items skipped")
-        << QByteArray("<ShoppingList><Purchase><Item></Item><Store>S</Store></Purchase>"
-                      "<Purchase><Store>T</Store></Purchase><Purchase><Item>x</Item></Purchase></ShoppingList>")
+        << QByteArray(
+               "<ShoppingList><Purchase><Item></Item><Store>S</Store></Purchase>"
+               "<Purchase><Store>T</Store></Purchase><Purchase><Item>x</Item></Purchase></ShoppingList>")
         << true << 1;
 }
 
@@ -333,9 +365,10 @@ void TestListFile::invalidFiles()
 
 void TestListFile::purchasesStartFromDefaults()
 {
-    const ReadResult r = read(fileWith("<Purchase><Selected>YES</Selected><Qty>4</Qty><Item>A</Item>"
-                                       "<Price>3</Price><Store>S</Store><Aisle>1</Aisle><Notes>note</Notes></Purchase>"
-                                       "<Purchase><Item>B</Item></Purchase>"));
+    const ReadResult r =
+        read(fileWith("<Purchase><Selected>YES</Selected><Qty>4</Qty><Item>A</Item>"
+                      "<Price>3</Price><Store>S</Store><Aisle>1</Aisle><Notes>note</Notes></Purchase>"
+                      "<Purchase><Item>B</Item></Purchase>"));
     QCOMPARE(r.rows.size(), std::size_t(2));
     const ItemRow& b = r.rows[1];
     QCOMPARE(b.Checked, false);
@@ -362,6 +395,73 @@ void TestListFile::damagedXmlKeepsEarlierRows()
     QCOMPARE(q(r.rows[1].cell(CellItem)), QStringLiteral("Second"));
 }
 
+void TestListFile::damage_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QStringList>("items");
+
+    const std::vector<ItemRow> two = {makeRow(true, {"1", "A", "1.00", "1.00", "S", "1", ""}),
+                                      makeRow(false, {"2", "B", "2.00", "4.00", "T", "2", "n"})};
+    const QByteArray own = QByteArray::fromStdString(listfile::listFileText(two));
+    QTest::newRow("own file, declarations and all") << own << false << QStringList{"A", "B"};
+    QTest::newRow("cut short") << own.left(own.size() - 40) << true << QStringList{"A", "B"};
+    QTest::newRow("cut short in the first purchase")
+        << own.left(own.indexOf("<Item>A") + 7) << true << QStringList{"A"};
+    QTest::newRow("double brackets in a field")
+        << QByteArray::fromStdString(fileWith("<Purchase><Item>A</Item></Purchase><Purchase><Item>B<<x</Item>"
+                                              "</Purchase><Purchase><Item>C</Item></Purchase>"))
+        << true << QStringList{"A", "B", "C"};
+    QTest::newRow("unquoted attribute in a purchase")
+        << QByteArray::fromStdString(fileWith("<Purchase x=1><Item>A</Item></Purchase>")) << true
+        << QStringList{"A"};
+    QTest::newRow("> missing after / in the list element")
+        << QByteArray("<ShoppingList><Purchase><Item>A</Item></Purchase><x/ ></ShoppingList>") << true
+        << QStringList{"A"};
+    QTest::newRow("error in the prolog only")
+        << QByteArray("<?xml?>\r\n<ShoppingList><Purchase><Item>A</Item></Purchase></ShoppingList>") << false
+        << QStringList{"A"};
+}
+
+void TestListFile::damage()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, damaged);
+    QFETCH(QStringList, items);
+    const ReadResult r = read(text.toStdString());
+    QVERIFY(r.valid);
+    QCOMPARE(r.damaged, damaged);
+    QStringList got;
+    for (const ItemRow& row : r.rows)
+        got << q(row.cell(CellItem));
+    QCOMPARE(got, items);
+}
+
+void TestListFile::nestingDepth_data()
+{
+    QTest::addColumn<int>("levels"); // below the list element
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("the format's own three levels") << 2 << true;
+    QTest::newRow("10,000 levels in all") << 9'999 << true;
+    QTest::newRow("one more") << 10'000 << false;
+    QTest::newRow("a million") << 1'000'000 << false;
+}
+
+void TestListFile::nestingDepth()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, valid);
+    std::string text = "<ShoppingList><Purchase><Item>A</Item>";
+    for (int i = 1; i < levels; ++i)
+        text += "<a>";
+    for (int i = 1; i < levels; ++i)
+        text += "</a>";
+    text += "</Purchase></ShoppingList>";
+    const ReadResult r = read(text);
+    QCOMPARE(r.valid, valid);
+    QCOMPARE(r.rows.size(), std::size_t(valid ? 1 : 0));
+}
+
 void TestListFile::windows1252File()
 {
     // "Café" and "Crème brûlée" as a Windows program writes them: one byte per letter, and
@@ -382,6 +482,56 @@ void TestListFile::utf8FileWithNonAscii()
     QCOMPARE(r.rows.size(), std::size_t(1));
     QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("Käse – 日本"));
     QCOMPARE(q(r.rows[0].cell(CellNotes)), QStringLiteral("ß€"));
+}
+
+void TestListFile::decodesSequenceBySequence_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII") << QByteArray("plain <x>") << QStringLiteral("plain <x>");
+    QTest::newRow("valid UTF-8 of every length")
+        << QByteArray("\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8D\x8E") << QStringLiteral("é € \U0001F34E");
+    QTest::newRow("one stray byte garbles nothing else") << QByteArray("Cr\xC3\xA8me fra\xC3\xAE"
+                                                                       "che, caf\xE9")
+                                                         << QStringLiteral("Crème fraîche, café");
+    QTest::newRow("Windows-1252 throughout")
+        << QByteArray("Caf\xE9 \x80 5 \x93q\x94 \x9F") << QStringLiteral("Café € 5 “q” Ÿ");
+    QTest::newRow("undefined Windows-1252 bytes keep their value")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+    QTest::newRow("sequence cut short at the end") << QByteArray("ab\xE2\x82") << QStringLiteral("abâ‚");
+    QTest::newRow("sequence cut short by ASCII") << QByteArray("\xE2\x82x") << QStringLiteral("â‚x");
+    QTest::newRow("overlong form") << QByteArray("\xC0\xAF\xE0\x80\xAF") << QStringLiteral("À¯à€¯");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("ô\u0090€€");
+    QTest::newRow("stray continuation bytes between valid ones")
+        << QByteArray("\xC3\xA9\xA9\xC3\xA9") << QStringLiteral("é©é");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestListFile::decodesSequenceBySequence()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const std::string decoded = decodeFileText(bytes.toStdString());
+    QVERIFY(isValidUtf8(decoded));
+    QCOMPARE(q(decoded), text);
+    // A valid text decodes to itself.
+    QCOMPARE(q(decodeFileText(decoded)), text);
+}
+
+void TestListFile::decodedBytesOfOneByteSurviveARoundTrip()
+{
+    // Every byte that starts no sequence becomes a character of its own, a different one for
+    // each byte value, so the original byte can always be written back.
+    QSet<QString> seen;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const QString text = q(decodeFileText(std::string(1, static_cast<char>(b))));
+        QCOMPARE(text.size(), 1);
+        QVERIFY(text != QChar(0xFFFD));
+        seen.insert(text);
+    }
+    QCOMPARE(seen.size(), 0x80);
 }
 
 void TestListFile::roundTrip()
@@ -405,11 +555,84 @@ void TestListFile::pumpCalledPerPurchase()
 {
     int pumps = 0;
     const ReadResult r = listfile::readList(
-        fileWith("<Purchase><Item>a</Item></Purchase><Purchase></Purchase><Purchase><Item>b</Item></Purchase>"),
+        fileWith(
+            "<Purchase><Item>a</Item></Purchase><Purchase></Purchase><Purchase><Item>b</Item></Purchase>"),
         {",", "."}, [&pumps] { ++pumps; });
     QCOMPARE(r.rows.size(), std::size_t(2));
     // Skipped purchases count too.
     QCOMPARE(pumps, 3);
+}
+
+void TestListFile::largeListReadWhole()
+{
+    // Several megabytes, so that purchases straddle every place where reading takes the
+    // finished ones; texts of varying length, with entities and multi-byte characters.
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 20'000; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back(makeRow(
+            i % 3 == 0,
+            {n, "Item \xC3\xA9 & " + std::string(static_cast<std::size_t>(i % 97), 'x') + n, "1.00", "",
+             "Store " + std::to_string(i % 7), "<" + n + ">", i % 5 ? "" : "note \xE2\x80\x94 " + n}));
+    }
+    const std::string text = listfile::listFileText(rows);
+    QVERIFY(text.size() > 3'000'000);
+    const ReadResult r = read(text);
+    QVERIFY(r.valid);
+    QVERIFY(!r.damaged);
+    QCOMPARE(r.rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(r.rows[i].Checked, rows[i].Checked);
+        for (int c : {CellQty, CellItem, CellStore, CellAisle, CellNotes})
+            QCOMPARE(r.rows[i].cell(c), rows[i].cell(c));
+    }
+}
+
+void TestListFile::piecesGiveTheSameResult_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const std::vector<ItemRow> rows = {
+        makeRow(true, {"1", "Cr\xC3\xA8me & co", "1.00", "", "S", "1", "\xE2\x80\x94"}),
+        makeRow(false, {"2", "B", "2.00", "", "T", "2", "n"})};
+    const QByteArray own = QByteArray::fromStdString(listfile::listFileText(rows));
+    QTest::newRow("own file") << own;
+    QTest::newRow("cut short") << own.left(own.size() - 30);
+    QTest::newRow("character after an end tag") << QByteArray(
+        "<ShoppingList><Purchase><Item>a</Item>\xE2\x80\x94<Item>b</Item></Purchase></ShoppingList>");
+    QTest::newRow("prolog inside the root")
+        << QByteArray("<ShoppingList><Purchase><Item>a</Item></Purchase><b?></b> <ShoppingList>"
+                      "<Purchase><Item>c</Item></Purchase></ShoppingList>");
+    QTest::newRow("list below another root")
+        << QByteArray("<Doc><ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList></Doc>");
+    QTest::newRow("error in a purchase") << QByteArray(
+        "<ShoppingList><Purchase><Item>a<<</Item></Purchase><Purchase><Item>b</Item></Purchase>");
+}
+
+void TestListFile::piecesGiveTheSameResult()
+{
+    QFETCH(QByteArray, text);
+    const std::string s = text.toStdString();
+    const ReadResult whole = read(s);
+    for (std::size_t piece : {1, 2, 3, 5, 8, 13}) {
+        const ReadResult r = listfile::detail::readListInPieces(s, {",", "."}, piece);
+        QCOMPARE(r.valid, whole.valid);
+        QCOMPARE(r.damaged, whole.damaged);
+        QVERIFY(r.rows == whole.rows);
+    }
+}
+
+void TestListFile::rootResetLateInALargeText()
+{
+    // A prolog met inside the root far into the text resets the root, which then takes the
+    // next name: the text is no list, however many purchases came before.
+    std::string purchases;
+    for (int i = 0; i < 40'000; ++i)
+        purchases += "<Purchase><Item>Item " + std::to_string(i) + "</Item></Purchase>\r\n";
+    const std::string text = "<ShoppingList>" + purchases + "<b?></b> <Inventory>z</Inventory>";
+    QVERIFY(text.size() > 1'000'000);
+    const ReadResult r = read(text);
+    QVERIFY(!r.valid);
+    QVERIFY(r.rows.empty());
 }
 
 QTEST_GUILESS_MAIN(TestListFile)

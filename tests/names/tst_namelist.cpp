@@ -126,7 +126,7 @@ private slots:
         QTest::newRow("cp1252 latin letters") << QByteArray("Cr\xe8me br\xfbl\xe9" "e") << QString::fromUtf8("Crème brûlée");
         QTest::newRow("truncated utf-8 is cp1252") << QByteArray("a\xc3") << QString::fromUtf8("aÃ");
         QTest::newRow("overlong utf-8 is cp1252") << QByteArray("\xc0\xaf") << QString::fromUtf8("À¯");
-        QTest::newRow("unmapped cp1252 byte") << QByteArray("\x81") << QString(QChar(0xFFFD));
+        QTest::newRow("undefined cp1252 byte keeps its value") << QByteArray("\x81") << QString(QChar(0x81));
     }
     void encodingDetection()
     {

@@ -40,9 +40,9 @@ std::string Dump(const TXMLMsg& doc, const TXMLElement* e)
         out += ']';
     }
     if (!e->Text.empty())
-        out += '"' + e->Text + '"';
+        out += '"' + e->Text.str() + '"';
     if (!e->Error.empty())
-        out += '(' + e->Error + ')';
+        out += '(' + e->Error.str() + ')';
     if (e->State != 12)
         out += '@' + std::to_string(e->State);
     if (e->Children.First != nullptr) {
@@ -129,6 +129,8 @@ private slots:
     void parse_data();
     void parse();
     void parseGoesOnAcrossCalls();
+    void usedUpCharacterIsWhole_data();
+    void usedUpCharacterIsWhole();
     void listFile_data();
     void listFile();
     void findElement_data();
@@ -142,6 +144,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void deepNesting();
+    void depthLimit();
+    void manyTopLevelElementsKeptInOrder();
 };
 
 void TestXml::parse_data()
@@ -288,6 +292,57 @@ void TestXml::parseGoesOnAcrossCalls()
     QCOMPARE(Bytes(DumpDocument(doc)), QByteArray("a[x=12]\"t\"{b\"u\"}"));
 }
 
+static bool IsUtf8(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUtf8() == Bytes(s);
+}
+
+void TestXml::usedUpCharacterIsWhole_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("tree");
+
+    // Each rule that uses up the character after something uses up all of its bytes.
+    QTest::newRow("after a child's end tag, three bytes")
+        << QByteArray("<Notes>buy <b>two</b>\xE2\x80\x94 not one</Notes>")
+        << QByteArray("Notes\"buy  not one\"{b\"two\"}");
+    QTest::newRow("after a child's end tag, two bytes")
+        << QByteArray("<p><i>c</i>\xC3\xA9t\xC3\xA9</p>") << QByteArray("p\"t\xC3\xA9\"{i\"c\"}");
+    QTest::newRow("after a child's end tag, four bytes")
+        << QByteArray("<p><i>c</i>\xF0\x9F\x8D\x8Ex</p>") << QByteArray("p\"x\"{i\"c\"}");
+    QTest::newRow("after an attribute value")
+        << QByteArray("<a x='1'\xC3\xA9y='2'/>") << QByteArray("a[x=1,y=2]");
+    QTest::newRow("after a closing / that > does not follow")
+        << QByteArray("<a><b/\xE2\x80\x94x</a>") << QByteArray("a{b(> expected following /!)}");
+    QTest::newRow("after the prolog")
+        << QByteArray("<?xml v='1'?>\xE2\x80\x94<a>\xC3\xA9</a>") << QByteArray("?xml[v=1] | a\"\xC3\xA9\"");
+    QTest::newRow("a stray continuation byte is a character of its own")
+        << QByteArray("<p><i>c</i>\x80\x80x</p>") << QByteArray("p\"\x80x\"{i\"c\"}");
+    QTest::newRow("a lead byte without its continuation uses up only itself")
+        << QByteArray("<p><i>c</i>\xE2x</p>") << QByteArray("p\"x\"{i\"c\"}");
+}
+
+void TestXml::usedUpCharacterIsWhole()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, tree);
+
+    TXMLMsg doc;
+    QVERIFY(doc.Parse(View(input)));
+    const std::string dump = DumpDocument(doc);
+    QCOMPARE(Bytes(dump), tree);
+    if (IsUtf8(input.toStdString()))
+        QVERIFY(IsUtf8(dump));
+
+    // The same when the text arrives in two pieces, split anywhere.
+    for (qsizetype split = 1; split < input.size(); ++split) {
+        TXMLMsg pieces;
+        pieces.Parse(View(input.left(split)));
+        pieces.Parse(View(input.mid(split)));
+        QCOMPARE(Bytes(DumpDocument(pieces)), tree);
+    }
+}
+
 void TestXml::listFile_data()
 {
     QTest::addColumn<QList<Row>>("rows");
@@ -331,15 +386,15 @@ void TestXml::listFile()
     QCOMPARE(top[10]->Parent, doc.Root);
 
     QCOMPARE(doc.FindElement("ShoppingList"), doc.Root);
-    QCOMPARE(doc.Root->Tag, std::string("ShoppingList"));
-    QCOMPARE(doc.Root->Text, std::string(static_cast<std::size_t>(rows.size()), ' '));
+    QCOMPARE(doc.Root->Tag.str(), std::string("ShoppingList"));
+    QCOMPARE(doc.Root->Text.str(), std::string(static_cast<std::size_t>(rows.size()), ' '));
     QVERIFY(doc.Root->Error.empty());
 
     const TXMLElement* purchase = doc.Root->Children.First;
     for (const Row& r : rows) {
         QVERIFY(purchase != nullptr);
-        QCOMPARE(purchase->Tag, std::string("Purchase"));
-        QCOMPARE(purchase->Text, std::string(9, ' '));
+        QCOMPARE(purchase->Tag.str(), std::string("Purchase"));
+        QCOMPARE(purchase->Text.str(), std::string(9, ' '));
         QVERIFY(purchase->Error.empty());
         const std::pair<const char*, std::string> fields[] = {{"Selected", r.checked ? "YES" : "NO"},
                                                               {"Qty", r.qty},
@@ -352,8 +407,8 @@ void TestXml::listFile()
         const TXMLElement* field = purchase->Children.First;
         for (const auto& [name, text] : fields) {
             QVERIFY(field != nullptr);
-            QCOMPARE(field->Tag, std::string(name));
-            QCOMPARE(field->Text, XMLEscape(text)); // still escaped, as written
+            QCOMPARE(field->Tag.str(), std::string(name));
+            QCOMPARE(field->Text.str(), XMLEscape(text)); // still escaped, as written
             QCOMPARE(XMLUnescape(field->Text), text);
             QVERIFY(field->Error.empty());
             QVERIFY(field->Children.First == nullptr);
@@ -527,6 +582,48 @@ void TestXml::deepNesting()
     QCOMPARE(levels, depth);
     QVERIFY(doc.FindElement("b") == nullptr);
     // doc goes out of scope here: its destructor frees every level.
+}
+
+void TestXml::depthLimit()
+{
+    // A document given a limit stops reading where an element would pass it, without
+    // building anything deeper.
+    std::string text;
+    for (int i = 0; i != 1000; ++i)
+        text += "<a>";
+    TXMLMsg doc;
+    doc.SetDepthLimit(100);
+    QVERIFY(!doc.Parse(text));
+    QVERIFY(doc.DepthLimitReached());
+    std::size_t levels = 1;
+    for (const TXMLElement* e = doc.Root; e->Children.First != nullptr; e = e->Children.First)
+        ++levels;
+    QCOMPARE(levels, std::size_t(101));
+
+    TXMLMsg within;
+    within.SetDepthLimit(2);
+    QVERIFY(within.Parse("<a><b><c/></b><b><c>x</c></b></a>"));
+    QVERIFY(!within.DepthLimitReached());
+}
+
+void TestXml::manyTopLevelElementsKeptInOrder()
+{
+    constexpr int count = 20'000;
+    std::string text = "<?xml v='1'?>\n";
+    for (int i = 0; i != count; ++i)
+        text += "<!d" + std::to_string(i) + ">\n";
+    text += "<a/>";
+    TXMLMsg doc;
+    QVERIFY(doc.Parse(text));
+    const auto& top = doc.TopLevelElements();
+    QCOMPARE(top.size(), std::size_t(count + 2));
+    QCOMPARE(top.front(), doc.Prolog);
+    for (int i = 0; i != count; ++i) {
+        QCOMPARE(std::string(top[std::size_t(i) + 1]->Tag), "COMMENT d" + std::to_string(i));
+        QCOMPARE(top[std::size_t(i)]->Parent, top[std::size_t(i) + 1]);
+    }
+    QCOMPARE(top.back(), doc.Root);
+    QCOMPARE(std::string(doc.Root->Tag), std::string("a"));
 }
 
 QTEST_APPLESS_MAIN(TestXml)

@@ -1,0 +1,66 @@
+// Peak memory of opening a large list, as a whole process sees it. Run in two steps so that
+// making the list does not count:
+//   list_memory write <items> <file>   writes a generated list of that many items
+//   list_memory open <file>            reads it (file, decode, parse, rows) and prints the
+//                                      peak resident size above the process's own before opening
+#include "ListGenerator.h"
+#include "listfile/ListFile.h"
+#include "listfile/TextEncoding.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A field of /proc/self/status in kB.
+long statusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: list_memory write <items> <file> | list_memory open <file>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
+        const std::string text =
+            listfile::listFileText(bench::generateRows(std::strtoul(argv[2], nullptr, 10)));
+        std::ofstream(argv[3], std::ios::binary)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
+        return 0;
+    }
+    if (argc != 3 || std::strcmp(argv[1], "open") != 0)
+        return usage();
+
+    const long before = statusKb("VmRSS");
+    std::string bytes;
+    {
+        std::ifstream file(argv[2], std::ios::binary | std::ios::ate);
+        bytes.resize(static_cast<std::size_t>(file.tellg()));
+        file.seekg(0);
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const double fileMb = static_cast<double>(bytes.size()) / 1e6;
+    const std::string text = decodeFileText(std::move(bytes));
+    const listfile::ReadResult result = listfile::readList(text, MoneySeparators{});
+    const long peak = statusKb("VmHWM");
+    const double aboveMb = static_cast<double>(peak - before) * 1024 / 1e6;
+    std::printf("items %zu  file %.1f MB  peak above start %.1f MB  ratio %.2f\n", result.rows.size(), fileMb,
+                aboveMb, aboveMb / fileMb);
+    return result.valid ? 0 : 1;
+}
