@@ -42,8 +42,6 @@ constexpr int kStatusMs = 5000;
 // is reported once per open, and no more than this many of them.
 constexpr int kMaxPriceMessages = 5;
 
-
-
 // The largest list file that is opened. Reading holds the file's bytes and their decoded
 // text, then the parsed document and the rows; a bigger file would exhaust the memory of
 // an ordinary machine before the list could be shown, so it is refused before reading.
@@ -59,7 +57,10 @@ QString sizeInMegabytes(std::int64_t bytes)
 // left on device") rather than none.
 class WholeWrites final : public QIODevice {
 public:
-    explicit WholeWrites(QFileDevice& target) : target_(target) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit WholeWrites(QFileDevice& target) : target_(target)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -226,7 +227,8 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     case platform::FileRead::Ok:
         break;
     case platform::FileRead::TooLarge:
-        dialogs().showMessage(this, QStringLiteral("File ") + shown + QStringLiteral(" is too large to open (") +
+        dialogs().showMessage(this, QStringLiteral("File ") + shown +
+                                        QStringLiteral(" is too large to open (") +
                                         sizeInMegabytes(read.size) +
                                         QStringLiteral(" MB).\nThis program opens lists of up to ") +
                                         sizeInMegabytes(kMaxListFileBytes) + QStringLiteral(" MB."));
@@ -236,8 +238,8 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         [[fallthrough]];
     case platform::FileRead::Missing:
     case platform::FileRead::Failed:
-        dialogs().showWarning(this, QStringLiteral("The file ") + shown + QStringLiteral(" could not be read:\n") +
-                                        read.reason);
+        dialogs().showWarning(this, QStringLiteral("The file ") + shown +
+                                        QStringLiteral(" could not be read:\n") + read.reason);
         return false;
     }
     if (!result.valid) {
@@ -259,30 +261,30 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     {
         platform::BusyCursor cursor;
         {
-        NameList::Batch stores(StoreList);
-        NameList::Batch aisles(AisleList);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            ItemRow& row = rows[i];
-            RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-            if (amount.priceRejected && badPriceTexts.insert(row.cell(CellPrice)).second)
-                badPrices.push_back(toQString(row.cell(CellPrice)));
-            row.cell(CellPrice) = std::move(amount.price);
-            row.cell(CellAmount) = std::move(amount.amount);
-            stores.add(row.cell(CellStore));
-            aisles.add(row.cell(CellAisle));
-            for (int c = 0; c < CellCount; ++c) {
-                const std::string& text = row.cell(c);
-                const auto cu = static_cast<std::size_t>(c);
-                // A text has no more characters than bytes: count only possible winners.
-                if (static_cast<int>(text.size()) > widestLengths[cu]) {
-                    const int length = utf8Length(text);
-                    if (length > widestLengths[cu]) {
-                        widestLengths[cu] = length;
-                        widestRows[cu] = static_cast<int>(i);
+            NameList::Batch stores(StoreList);
+            NameList::Batch aisles(AisleList);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ItemRow& row = rows[i];
+                RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+                if (amount.priceRejected && badPriceTexts.insert(row.cell(CellPrice)).second)
+                    badPrices.push_back(toQString(row.cell(CellPrice)));
+                row.cell(CellPrice) = std::move(amount.price);
+                row.cell(CellAmount) = std::move(amount.amount);
+                stores.add(row.cell(CellStore));
+                aisles.add(row.cell(CellAisle));
+                for (int c = 0; c < CellCount; ++c) {
+                    const std::string& text = row.cell(c);
+                    const auto cu = static_cast<std::size_t>(c);
+                    // A text has no more characters than bytes: count only possible winners.
+                    if (static_cast<int>(text.size()) > widestLengths[cu]) {
+                        const int length = utf8Length(text);
+                        if (length > widestLengths[cu]) {
+                            widestLengths[cu] = length;
+                            widestRows[cu] = static_cast<int>(i);
+                        }
                     }
                 }
             }
-        }
         }
         PageControl->setCurrentWidget(tsList);
         SuspendUpdates frozen(List);
@@ -304,11 +306,12 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     Modified = false;
     if (result.damaged) {
         const int count = Items->size();
-        dialogs().showMessage(this, QStringLiteral("File ") + shown +
-                                        QStringLiteral(" is damaged: it ends before the list is complete, or holds "
-                                                       "text that could not be read.\n") +
-                                        (count == 1 ? QStringLiteral("1 item was read.")
-                                                    : QString::number(count) + QStringLiteral(" items were read.")));
+        dialogs().showMessage(
+            this, QStringLiteral("File ") + shown +
+                      QStringLiteral(" is damaged: it ends before the list is complete, or holds "
+                                     "text that could not be read.\n") +
+                      (count == 1 ? QStringLiteral("1 item was read.")
+                                  : QString::number(count) + QStringLiteral(" items were read.")));
     }
     return true;
 }
@@ -343,16 +346,18 @@ QString TMainForm::AdoptDialogChoice(const QString& chosen)
 
 bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
 {
-    if (path != stampPath_)
+    // Only a file can hold changes worth keeping; anything else is refused when written.
+    if (path != stampPath_ || platform::kindOf(path) != platform::FileKind::Regular)
         return true;
     const platform::FileStamp now = platform::stampOf(path);
     if (!now.exists)
         return true; // nothing left there to lose
     if (now != listStamp_)
-        return dialogs().askYesNo(this,
-                                  shown + QStringLiteral(" has been changed on disk since it was opened or saved.  "
-                                                         "Overwrite it now?"),
-                                  QStringLiteral("Overwrite Changed File?"));
+        return dialogs().askYesNo(
+            this,
+            shown + QStringLiteral(" has been changed on disk since it was opened or saved.  "
+                                   "Overwrite it now?"),
+            QStringLiteral("Overwrite Changed File?"));
     if (listDamaged_)
         return dialogs().askYesNo(this,
                                   shown + QStringLiteral(" could not be read completely when it was opened.  "
@@ -367,7 +372,9 @@ void TMainForm::FitListColumns(const std::array<int, CellCount>& widestRows)
     for (int column = 0; column < ItemModel::ColumnCount; ++column) {
         int width = header->sectionSizeHint(column);
         // The check-box column looks alike on every row.
-        const int row = column == ItemModel::ColCheck ? 0 : widestRows[static_cast<std::size_t>(ItemModel::cellOfColumn(column))];
+        const int row = column == ItemModel::ColCheck
+                            ? 0
+                            : widestRows[static_cast<std::size_t>(ItemModel::cellOfColumn(column))];
         if (row >= 0 && row < Items->size())
             width = std::max(width, List->sizeHintForIndex(Items->index(row, column)).width());
         header->resizeSection(column, width);
@@ -380,8 +387,9 @@ bool TMainForm::ConfirmSaveChanges()
 {
     if (!Modified)
         return true;
-    if (!dialogs().askYesNo(this, QStringLiteral("Would you like to save changes to '") + fileName_ + QStringLiteral("'?"),
-                            QStringLiteral("Changes have been made...")))
+    if (!dialogs().askYesNo(
+            this, QStringLiteral("Would you like to save changes to '") + fileName_ + QStringLiteral("'?"),
+            QStringLiteral("Changes have been made...")))
         return true;
     return SaveXMLFileExecute();
 }
@@ -449,7 +457,8 @@ bool TMainForm::SaveXMLFileAsExecute()
     const bool written = WriteListFile(chosen, false);
     BindListFile(chosen);
     if (written)
-        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"), kStatusMs);
+        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"),
+                   kStatusMs);
     UpdateCaption();
     return written;
 }
@@ -473,8 +482,9 @@ void TMainForm::SaveSelectedAsExecute()
 {
     const auto& rows = Items->rows();
     if (std::none_of(rows.begin(), rows.end(), [](const ItemRow& r) { return r.Checked; })) {
-        dialogs().showMessage(this, QStringLiteral("There are no items selected to save!  Please select one or\n"
-                                                   "more items to save to a new list, then try again."));
+        dialogs().showMessage(this,
+                              QStringLiteral("There are no items selected to save!  Please select one or\n"
+                                             "more items to save to a new list, then try again."));
         return;
     }
     QString chosen;
@@ -486,7 +496,8 @@ void TMainForm::SaveSelectedAsExecute()
     const bool written = WriteListFile(chosen, true);
     Modified = wasModified;
     if (written)
-        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"), kStatusMs);
+        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"),
+                   kStatusMs);
 }
 
 void TMainForm::NewListExecute()
