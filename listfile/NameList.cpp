@@ -160,7 +160,10 @@ QString shownName(const QString& path)
     return path.startsWith(QLatin1String("./")) ? path.mid(2) : path;
 }
 
-QString problem(const QString& path, const QString& reason) { return shownName(path) + QStringLiteral(": ") + reason; }
+QString problem(const QString& path, const QString& reason)
+{
+    return shownName(path) + QStringLiteral(": ") + reason;
+}
 } // namespace
 
 QString loadNameFile(const QString& path, NameList& list)
@@ -177,7 +180,8 @@ QString loadNameFile(const QString& path, NameList& list)
                                  ? QStringLiteral("is a folder, not a file; not read")
                                  : QStringLiteral("not a regular file; not read"));
     case platform::FileRead::TooLarge:
-        return problem(path, QStringLiteral("larger than %1 MB; not read").arg(kMaxNameFileBytes / (1024 * 1024)));
+        return problem(path,
+                       QStringLiteral("larger than %1 MB; not read").arg(kMaxNameFileBytes / (1024 * 1024)));
     case platform::FileRead::Failed:
         return problem(path, read.reason);
     }
