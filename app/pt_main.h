@@ -216,8 +216,9 @@ private:
     // Fits every column of List to the wider of its header and the widest text of each
     // cell column (rows given per cell, -1 for none), measuring no other rows.
     void FitListColumns(const std::array<int, CellCount>& widestRows);
-    // Tells the user that the list could not be saved to `fileName` and why.
-    void ReportSaveFailure(const QString& fileName, const QString& reason);
+    // Tells the user that the list could not be saved to `fileName` and why, and whether
+    // the file itself was changed by the attempt.
+    void ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched);
     // The list's own file as an absolute path, fixed when the file became the list's, so
     // that Save writes there however the working directory moves afterwards.
     QString ListPath();

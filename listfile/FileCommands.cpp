@@ -139,6 +139,7 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
 bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly)
 {
     QString reason;
+    const platform::FileStamp before = platform::stampOf(path);
     {
         platform::WaitCursor cursor;
         platform::LongWork work;
@@ -182,7 +183,8 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
         }
     }
     if (!reason.isEmpty()) {
-        ReportSaveFailure(shown, reason);
+        // A write in place (a folder that takes no new files) may have cut the file short.
+        ReportSaveFailure(shown, reason, platform::stampOf(path) != before);
         return false;
     }
     ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
@@ -190,11 +192,15 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
     return true;
 }
 
-void TMainForm::ReportSaveFailure(const QString& fileName, const QString& reason)
+void TMainForm::ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched)
 {
-    dialogs().showWarning(this, QStringLiteral("The list could not be saved to '") + fileName +
-                                    QStringLiteral("':\n") + reason +
-                                    QStringLiteral("\n\nThe file on disk has not been changed."));
+    dialogs().showWarning(this,
+                          QStringLiteral("The list could not be saved to '") + fileName +
+                              QStringLiteral("':\n") + reason +
+                              (fileTouched ? QStringLiteral("\n\nThe file was being written in place and may "
+                                                            "be incomplete: save the list again once the "
+                                                            "problem is solved.")
+                                           : QStringLiteral("\n\nThe file on disk has not been changed.")));
 }
 
 // ---- Reading ----

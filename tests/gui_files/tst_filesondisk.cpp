@@ -343,6 +343,31 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
     // Nothing was left beside it.
     QCOMPARE(QDir(abs(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{"list.xml"});
+
+    // Written in place, a failure can cut the file short: the message says so.
+    std::vector<ItemRow> many;
+    for (int i = 0; i < 4000; ++i)
+        many.push_back(row("A purchase with a long enough description to fill the file"));
+    w.Items->setRows(many);
+    w.Modified = true;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit savedLimit{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &savedLimit) == 0);
+    rlimit small = savedLimit;
+    small.rlim_cur = 100000;
+    {
+        const PermissionBitsApply asUser;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        saved = w.SaveXMLFileExecute();
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+    }
+    QVERIFY(!saved);
+    QVERIFY(w.Modified);
+    QCOMPARE(
+        f.dialogs.asked.last().text,
+        QStringLiteral("The list could not be saved to '") + abs(QStringLiteral("locked/list.xml")) +
+            QStringLiteral("':\nFile too large\n\nThe file was being written in place and may be incomplete: "
+                           "save the list again once the problem is solved."));
 }
 
 // ---- A full disk ----
