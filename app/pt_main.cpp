@@ -367,6 +367,8 @@ void TMainForm::CreateMenus()
 void TMainForm::LoadNameFiles()
 {
     // A failure on the stores file leaves the aisles file unread.
+    // Each message names its file. Pipes, devices and oversized files are skipped with a
+    // message, never waited on.
     QString error = loadNameFile(kStoresFile, StoreList);
     if (error.isEmpty())
         error = loadNameFile(kAislesFile, AisleList);

@@ -6,6 +6,7 @@
 
 #include "items/ItemRow.h"
 #include "listfile/NameList.h"
+#include "platform/FileAccess.h"
 #include "report/ReportText.h"
 
 #include <QMainWindow>
@@ -216,8 +217,32 @@ private:
     // Fits every column of List to the wider of its header and the widest text of each
     // cell column (rows given per cell, -1 for none), measuring no other rows.
     void FitListColumns(const std::array<int, CellCount>& widestRows);
-    // Tells the user that the list could not be saved to `fileName` and why.
-    void ReportSaveFailure(const QString& fileName, const QString& reason);
+    // Tells the user that the list could not be saved to `fileName` and why, and whether
+    // the file itself was changed by the attempt.
+    void ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched);
+    // The list's own file as an absolute path, fixed when the file became the list's, so
+    // that Save writes there however the working directory moves afterwards.
+    QString ListPath();
+    // Makes `name` the list's file: the name shown, and the file it names now.
+    void BindListFile(const QString& name);
+    // Reads the file at `path`, calling it `shown` in every text.
+    bool ReadListFileAt(const QString& shown, const QString& path);
+    // Writes the file at `path`, calling it `shown` in every text.
+    bool WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly);
+    // Whether the list may be written over `path` (called `shown`): asks first when that file changed on
+    // disk since the list was read from it or written to it, or could not be read
+    // completely. False when the user says No.
+    bool MayOverwriteListFile(const QString& shown, const QString& path);
+    // Confirms a file chosen in a dialog: its folder becomes the working directory.
+    QString AdoptDialogChoice(const QString& chosen);
+
+    QString boundName_;
+    QString boundPath_;
+    // What the file at stampPath_ was when the list last read or wrote it, and whether
+    // that read met the end of the text before the list was complete.
+    QString stampPath_;
+    platform::FileStamp listStamp_;
+    bool listDamaged_ = false;
 
     // items/ (list view, item commands, quick search)
 public:

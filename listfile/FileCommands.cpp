@@ -17,6 +17,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/FileAccess.h"
 #include "platform/Locale.h"
 #include "report/Money.h"
 
@@ -41,18 +42,45 @@ constexpr int kStatusMs = 5000;
 // is reported once per open, and no more than this many of them.
 constexpr int kMaxPriceMessages = 5;
 
+// The largest list file that is opened. Reading holds the file's bytes and their decoded
+// text, then the parsed document and the rows; a bigger file would exhaust the memory of
+// an ordinary machine before the list could be shown, so it is refused before reading.
+constexpr std::int64_t kMaxListFileBytes = std::int64_t{1} << 30; // 1 GiB
 
-
-// Confirming a file in a dialog makes its folder the working directory, where the default
-// list and the name files are then read and written. The name is made absolute first so
-// that it still names the same file afterwards.
-QString adoptDialogChoice(const QString& chosen)
+QString sizeInMegabytes(std::int64_t bytes)
 {
-    const QFileInfo info(chosen);
-    const QString absolute = info.absoluteFilePath();
-    QDir::setCurrent(info.absolutePath());
-    return absolute;
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
 }
+
+// Passes every write on to `target` whole: a write that the system takes only in part is
+// followed up with the rest, so that a failure gives the system's own reason ("No space
+// left on device") rather than none.
+class WholeWrites final : public QIODevice {
+public:
+    explicit WholeWrites(QFileDevice& target) : target_(target)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        qint64 done = 0;
+        while (done < len) {
+            const qint64 n = target_.write(data + done, len - done);
+            if (n <= 0) {
+                setErrorString(target_.errorString());
+                return done > 0 ? done : -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    QFileDevice& target_;
+};
 
 // Number of characters (code points) of UTF-8 text.
 int utf8Length(const std::string& s)
@@ -74,11 +102,15 @@ private:
     QWidget* w_;
 };
 
-// Writes the list through `file` (open for writing); the reason of a failure, else empty.
+// Writes the list through `file` (open for writing, unbuffered); the reason of a failure,
+// else empty.
 QString writeThrough(QFileDevice& file, const std::vector<ItemRow>& rows, bool checkedOnly,
                      const listfile::WriteProgress& progress)
 {
-    if (!listfile::writeList(file, rows, checkedOnly, progress) || !file.flush())
+    WholeWrites whole(file);
+    if (!listfile::writeList(whole, rows, checkedOnly, progress))
+        return whole.errorString();
+    if (!file.flush())
         return file.errorString();
     return {};
 }
@@ -101,7 +133,13 @@ void TMainForm::InitFileCommands()
 
 bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
 {
+    return WriteListFileAt(fileName, QFileInfo(fileName).absoluteFilePath(), checkedOnly);
+}
+
+bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly)
+{
     QString reason;
+    const platform::FileStamp before = platform::stampOf(path);
     {
         platform::WaitCursor cursor;
         platform::LongWork work;
@@ -109,18 +147,16 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
             SetStatusText(QString::number(index) + QLatin1Char('/') + QString::number(count));
             work.pump();
         };
-        const QFileInfo target(fileName);
-        if (target.exists() && !target.isFile() && !target.isDir()) {
-            // A device or a pipe cannot be replaced by renaming: write to it directly.
-            QFile file(fileName);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                reason = file.errorString();
-            else
-                reason = writeThrough(file, Items->rows(), checkedOnly, progress);
+        if (platform::kindOf(path) == platform::FileKind::Other) {
+            // A pipe or a device: opening it could wait for ever, and it keeps no list.
+            reason = QStringLiteral("It is not a regular file (a pipe or a device, for example); "
+                                    "lists are saved only to files.");
         } else {
-            // Written beside the target and renamed over it only when complete.
-            QSaveFile file(fileName);
-            if (!file.open(QIODevice::WriteOnly)) {
+            // Written beside the target and renamed over it only when complete; in a folder
+            // that takes no new files, an existing writable file is written in place.
+            QSaveFile file(path);
+            file.setDirectWriteFallback(true);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
                 reason = file.errorString();
             } else {
                 reason = writeThrough(file, Items->rows(), checkedOnly, progress);
@@ -131,6 +167,12 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
             }
         }
         if (reason.isEmpty()) {
+            if (!checkedOnly) {
+                // The file now holds this list: later changes on disk are someone else's.
+                stampPath_ = path;
+                listStamp_ = platform::stampOf(path);
+                listDamaged_ = false;
+            }
             // The name files go to the working directory; a failure on the stores file
             // leaves the aisles file unwritten. The list itself is saved either way.
             QString error = saveNameFile(kStoresFile, StoreList);
@@ -141,56 +183,73 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
         }
     }
     if (!reason.isEmpty()) {
-        ReportSaveFailure(fileName, reason);
+        // A write in place (a folder that takes no new files) may have cut the file short.
+        ReportSaveFailure(shown, reason, platform::stampOf(path) != before);
         return false;
     }
-    ShowStatus(QStringLiteral("Saved list to ") + fileName, kStatusMs);
+    ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
     Modified = false;
     return true;
 }
 
-void TMainForm::ReportSaveFailure(const QString& fileName, const QString& reason)
+void TMainForm::ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched)
 {
-    dialogs().showWarning(this, QStringLiteral("The list could not be saved to '") + fileName +
-                                    QStringLiteral("':\n") + reason +
-                                    QStringLiteral("\n\nThe file on disk has not been changed."));
+    dialogs().showWarning(this,
+                          QStringLiteral("The list could not be saved to '") + fileName +
+                              QStringLiteral("':\n") + reason +
+                              (fileTouched ? QStringLiteral("\n\nThe file was being written in place and may "
+                                                            "be incomplete: save the list again once the "
+                                                            "problem is solved.")
+                                           : QStringLiteral("\n\nThe file on disk has not been changed.")));
 }
 
 // ---- Reading ----
 
 bool TMainForm::ReadListFile(const QString& fileName)
 {
+    return ReadListFileAt(fileName, QFileInfo(fileName).absoluteFilePath());
+}
+
+bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
+{
     listfile::ReadResult result;
-    QString readError;
+    platform::FileRead read;
     const MoneySeparators seps = currentMoneySeparators();
     {
         platform::BusyCursor cursor;
         platform::LongWork work;
-        SetStatusText(QStringLiteral("Opening ") + fileName + QStringLiteral("..."));
+        SetStatusText(QStringLiteral("Opening ") + shown + QStringLiteral("..."));
         platform::LongWork::pumpNow();
-        QFile file(fileName);
-        QByteArray bytes;
-        if (!file.open(QIODevice::ReadOnly)) {
-            readError = file.errorString();
-        } else {
-            bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                readError = file.errorString();
-        }
-        if (readError.isEmpty()) {
-            const std::string text = decodeFileText(bytes.toStdString());
-            bytes.clear();
+        // One copy of the file at a time: the bytes become the decoded text.
+        std::string bytes;
+        read = platform::readRegularFile(path, kMaxListFileBytes, bytes);
+        if (read.status == platform::FileRead::Ok) {
+            const std::string text = decodeFileText(std::move(bytes));
             result = listfile::readList(text, seps, [&work] { work.pump(); });
         }
     }
     // The list in the window stays as it is unless the file turned out to be a list.
-    if (!readError.isEmpty()) {
-        dialogs().showWarning(this, QStringLiteral("The file ") + fileName + QStringLiteral(" could not be read:\n") +
-                                        readError);
+    switch (read.status) {
+    case platform::FileRead::Ok:
+        break;
+    case platform::FileRead::TooLarge:
+        dialogs().showMessage(this, QStringLiteral("File ") + shown +
+                                        QStringLiteral(" is too large to open (") +
+                                        sizeInMegabytes(read.size) +
+                                        QStringLiteral(" MB).\nThis program opens lists of up to ") +
+                                        sizeInMegabytes(kMaxListFileBytes) + QStringLiteral(" MB."));
+        return false;
+    case platform::FileRead::NotRegular:
+        read.reason = QStringLiteral("It is not a regular file.");
+        [[fallthrough]];
+    case platform::FileRead::Missing:
+    case platform::FileRead::Failed:
+        dialogs().showWarning(this, QStringLiteral("The file ") + shown +
+                                        QStringLiteral(" could not be read:\n") + read.reason);
         return false;
     }
     if (!result.valid) {
-        dialogs().showMessage(this, QStringLiteral("File ") + fileName +
+        dialogs().showMessage(this, QStringLiteral("File ") + shown +
                                         QStringLiteral(" is not a valid ShoppingList file.\n"
                                                        "Please try again, selecting a different file."));
         return false;
@@ -207,24 +266,28 @@ bool TMainForm::ReadListFile(const QString& fileName)
     std::vector<ItemRow>& rows = result.rows;
     {
         platform::BusyCursor cursor;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            ItemRow& row = rows[i];
-            RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-            if (amount.priceRejected && badPriceTexts.insert(row.cell(CellPrice)).second)
-                badPrices.push_back(toQString(row.cell(CellPrice)));
-            row.cell(CellPrice) = std::move(amount.price);
-            row.cell(CellAmount) = std::move(amount.amount);
-            StoreList.add(row.cell(CellStore));
-            AisleList.add(row.cell(CellAisle));
-            for (int c = 0; c < CellCount; ++c) {
-                const std::string& text = row.cell(c);
-                const auto cu = static_cast<std::size_t>(c);
-                // A text has no more characters than bytes: count only possible winners.
-                if (static_cast<int>(text.size()) > widestLengths[cu]) {
-                    const int length = utf8Length(text);
-                    if (length > widestLengths[cu]) {
-                        widestLengths[cu] = length;
-                        widestRows[cu] = static_cast<int>(i);
+        {
+            NameList::Batch stores(StoreList);
+            NameList::Batch aisles(AisleList);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ItemRow& row = rows[i];
+                RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+                if (amount.priceRejected && badPriceTexts.insert(row.cell(CellPrice)).second)
+                    badPrices.push_back(toQString(row.cell(CellPrice)));
+                row.cell(CellPrice) = std::move(amount.price);
+                row.cell(CellAmount) = std::move(amount.amount);
+                stores.add(row.cell(CellStore));
+                aisles.add(row.cell(CellAisle));
+                for (int c = 0; c < CellCount; ++c) {
+                    const std::string& text = row.cell(c);
+                    const auto cu = static_cast<std::size_t>(c);
+                    // A text has no more characters than bytes: count only possible winners.
+                    if (static_cast<int>(text.size()) > widestLengths[cu]) {
+                        const int length = utf8Length(text);
+                        if (length > widestLengths[cu]) {
+                            widestLengths[cu] = length;
+                            widestRows[cu] = static_cast<int>(i);
+                        }
                     }
                 }
             }
@@ -239,10 +302,73 @@ bool TMainForm::ReadListFile(const QString& fileName)
                                         QStringLiteral("' is not a valid price!"));
     // The amount spent and the report follow the new rows, even when there are none.
     RefreshPending = true;
-    ShowStatus(QStringLiteral("Shopping List file: ") + fileName, kStatusMs);
-    fileName_ = fileName;
+    ShowStatus(QStringLiteral("Shopping List file: ") + shown, kStatusMs);
+    BindListFile(shown);
+    boundPath_ = path;
+    stampPath_ = path;
+    listStamp_ = read.stamp;
+    listDamaged_ = result.damaged;
     UpdateCaption();
     Modified = false;
+    if (result.damaged) {
+        const int count = Items->size();
+        dialogs().showMessage(
+            this, QStringLiteral("File ") + shown +
+                      QStringLiteral(" is damaged: it ends before the list is complete, or holds "
+                                     "text that could not be read.\n") +
+                      (count == 1 ? QStringLiteral("1 item was read.")
+                                  : QString::number(count) + QStringLiteral(" items were read.")));
+    }
+    return true;
+}
+
+QString TMainForm::ListPath()
+{
+    if (fileName_.isEmpty())
+        return {};
+    if (boundName_ != fileName_)
+        BindListFile(fileName_);
+    return boundPath_;
+}
+
+void TMainForm::BindListFile(const QString& name)
+{
+    fileName_ = name;
+    boundName_ = name;
+    boundPath_ = name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath();
+}
+
+QString TMainForm::AdoptDialogChoice(const QString& chosen)
+{
+    // Confirming a file in a dialog makes its folder the working directory, where the
+    // default list and the name files are then read and written. Names are made absolute
+    // first, the list's own file too, so that they still name the same files afterwards.
+    ListPath();
+    const QFileInfo info(chosen);
+    const QString absolute = info.absoluteFilePath();
+    QDir::setCurrent(info.absolutePath());
+    return absolute;
+}
+
+bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
+{
+    // Only a file can hold changes worth keeping; anything else is refused when written.
+    if (path != stampPath_ || platform::kindOf(path) != platform::FileKind::Regular)
+        return true;
+    const platform::FileStamp now = platform::stampOf(path);
+    if (!now.exists)
+        return true; // nothing left there to lose
+    if (now != listStamp_)
+        return dialogs().askYesNo(
+            this,
+            shown + QStringLiteral(" has been changed on disk since it was opened or saved.  "
+                                   "Overwrite it now?"),
+            QStringLiteral("Overwrite Changed File?"));
+    if (listDamaged_)
+        return dialogs().askYesNo(this,
+                                  shown + QStringLiteral(" could not be read completely when it was opened.  "
+                                                         "Overwrite it now?"),
+                                  QStringLiteral("Overwrite Damaged File?"));
     return true;
 }
 
@@ -252,7 +378,9 @@ void TMainForm::FitListColumns(const std::array<int, CellCount>& widestRows)
     for (int column = 0; column < ItemModel::ColumnCount; ++column) {
         int width = header->sectionSizeHint(column);
         // The check-box column looks alike on every row.
-        const int row = column == ItemModel::ColCheck ? 0 : widestRows[static_cast<std::size_t>(ItemModel::cellOfColumn(column))];
+        const int row = column == ItemModel::ColCheck
+                            ? 0
+                            : widestRows[static_cast<std::size_t>(ItemModel::cellOfColumn(column))];
         if (row >= 0 && row < Items->size())
             width = std::max(width, List->sizeHintForIndex(Items->index(row, column)).width());
         header->resizeSection(column, width);
@@ -265,8 +393,9 @@ bool TMainForm::ConfirmSaveChanges()
 {
     if (!Modified)
         return true;
-    if (!dialogs().askYesNo(this, QStringLiteral("Would you like to save changes to '") + fileName_ + QStringLiteral("'?"),
-                            QStringLiteral("Changes have been made...")))
+    if (!dialogs().askYesNo(
+            this, QStringLiteral("Would you like to save changes to '") + fileName_ + QStringLiteral("'?"),
+            QStringLiteral("Changes have been made...")))
         return true;
     return SaveXMLFileExecute();
 }
@@ -276,7 +405,7 @@ bool TMainForm::ChooseSaveFileName(QString& chosen)
     QString name;
     if (!dialogs().saveFileName(this, name))
         return false;
-    name = adoptDialogChoice(name);
+    name = AdoptDialogChoice(name);
     // A name with any extension, even a bare final dot, is used as typed.
     if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
         name += QStringLiteral(".xml");
@@ -294,19 +423,21 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
     if (!ConfirmSaveChanges())
         return;
     QString name = fileName_;
+    QString path = ListPath();
     if (sender) {
         QString chosen;
         if (!dialogs().openFileName(this, fileName_, chosen))
             return;
-        name = adoptDialogChoice(chosen);
+        name = AdoptDialogChoice(chosen);
+        path = name;
     }
     // A missing or unusable file changes nothing, not even the current file name, so that
     // a later Save never writes this list over an unrelated file.
-    if (!QFileInfo(name).isFile()) {
+    if (path.isEmpty() || platform::kindOf(path) != platform::FileKind::Regular) {
         ShowStatus(QStringLiteral("Shopping List file not found."), kStatusMs);
         return;
     }
-    ReadListFile(name);
+    ReadListFileAt(name, path);
 }
 
 bool TMainForm::SaveXMLFileExecute()
@@ -314,7 +445,14 @@ bool TMainForm::SaveXMLFileExecute()
     // A list that has no file yet is saved under a name the user chooses.
     if (fileName_.isEmpty())
         return SaveXMLFileAsExecute();
-    return WriteListFile(fileName_, false);
+    const QString path = ListPath();
+    // Once the working directory has moved, a relative name would point elsewhere: the
+    // texts name the file in full from then on.
+    if (QFileInfo(fileName_).absoluteFilePath() != path)
+        BindListFile(path);
+    if (!MayOverwriteListFile(fileName_, path))
+        return false;
+    return WriteListFileAt(fileName_, path, false);
 }
 
 bool TMainForm::SaveXMLFileAsExecute()
@@ -323,9 +461,10 @@ bool TMainForm::SaveXMLFileAsExecute()
     if (!ChooseSaveFileName(chosen))
         return false;
     const bool written = WriteListFile(chosen, false);
-    fileName_ = chosen;
+    BindListFile(chosen);
     if (written)
-        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"), kStatusMs);
+        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"),
+                   kStatusMs);
     UpdateCaption();
     return written;
 }
@@ -337,8 +476,11 @@ void TMainForm::SaveAsDefaultList1Click()
                                            "that is displayed every time the program starts?"),
                             QStringLiteral("Save as Default Shopping List?"), platform::MsgIcon::Question))
         return;
-    WriteListFile(kDefaultList, false);
-    fileName_ = kDefaultList;
+    const QString path = QFileInfo(kDefaultList).absoluteFilePath();
+    if (!MayOverwriteListFile(kDefaultList, path))
+        return;
+    WriteListFileAt(kDefaultList, path, false);
+    BindListFile(kDefaultList);
     UpdateCaption();
 }
 
@@ -346,8 +488,9 @@ void TMainForm::SaveSelectedAsExecute()
 {
     const auto& rows = Items->rows();
     if (std::none_of(rows.begin(), rows.end(), [](const ItemRow& r) { return r.Checked; })) {
-        dialogs().showMessage(this, QStringLiteral("There are no items selected to save!  Please select one or\n"
-                                                   "more items to save to a new list, then try again."));
+        dialogs().showMessage(this,
+                              QStringLiteral("There are no items selected to save!  Please select one or\n"
+                                             "more items to save to a new list, then try again."));
         return;
     }
     QString chosen;
@@ -359,7 +502,8 @@ void TMainForm::SaveSelectedAsExecute()
     const bool written = WriteListFile(chosen, true);
     Modified = wasModified;
     if (written)
-        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"), kStatusMs);
+        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"),
+                   kStatusMs);
 }
 
 void TMainForm::NewListExecute()

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +21,23 @@ public:
     const std::string& operator[](int i) const { return names_[static_cast<std::size_t>(i)]; }
     const std::vector<std::string>& names() const { return names_; }
     void clear();
+
+    // Adds many names in one go, with the same result as add() on each in turn, in
+    // n log n: the names are collected, sorted once and merged into the list at finish()
+    // (or when the batch ends). The list must not change otherwise meanwhile.
+    class Batch {
+    public:
+        explicit Batch(NameList& list) : list_(list) {}
+        ~Batch() { finish(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void add(const std::string& name);
+        void finish();
+
+    private:
+        NameList& list_;
+        std::vector<std::string> fresh_;
+    };
 
     // Adds every line of a name file's text. Lines end in CR LF, CR or LF; a last line
     // without a line break counts too; nothing is trimmed.
@@ -38,9 +56,15 @@ private:
     std::unordered_set<std::string> known_;
 };
 
-// Loads a name file into `list`. A missing file is no error. Returns the error's message
-// when the file exists but cannot be read, else an empty text.
+// Name files larger than this are not read: a store or aisle list never comes near it,
+// and the names of a bigger one would not fit in the item dialog's boxes anyway.
+inline constexpr std::int64_t kMaxNameFileBytes = 16 * 1024 * 1024;
+
+// Loads a name file into `list`. A missing file is no error. When the file exists but is
+// not read (not a regular file, too large, unreadable), returns a message that names the
+// file and says why, else an empty text. Never waits on a pipe or a device.
 QString loadNameFile(const QString& path, NameList& list);
-// Writes the name file safely (complete or not at all). Returns the error's message on
-// failure, else an empty text.
+// Writes the name file safely (complete or not at all; in place when its folder takes no
+// new files). Refuses a name that is not a regular file. Returns a message that names the
+// file and says why on failure, else an empty text.
 QString saveNameFile(const QString& path, const NameList& list);

@@ -1,0 +1,154 @@
+#include "platform/FileAccess.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+FileStamp stampFrom(const struct stat& st)
+{
+    FileStamp s;
+    s.exists = true;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::int64_t>(st.st_size);
+    s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+FileRead failed(FileRead::Status status, int error)
+{
+    FileRead r;
+    r.status = status;
+    r.reason = systemErrorText(error);
+    return r;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return stampFrom(st);
+}
+
+FileKind kindOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return FileKind::Regular;
+    if (S_ISDIR(st.st_mode))
+        return FileKind::Directory;
+    return FileKind::Other;
+}
+
+FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    const QByteArray name = QFile::encodeName(path);
+    // A pipe or a device is never opened when the name shows what it is; the check on the
+    // opened descriptor below catches one that took the file's place meanwhile, and
+    // O_NONBLOCK keeps that open from waiting for a writer.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return failed(errno == ENOENT ? FileRead::Missing : FileRead::Failed, errno);
+    if (!S_ISREG(st.st_mode))
+        return {FileRead::NotRegular, {}, 0, {}};
+    if (st.st_size > maxBytes)
+        return {FileRead::TooLarge, {}, static_cast<std::int64_t>(st.st_size), {}};
+
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return failed(errno == ENOENT ? FileRead::Missing : FileRead::Failed, errno);
+    const Descriptor file(fd);
+    if (::fstat(fd, &st) != 0)
+        return failed(FileRead::Failed, errno);
+    if (!S_ISREG(st.st_mode))
+        return {FileRead::NotRegular, {}, 0, {}};
+    if (st.st_size > maxBytes)
+        return {FileRead::TooLarge, {}, static_cast<std::int64_t>(st.st_size), {}};
+
+    // One buffer of the file's size; a file that grows while it is read is read on, up to
+    // the bound, and one that shrinks ends where it ends.
+    std::size_t used = 0;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    for (;;) {
+        if (used == bytes.size()) {
+            if (static_cast<std::int64_t>(used) >= maxBytes) {
+                char probe = 0;
+                const ssize_t more = ::read(fd, &probe, 1);
+                if (more > 0) {
+                    bytes.clear();
+                    bytes.shrink_to_fit();
+                    return {FileRead::TooLarge, {}, static_cast<std::int64_t>(used) + 1, {}};
+                }
+                if (more == 0)
+                    break;
+                if (errno == EINTR)
+                    continue;
+                const int error = errno;
+                bytes.clear();
+                return failed(FileRead::Failed, error);
+            }
+            const std::size_t room = std::min<std::size_t>(std::max<std::size_t>(used / 2, 65536),
+                                                           static_cast<std::size_t>(maxBytes) - used);
+            bytes.resize(used + room);
+        }
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n > 0) {
+            used += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        const int error = errno;
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return failed(FileRead::Failed, error);
+    }
+    bytes.resize(used);
+    FileRead r;
+    r.status = FileRead::Ok;
+    r.size = static_cast<std::int64_t>(used);
+    r.stamp = stampFrom(st);
+    return r;
+}
+
+} // namespace platform
