@@ -23,7 +23,6 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class QTreeView;
 class QWidget;
@@ -33,6 +32,7 @@ class ItemGridDelegate;
 class ItemSearchIndex;
 class TItemForm;
 class TAboutForm;
+class ReportView;
 
 namespace platform {
 class Dialogs;
@@ -81,7 +81,7 @@ public:
     QLabel* lblSearch = nullptr;      // "Search:"
     QLabel* lblSearchClose = nullptr; // "X"
     QLineEdit* edtSearch = nullptr;
-    QTextEdit* rpt = nullptr;
+    ReportView* rpt = nullptr;
     QFrame* pnlAmtSpent = nullptr;
     QLabel* lblAmtSpent = nullptr;
     QLineEdit* edtAmtSpent = nullptr;

@@ -10,11 +10,12 @@
 #include "platform/Dialogs.h"
 #include "report/Money.h"
 #include "report/ReportText.h"
+#include "report/ReportView.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,8 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
     std::vector<ItemRow> rows = bench::generateRows(count);
     if (shoppingOrder)
         std::stable_sort(rows.begin(), rows.end(), [](const ItemRow& a, const ItemRow& b) {
-            return std::tie(a.cell(CellStore), a.cell(CellAisle)) < std::tie(b.cell(CellStore), b.cell(CellAisle));
+            return std::tie(a.cell(CellStore), a.cell(CellAisle)) <
+                   std::tie(b.cell(CellStore), b.cell(CellAisle));
         });
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {
@@ -47,7 +49,8 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
 
 void BM_ReportText(benchmark::State& state)
 {
-    const std::vector<ItemRow> rows = CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    const std::vector<ItemRow> rows =
+        CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         ReportText r = BuildReportText(rows, MoneySeparators{",", "."});
         benchmark::DoNotOptimize(r.text.data());
@@ -82,22 +85,53 @@ void IdleRefresh(benchmark::State& state, bool reportPage)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_IdleRefresh_ItemPage(benchmark::State& state) { IdleRefresh(state, false); }
-void BM_IdleRefresh_ReportPage(benchmark::State& state) { IdleRefresh(state, true); }
+void BM_IdleRefresh_ItemPage(benchmark::State& state)
+{
+    IdleRefresh(state, false);
+}
+void BM_IdleRefresh_ReportPage(benchmark::State& state)
+{
+    IdleRefresh(state, true);
+}
 
-// The first showing of the report page after a refresh made while it was hidden.
+// The first showing of the report page after a refresh made while it was hidden, up to
+// the first page painted (the window is shown, offscreen).
 void BM_ShowReportPage(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
     auto form = std::make_unique<TMainForm>(dialogs);
+    form->resize(800, 600);
+    form->show();
     form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
         form->PageControl->setCurrentWidget(form->tsList);
+        // The view starts empty, as at the first switch after opening a list.
+        form->rpt->setReport(ReportText{});
         form->RefreshPending = true;
         form->ApplicationEvents1Idle();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         form->PageControl->setCurrentWidget(form->tsReport);
+        form->rpt->viewport()->repaint();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// F5 on the report page: the shopping-order sort, the report built and shown, the first
+// page painted.
+void BM_RefreshOnReportPage(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->resize(800, 600);
+    form->show();
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form->RunReportExecute();
+        form->rpt->viewport()->repaint();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -109,5 +143,9 @@ BENCHMARK(BM_ReportText)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(ben
 BENCHMARK(BM_IdleRefresh_ItemPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleRefresh_ReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOnReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv);
+}
