@@ -75,19 +75,43 @@ private:
     std::unique_ptr<Face> plain_;
 };
 
-// The lines to print: the report's blocks, without the empty text after the last line
-// break (no line of its own).
+// The blocks to print: all but the empty text after the last line break (no line of its
+// own).
 std::vector<QTextBlock> printedBlocks(const QTextDocument& doc)
 {
     std::vector<QTextBlock> blocks;
     blocks.reserve(static_cast<std::size_t>(doc.blockCount()));
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         blocks.push_back(b);
-    if (blocks.size() > 1 && blocks.back().length() <= 1)
+    if (!blocks.empty() && blocks.back().length() <= 1)
         blocks.pop_back();
-    if (blocks.size() == 1 && blocks.back().length() <= 1)
-        blocks.clear();
     return blocks;
+}
+
+// Walks the printed lines in order: a block holds one line, or several joined by line
+// separators. `piece(text, formatIndex)` gets each stretch of one format within the
+// current line, `lineEnd()` is called after each line.
+template <typename Piece, typename LineEnd>
+void walkLines(const std::vector<QTextBlock>& blocks, Piece&& piece, LineEnd&& lineEnd)
+{
+    for (const QTextBlock& block : blocks) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString text = fragment.text();
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype sep = text.indexOf(QChar::LineSeparator, from);
+                const qsizetype to = sep < 0 ? text.size() : sep;
+                if (to > from)
+                    piece(QStringView(text).mid(from, to - from), fragment.charFormatIndex());
+                if (sep < 0)
+                    break;
+                lineEnd();
+                from = sep + 1;
+            }
+        }
+        lineEnd();
+    }
 }
 
 // Width (before scaling) and height of one line, with the indent.
@@ -114,30 +138,33 @@ QString PrintReport(const QTextDocument& doc, const QFont& base, QPrinter& print
     const std::vector<QTextBlock> blocks = printedBlocks(doc);
 
     // First pass: every line's box, the widest line, and where the pages break.
-    std::vector<LineBox> boxes(blocks.size());
+    std::vector<LineBox> boxes;
     const Face& plain = faces.plain();
     qreal widest = 0;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        LineBox box;
-        box.width = kIndent * plain.advance;
-        for (auto it = blocks[i].begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const Face& face = faces.of(fragment.charFormatIndex());
-            box.width += fragment.length() * face.advance;
+    LineBox box;
+    box.width = kIndent * plain.advance;
+    walkLines(
+        blocks,
+        [&](QStringView text, int formatIndex) {
+            const Face& face = faces.of(formatIndex);
+            box.width += static_cast<qreal>(text.size()) * face.advance;
             box.height = std::max(box.height, face.lineSpacing);
             box.ascent = std::max(box.ascent, face.ascent);
-        }
-        if (box.height == 0) {
-            box.height = plain.lineSpacing;
-            box.ascent = plain.ascent;
-        }
-        widest = std::max(widest, box.width);
-        boxes[i] = box;
-    }
+        },
+        [&] {
+            if (box.height == 0) {
+                box.height = plain.lineSpacing;
+                box.ascent = plain.ascent;
+            }
+            widest = std::max(widest, box.width);
+            boxes.push_back(box);
+            box = LineBox{};
+            box.width = kIndent * plain.advance;
+        });
 
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const qreal scale = widest > page.width() ? page.width() / widest : 1.0;
-    const qreal pageHeight = page.height() / scale;
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const qreal scale = widest > area.width() ? area.width() / widest : 1.0;
+    const qreal pageHeight = area.height() / scale;
 
     std::vector<std::size_t> pageStarts{0};
     qreal y = kLinesAbove * plain.lineSpacing;
@@ -150,31 +177,44 @@ QString PrintReport(const QTextDocument& doc, const QFont& base, QPrinter& print
     }
     const int pages = static_cast<int>(pageStarts.size());
 
-    // Second pass: draw. Each fragment starts at its column, so the columns line up
+    // Second pass: draw. Each stretch starts at its column, so the columns line up
     // whatever the shaping of the characters before it.
     painter.scale(scale, scale);
-    for (int p = 0; p < pages; ++p) {
-        if (progress)
-            progress(p + 1, pages);
-        if (p > 0 && !printer.newPage()) {
-            painter.end();
-            return failed;
-        }
-        const std::size_t first = pageStarts[static_cast<std::size_t>(p)];
-        const std::size_t last = p + 1 < pages ? pageStarts[static_cast<std::size_t>(p) + 1] : blocks.size();
-        y = p == 0 ? kLinesAbove * plain.lineSpacing : 0;
-        for (std::size_t i = first; i < last; ++i) {
-            qreal x = kIndent * plain.advance;
-            const qreal baseline = y + boxes[i].ascent;
-            for (auto it = blocks[i].begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                const Face& face = faces.of(fragment.charFormatIndex());
-                painter.setFont(face.font);
-                painter.drawText(QPointF(x, baseline), fragment.text());
-                x += fragment.length() * face.advance;
+    int page = 0;
+    std::size_t line = 0;
+    y = kLinesAbove * plain.lineSpacing;
+    qreal x = kIndent * plain.advance;
+    bool ok = true;
+    if (progress)
+        progress(1, pages);
+    walkLines(
+        blocks,
+        [&](QStringView text, int formatIndex) {
+            if (!ok)
+                return;
+            const Face& face = faces.of(formatIndex);
+            painter.setFont(face.font);
+            painter.drawText(QPointF(x, y + boxes[line].ascent), text.toString());
+            x += static_cast<qreal>(text.size()) * face.advance;
+        },
+        [&] {
+            if (!ok)
+                return;
+            y += boxes[line].height;
+            x = kIndent * plain.advance;
+            ++line;
+            if (page + 1 < pages && line == pageStarts[static_cast<std::size_t>(page) + 1]) {
+                ++page;
+                if (progress)
+                    progress(page + 1, pages);
+                if (!printer.newPage())
+                    ok = false;
+                y = 0;
             }
-            y += boxes[i].height;
-        }
+        });
+    if (!ok) {
+        painter.end();
+        return failed;
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return failed;

@@ -5,10 +5,13 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -61,7 +64,18 @@ void ReportView::setReport(const ReportText& report)
     auto* doc = new QTextDocument(this);
     doc->setDefaultFont(font());
     doc->setUndoRedoEnabled(false);
-    doc->setPlainText(QString::fromUtf8(report.text.data(), static_cast<qsizetype>(report.text.size())));
+    QString text = QString::fromUtf8(report.text.data(), static_cast<qsizetype>(report.text.size()));
+    // Every kLinesPerBlock-th line break (and the last one) ends a block; the others become
+    // line separators. Positions do not move: both are one character.
+    int lines = 0;
+    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'));
+    QChar* chars = text.data();
+    for (qsizetype i = 0; i < lastBreak; ++i) {
+        if (chars[i] == QLatin1Char('\n') && ++lines % kLinesPerBlock != 0)
+            chars[i] = QChar::LineSeparator;
+    }
+    doc->setPlainText(text);
+    text.clear();
 
     // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
     // (at the printer's resolution) shows them just as much larger.
@@ -103,9 +117,38 @@ void ReportView::setReport(const ReportText& report)
     if (oldIsOurs)
         delete old;
 
+    countLines();
+
     // The caret at the very start, and the view showing the top left of the report.
     setTextCursor(QTextCursor(doc));
     setCurrentCharFormat(QTextCharFormat());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+}
+
+void ReportView::resizeEvent(QResizeEvent* event)
+{
+    // A new width makes the view forget every block's layout, and with it the line counts.
+    QPlainTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        countLines();
+}
+
+void ReportView::countLines()
+{
+    QTextDocument* doc = document();
+    bool changed = false;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible() || (block.layout() && block.layout()->lineCount() > 0))
+            continue;
+        const int lines = static_cast<int>(block.text().count(QChar::LineSeparator)) + 1;
+        if (block.lineCount() != lines) {
+            block.setLineCount(lines);
+            changed = true;
+        }
+    }
+    if (changed) {
+        QAbstractTextDocumentLayout* layout = doc->documentLayout();
+        emit layout->documentSizeChanged(layout->documentSize());
+    }
 }

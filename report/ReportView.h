@@ -2,6 +2,12 @@
 // The report view: a plain text view in a fixed-pitch font that lays out only the lines it
 // shows, so a report of any length appears at once. Store headings are bold and larger, the
 // store totals bold; the user may type into it.
+//
+// A report's lines are held in blocks of up to kLinesPerBlock lines, joined by line
+// separators (U+2028): the text document's cost grows with its number of blocks, while the
+// view lays out a block only when it comes into sight. The text reads the same (line
+// separators read as line breaks in toPlainText()); a line break the user types starts a
+// block of its own.
 
 #include <QPlainTextEdit>
 
@@ -9,6 +15,8 @@ struct ReportText;
 
 class ReportView final : public QPlainTextEdit {
 public:
+    static constexpr int kLinesPerBlock = 32;
+
     explicit ReportView(QWidget* parent = nullptr);
 
     // Replaces the whole text with `report`, headings and totals styled, the caret at the
@@ -19,4 +27,10 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Gives every block that is not laid out yet its true number of lines, so that the
+    // scroll bar spans the whole report from the start.
+    void countLines();
 };

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -172,6 +173,7 @@ private slots:
     void printWideLinesScaledToThePage();
     void printLargeReportCompletely();
     void selectAllFromTheReportView();
+    void longReportScrollsWhole();
     void printLatestReportFromItemPage();
     void printCancelled();
     void printerChoiceRemembered();
@@ -199,7 +201,8 @@ void TestGuiReport::idleBuildIsShownUnsorted()
     w.CreateShoppingList->trigger();
     QCOMPARE(ItemOrder(w), kAscending);
     QCOMPARE(w.rpt->toPlainText(), kTripReport);
-    QCOMPARE(w.rpt->document()->blockCount(), 26); // 25 lines and the empty end after them
+    // 25 lines, the last one closed like the others.
+    QCOMPARE(w.rpt->toPlainText().count(QLatin1Char('\n')), 25);
     QVERIFY(!w.Modified);
 }
 
@@ -212,17 +215,20 @@ void TestGuiReport::reportStyles()
     ShowPage(w, w.tsReport);
     QTextDocument* doc = w.rpt->document();
     const int basePixels = QFontInfo(w.rpt->font()).pixelSize();
-    auto formatOf = [doc](int blockNo) {
-        const QTextBlock b = doc->findBlockByNumber(blockNo);
-        QTextCursor c(b);
-        c.movePosition(QTextCursor::NextCharacter);
+    const QStringList lines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+    // The format of a line's first character (positions in the view are those of its text).
+    auto formatOf = [doc, &lines](int lineNo) {
+        int pos = 0;
+        for (int i = 0; i < lineNo; ++i)
+            pos += static_cast<int>(lines[i].size()) + 1;
+        QTextCursor c(doc);
+        c.setPosition(pos + 1);
         return c.charFormat();
     };
-    // "Store: Market" bold and 8 pixels taller, its total bold, the item lines plain.
-    QVERIFY(doc->findBlockByNumber(0).text() == QStringLiteral("Store: Market"));
+    QCOMPARE(lines[0], QStringLiteral("Store: Market"));
     QCOMPARE(formatOf(0).fontWeight(), int(QFont::Bold));
     QCOMPARE(qRound(formatOf(0).fontPointSize() * w.rpt->logicalDpiY() / 72.0), basePixels + 8);
-    QVERIFY(doc->findBlockByNumber(11).text().contains(QStringLiteral("Total spent")));
+    QVERIFY(lines[11].contains(QStringLiteral("Total spent")));
     QCOMPARE(formatOf(11).fontWeight(), int(QFont::Bold));
     QVERIFY(!formatOf(11).hasProperty(QTextFormat::FontPointSize));
     QVERIFY(formatOf(5).fontWeight() != int(QFont::Bold));
@@ -585,6 +591,33 @@ void TestGuiReport::printLargeReportCompletely()
         }
     }
     QVERIFY2(sawProgress, qPrintable(progress.join(QLatin1Char('|'))));
+}
+
+void TestGuiReport::longReportScrollsWhole()
+{
+    // The view lays out only what is in sight, yet its scroll bar spans every line from the
+    // start, also after the window is resized; Ctrl+End reaches the last line.
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back(Row(true, "1", ("Item " + std::to_string(i)).c_str(), "1.00", "1.00", "Deli", "1"));
+    LoadRows(f, std::move(rows));
+    f.idle();
+    ShowPage(w, w.tsReport);
+    const int lines = static_cast<int>(w.rpt->toPlainText().count(QLatin1Char('\n')));
+    QVERIFY(lines > 3000);
+    QTRY_VERIFY(w.rpt->verticalScrollBar()->maximum() > lines - 60);
+    w.resize(w.width() + 40, w.height());
+    QTRY_VERIFY(w.rpt->verticalScrollBar()->maximum() > lines - 60);
+    QCOMPARE(w.rpt->textCursor().position(), 0);
+    QCOMPARE(w.rpt->verticalScrollBar()->value(), 0);
+
+    w.rpt->setFocus();
+    QTest::keyClick(w.rpt, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.rpt->textCursor().position(), w.rpt->document()->characterCount() - 1);
+    QTRY_VERIFY(w.rpt->viewport()->rect().contains(w.rpt->cursorRect()));
+    QVERIFY(w.rpt->verticalScrollBar()->value() > lines - 100);
 }
 
 void TestGuiReport::selectAllFromTheReportView()
