@@ -95,14 +95,15 @@ void BM_IdleRefresh_ReportPage(benchmark::State& state)
 }
 
 // The first showing of the report page after a refresh made while it was hidden, up to
-// the first page painted (the window is shown, offscreen).
+// the first page painted (the window is shown, offscreen). A list opened in its file's
+// order has nearly one store group per row (second argument 0).
 void BM_ShowReportPage(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
     auto form = std::make_unique<TMainForm>(dialogs);
     form->resize(800, 600);
     form->show();
-    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
     for (auto _ : state) {
         state.PauseTiming();
         form->PageControl->setCurrentWidget(form->tsList);
@@ -142,7 +143,7 @@ void BM_RefreshOnReportPage(benchmark::State& state)
 BENCHMARK(BM_ReportText)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleRefresh_ItemPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleRefresh_ReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowReportPage)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOnReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

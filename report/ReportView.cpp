@@ -13,22 +13,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-namespace {
-
-// UTF-16 units of a stretch of UTF-8 text: one per character, two for those beyond the
-// Basic Multilingual Plane (four-byte sequences).
-qsizetype utf16Length(const std::string& text, std::size_t begin, std::size_t end)
-{
-    qsizetype n = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) != 0x80)
-            n += c >= 0xF0 ? 2 : 1;
-    }
-    return n;
-}
-
-} // namespace
+#include <algorithm>
+#include <string>
+#include <vector>
 
 ReportView::ReportView(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -58,24 +45,12 @@ void ReportView::keyPressEvent(QKeyEvent* event)
 
 void ReportView::setReport(const ReportText& report)
 {
-    // The whole text goes into a document of its own in one piece, then the few styled
-    // stretches get their formats; only then does the view take it, and it lays out no
-    // more than the lines on screen.
+    // The text goes into a document of its own, stretch by stretch with its format, before
+    // any layout is attached; only then does the view take it, and it lays out no more than
+    // the lines on screen.
     auto* doc = new QTextDocument(this);
     doc->setDefaultFont(font());
     doc->setUndoRedoEnabled(false);
-    QString text = QString::fromUtf8(report.text.data(), static_cast<qsizetype>(report.text.size()));
-    // Every kLinesPerBlock-th line break (and the last one) ends a block; the others become
-    // line separators. Positions do not move: both are one character.
-    int lines = 0;
-    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'));
-    QChar* chars = text.data();
-    for (qsizetype i = 0; i < lastBreak; ++i) {
-        if (chars[i] == QLatin1Char('\n') && ++lines % kLinesPerBlock != 0)
-            chars[i] = QChar::LineSeparator;
-    }
-    doc->setPlainText(text);
-    text.clear();
 
     // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
     // (at the printer's resolution) shows them just as much larger.
@@ -89,23 +64,42 @@ void ReportView::setReport(const ReportText& report)
     heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
     QTextCharFormat total;
     total.setFontWeight(QFont::Bold);
+    const QTextCharFormat plain;
 
-    if (!report.spans.empty()) {
-        QTextCursor cursor(doc);
-        cursor.beginEditBlock();
-        std::size_t byte = 0;
-        qsizetype pos = 0;
-        for (const ReportSpan& span : report.spans) {
-            pos += utf16Length(report.text, byte, span.begin);
-            const qsizetype end = pos + utf16Length(report.text, span.begin, span.end);
-            byte = span.end;
-            cursor.setPosition(static_cast<int>(pos));
-            cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(span.kind == ReportSpan::Kind::StoreHeading ? heading : total);
-            pos = end;
+    // Every kLinesPerBlock-th line break (and the last one) ends a block; the others become
+    // line separators. Both are one character, so positions match the text's.
+    const std::string& text = report.text;
+    const auto totalLines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::vector<int> blockEnds; // the line number that ends each block, counted from 1
+    blockEnds.reserve(static_cast<std::size_t>(totalLines / kLinesPerBlock) + 2);
+    int lines = 0;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    QString piece;
+    std::size_t pos = 0;
+    auto insert = [&](std::size_t end, const QTextCharFormat& format) {
+        if (end <= pos)
+            return;
+        piece = QString::fromUtf8(text.data() + pos, static_cast<qsizetype>(end - pos));
+        QChar* chars = piece.data();
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            if (chars[i] != QLatin1Char('\n'))
+                continue;
+            ++lines;
+            if (lines % kLinesPerBlock != 0 && lines != totalLines)
+                chars[i] = QChar::LineSeparator;
+            else
+                blockEnds.push_back(lines);
         }
-        cursor.endEditBlock();
+        cursor.insertText(piece, format);
+        pos = end;
+    };
+    for (const ReportSpan& span : report.spans) {
+        insert(span.begin, plain);
+        insert(span.end, span.kind == ReportSpan::Kind::StoreHeading ? heading : total);
     }
+    insert(text.size(), plain);
+    cursor.endEditBlock();
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     doc->setUndoRedoEnabled(true);
 
@@ -117,7 +111,16 @@ void ReportView::setReport(const ReportText& report)
     if (oldIsOurs)
         delete old;
 
-    countLines();
+    // Each block's true number of lines, so that the scroll bar spans the whole report
+    // before any of it is laid out (the text after the last line break is one line).
+    std::size_t b = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++b) {
+        const int count = b < blockEnds.size() ? blockEnds[b] - (b > 0 ? blockEnds[b - 1] : 0) : 1;
+        if (block.lineCount() != count)
+            block.setLineCount(count);
+    }
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
 
     // The caret at the very start, and the view showing the top left of the report.
     setTextCursor(QTextCursor(doc));
