@@ -9,11 +9,15 @@
 #include "items/ItemModel.h"
 #include "platform/Dialogs.h"
 #include "report/Money.h"
+#include "report/ReportPrint.h"
 #include "report/ReportText.h"
 #include "report/ReportView.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -137,6 +141,27 @@ void BM_RefreshOnReportPage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Printing the whole report to a PDF file: pagination, drawing and the PDF writer.
+void BM_PrintReport(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    form->RunReportExecute();
+    const QString pdf = QDir::temp().filePath(QStringLiteral("bench_report.pdf"));
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        const QString failure = PrintReport(*form->rpt->document(), form->rpt->font(), printer, {});
+        if (!failure.isEmpty())
+            state.SkipWithError(failure.toUtf8().constData());
+    }
+    QFile::remove(pdf);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 // Second argument: 1 for rows in shopping order, 0 for mixed stores.
@@ -144,6 +169,7 @@ BENCHMARK(BM_ReportText)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(ben
 BENCHMARK(BM_IdleRefresh_ItemPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleRefresh_ReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowReportPage)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintReport)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOnReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
