@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -154,7 +155,9 @@ void BM_PrintReport(benchmark::State& state)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        const QString failure = PrintReport(*form->rpt->document(), form->rpt->font(), printer, {});
+        const QString failure =
+            PrintReport(*form->rpt->document(), form->rpt->font(),
+                        [&form](const QTextBlock& b) { return form->rpt->styledRanges(b); }, printer, {});
         if (!failure.isEmpty())
             state.SkipWithError(failure.toUtf8().constData());
     }

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeView>
 
@@ -125,10 +126,12 @@ void TMainForm::PrintShoppingListExecute()
         // nothing changes the report halfway through (the idle handler waits as well).
         platform::LongWork work;
         printer.setDocName(windowTitle());
-        failure = PrintReport(*rpt->document(), rpt->font(), printer, [this, &work](int page, int pages) {
-            SetStatusText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages));
-            work.pump();
-        });
+        const StyledRanges styled = [this](const QTextBlock& block) { return rpt->styledRanges(block); };
+        failure =
+            PrintReport(*rpt->document(), rpt->font(), styled, printer, [this, &work](int page, int pages) {
+                SetStatusText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages));
+                work.pump();
+            });
     }
     SetStatusText(QString());
     if (!failure.isEmpty())

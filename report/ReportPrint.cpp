@@ -8,8 +8,10 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,12 +31,23 @@ public:
     {
     }
 
-    const Face& of(int formatIndex)
+    // The face of a document format, with `over` (a styled range's format) drawn over it.
+    const Face& of(int formatIndex, const QTextCharFormat* over)
     {
-        auto it = faces_.find(formatIndex);
+        int overId = 0;
+        if (over) {
+            auto known = std::find(overs_.begin(), overs_.end(), *over);
+            if (known == overs_.end())
+                known = overs_.insert(overs_.end(), *over);
+            overId = static_cast<int>(known - overs_.begin()) + 1;
+        }
+        const std::pair<int, int> key{formatIndex, overId};
+        auto it = faces_.find(key);
         if (it != faces_.end())
             return it->second;
-        const QTextCharFormat format = doc_.allFormats().value(formatIndex).toCharFormat();
+        QTextCharFormat format = doc_.allFormats().value(formatIndex).toCharFormat();
+        if (over)
+            format.merge(*over);
         Face face;
         // Only what the format itself sets changes the report's own font.
         face.font = base_;
@@ -50,7 +63,7 @@ public:
         face.advance = metrics.horizontalAdvance(QLatin1Char('0'));
         face.ascent = metrics.ascent();
         face.lineSpacing = metrics.lineSpacing();
-        return faces_.emplace(formatIndex, face).first->second;
+        return faces_.emplace(key, face).first->second;
     }
 
     // A line without text (or an empty block) in the document's default font.
@@ -71,7 +84,8 @@ private:
     const QTextDocument& doc_;
     QFont base_;
     QPaintDevice* device_;
-    std::unordered_map<int, Face> faces_;
+    std::map<std::pair<int, int>, Face> faces_;
+    std::vector<QTextCharFormat> overs_;
     std::unique_ptr<Face> plain_;
 };
 
@@ -89,25 +103,43 @@ std::vector<QTextBlock> printedBlocks(const QTextDocument& doc)
 }
 
 // Walks the printed lines in order: a block holds one line, or several joined by line
-// separators. `piece(text, formatIndex)` gets each stretch of one format within the
-// current line, `lineEnd()` is called after each line.
+// separators. `piece(text, face)` gets each stretch of one look within the current line,
+// `lineEnd()` is called after each line.
 template <typename Piece, typename LineEnd>
-void walkLines(const std::vector<QTextBlock>& blocks, Piece&& piece, LineEnd&& lineEnd)
+void walkLines(const std::vector<QTextBlock>& blocks, const StyledRanges& styled, Faces& faces, Piece&& piece,
+               LineEnd&& lineEnd)
 {
     for (const QTextBlock& block : blocks) {
+        const QList<QTextLayout::FormatRange> ranges =
+            styled ? styled(block) : QList<QTextLayout::FormatRange>();
+        qsizetype r = 0;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString text = fragment.text();
+            const int start = fragment.position() - block.position(); // of the fragment in the block
             qsizetype from = 0;
-            for (;;) {
-                const qsizetype sep = text.indexOf(QChar::LineSeparator, from);
-                const qsizetype to = sep < 0 ? text.size() : sep;
-                if (to > from)
-                    piece(QStringView(text).mid(from, to - from), fragment.charFormatIndex());
+            while (from < text.size()) {
+                const int at = start + static_cast<int>(from);
+                while (r < ranges.size() && ranges[r].start + ranges[r].length <= at)
+                    ++r;
+                const bool inRange = r < ranges.size() && ranges[r].start <= at;
+                const int boundary = r < ranges.size()
+                                         ? (inRange ? ranges[r].start + ranges[r].length : ranges[r].start)
+                                         : INT_MAX;
+                qsizetype sep = text.indexOf(QChar::LineSeparator, from);
                 if (sep < 0)
-                    break;
-                lineEnd();
-                from = sep + 1;
+                    sep = text.size();
+                const qsizetype to =
+                    std::min<qsizetype>(sep, std::min<qsizetype>(text.size(), boundary - start));
+                if (to > from)
+                    piece(QStringView(text).mid(from, to - from),
+                          faces.of(fragment.charFormatIndex(), inRange ? &ranges[r].format : nullptr));
+                if (to == sep && sep < text.size()) {
+                    lineEnd();
+                    from = sep + 1;
+                } else {
+                    from = to;
+                }
             }
         }
         lineEnd();
@@ -126,8 +158,8 @@ constexpr int kLinesAbove = 2; // empty lines above the report
 
 } // namespace
 
-QString PrintReport(const QTextDocument& doc, const QFont& base, QPrinter& printer,
-                    const PrintProgress& progress)
+QString PrintReport(const QTextDocument& doc, const QFont& base, const StyledRanges& styled,
+                    QPrinter& printer, const PrintProgress& progress)
 {
     const QString failed = QStringLiteral("The shopping list could not be printed.");
     QPainter painter;
@@ -144,9 +176,8 @@ QString PrintReport(const QTextDocument& doc, const QFont& base, QPrinter& print
     LineBox box;
     box.width = kIndent * plain.advance;
     walkLines(
-        blocks,
-        [&](QStringView text, int formatIndex) {
-            const Face& face = faces.of(formatIndex);
+        blocks, styled, faces,
+        [&](QStringView text, const Face& face) {
             box.width += static_cast<qreal>(text.size()) * face.advance;
             box.height = std::max(box.height, face.lineSpacing);
             box.ascent = std::max(box.ascent, face.ascent);
@@ -188,11 +219,10 @@ QString PrintReport(const QTextDocument& doc, const QFont& base, QPrinter& print
     if (progress)
         progress(1, pages);
     walkLines(
-        blocks,
-        [&](QStringView text, int formatIndex) {
+        blocks, styled, faces,
+        [&](QStringView text, const Face& face) {
             if (!ok)
                 return;
-            const Face& face = faces.of(formatIndex);
             painter.setFont(face.font);
             painter.drawText(QPointF(x, y + boxes[line].ascent), text.toString());
             x += static_cast<qreal>(text.size()) * face.advance;

@@ -213,17 +213,14 @@ void TestGuiReport::reportStyles()
     LoadRows(f, TripRows());
     f.idle();
     ShowPage(w, w.tsReport);
-    QTextDocument* doc = w.rpt->document();
     const int basePixels = QFontInfo(w.rpt->font()).pixelSize();
     const QStringList lines = w.rpt->toPlainText().split(QLatin1Char('\n'));
-    // The format of a line's first character (positions in the view are those of its text).
-    auto formatOf = [doc, &lines](int lineNo) {
+    // The format a line's first character is shown in.
+    auto formatOf = [&w, &lines](int lineNo) {
         int pos = 0;
         for (int i = 0; i < lineNo; ++i)
             pos += static_cast<int>(lines[i].size()) + 1;
-        QTextCursor c(doc);
-        c.setPosition(pos + 1);
-        return c.charFormat();
+        return w.rpt->shownFormat(pos);
     };
     QCOMPARE(lines[0], QStringLiteral("Store: Market"));
     QCOMPARE(formatOf(0).fontWeight(), int(QFont::Bold));
@@ -233,6 +230,29 @@ void TestGuiReport::reportStyles()
     QVERIFY(!formatOf(11).hasProperty(QTextFormat::FontPointSize));
     QVERIFY(formatOf(5).fontWeight() != int(QFont::Bold));
     QVERIFY(formatOf(2).fontWeight() != int(QFont::Bold));
+
+    // A line typed above them: the styles stay with their texts.
+    QTextCursor at(w.rpt->document());
+    at.setPosition(static_cast<int>(w.rpt->toPlainText().indexOf(QStringLiteral(" ____"))));
+    w.rpt->setTextCursor(at);
+    w.rpt->setFocus();
+    QTest::keyClicks(w.rpt, QStringLiteral("ask for bags"));
+    QTest::keyClick(w.rpt, Qt::Key_Return);
+    const QStringList edited = w.rpt->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(edited[5], QStringLiteral("ask for bags"));
+    auto editedFormatOf = [&w, &edited](int lineNo) {
+        int pos = 0;
+        for (int i = 0; i < lineNo; ++i)
+            pos += static_cast<int>(edited[i].size()) + 1;
+        return w.rpt->shownFormat(pos);
+    };
+    QVERIFY(edited[12].contains(QStringLiteral("Total spent")));
+    QCOMPARE(editedFormatOf(12).fontWeight(), int(QFont::Bold));
+    QCOMPARE(edited[15], QStringLiteral("Store: Deli"));
+    QCOMPARE(editedFormatOf(15).fontWeight(), int(QFont::Bold));
+    QCOMPARE(qRound(editedFormatOf(15).fontPointSize() * w.rpt->logicalDpiY() / 72.0), basePixels + 8);
+    QVERIFY(editedFormatOf(5).fontWeight() != int(QFont::Bold));
+    QVERIFY(editedFormatOf(6).fontWeight() != int(QFont::Bold));
 }
 
 void TestGuiReport::idleRebuildOnTheReportPage()
