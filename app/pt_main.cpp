@@ -9,6 +9,7 @@
 #include "platform/Idle.h"
 #include "platform/Text.h"
 #include "report/MoneyLocale.h"
+#include "report/ReportView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,7 +26,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -165,11 +165,9 @@ void TMainForm::CreateControls()
     tsReport->setObjectName(QStringLiteral("tsReport"));
     auto* reportLayout = new QVBoxLayout(tsReport);
     reportLayout->setContentsMargins(0, 0, 0, 0);
-    rpt = new QTextEdit(tsReport);
+    rpt = new ReportView(tsReport);
     rpt->setObjectName(QStringLiteral("rpt"));
     rpt->setFont(fixedFont());
-    rpt->setLineWrapMode(QTextEdit::NoWrap);
-    rpt->setAcceptRichText(false);
     rpt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rpt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rpt->setContextMenuPolicy(Qt::CustomContextMenu);

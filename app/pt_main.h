@@ -24,7 +24,6 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class QTreeView;
 class QWidget;
@@ -34,6 +33,7 @@ class ItemGridDelegate;
 class ItemSearchIndex;
 class TItemForm;
 class TAboutForm;
+class ReportView;
 
 namespace platform {
 class Dialogs;
@@ -82,7 +82,7 @@ public:
     QLabel* lblSearch = nullptr;      // "Search:"
     QLabel* lblSearchClose = nullptr; // "X"
     QLineEdit* edtSearch = nullptr;
-    QTextEdit* rpt = nullptr;
+    ReportView* rpt = nullptr;
     QFrame* pnlAmtSpent = nullptr;
     QLabel* lblAmtSpent = nullptr;
     QLineEdit* edtAmtSpent = nullptr;

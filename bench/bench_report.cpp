@@ -9,12 +9,18 @@
 #include "items/ItemModel.h"
 #include "platform/Dialogs.h"
 #include "report/Money.h"
+#include "report/ReportPrint.h"
 #include "report/ReportText.h"
+#include "report/ReportView.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +39,8 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
     std::vector<ItemRow> rows = bench::generateRows(count);
     if (shoppingOrder)
         std::stable_sort(rows.begin(), rows.end(), [](const ItemRow& a, const ItemRow& b) {
-            return std::tie(a.cell(CellStore), a.cell(CellAisle)) < std::tie(b.cell(CellStore), b.cell(CellAisle));
+            return std::tie(a.cell(CellStore), a.cell(CellAisle)) <
+                   std::tie(b.cell(CellStore), b.cell(CellAisle));
         });
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {
@@ -47,7 +54,8 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
 
 void BM_ReportText(benchmark::State& state)
 {
-    const std::vector<ItemRow> rows = CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    const std::vector<ItemRow> rows =
+        CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         ReportText r = BuildReportText(rows, MoneySeparators{",", "."});
         benchmark::DoNotOptimize(r.text.data());
@@ -82,23 +90,78 @@ void IdleRefresh(benchmark::State& state, bool reportPage)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_IdleRefresh_ItemPage(benchmark::State& state) { IdleRefresh(state, false); }
-void BM_IdleRefresh_ReportPage(benchmark::State& state) { IdleRefresh(state, true); }
+void BM_IdleRefresh_ItemPage(benchmark::State& state)
+{
+    IdleRefresh(state, false);
+}
+void BM_IdleRefresh_ReportPage(benchmark::State& state)
+{
+    IdleRefresh(state, true);
+}
 
-// The first showing of the report page after a refresh made while it was hidden.
+// The first showing of the report page after a refresh made while it was hidden, up to
+// the first page painted (the window is shown, offscreen). A list opened in its file's
+// order has nearly one store group per row (second argument 0).
 void BM_ShowReportPage(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
     auto form = std::make_unique<TMainForm>(dialogs);
-    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    form->resize(800, 600);
+    form->show();
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
     for (auto _ : state) {
         state.PauseTiming();
         form->PageControl->setCurrentWidget(form->tsList);
+        // The view starts empty, as at the first switch after opening a list.
+        form->rpt->setReport(ReportText{});
         form->RefreshPending = true;
         form->ApplicationEvents1Idle();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         form->PageControl->setCurrentWidget(form->tsReport);
+        form->rpt->viewport()->repaint();
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// F5 on the report page: the shopping-order sort, the report built and shown, the first
+// page painted.
+void BM_RefreshOnReportPage(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->resize(800, 600);
+    form->show();
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form->RunReportExecute();
+        form->rpt->viewport()->repaint();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Printing the whole report to a PDF file: pagination, drawing and the PDF writer.
+void BM_PrintReport(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    form->RunReportExecute();
+    const QString pdf = QDir::temp().filePath(QStringLiteral("bench_report.pdf"));
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        const QString failure =
+            PrintReport(*form->rpt->document(), form->rpt->font(),
+                        [&form](const QTextBlock& b) { return form->rpt->styledRanges(b); }, printer, {});
+        if (!failure.isEmpty())
+            state.SkipWithError(failure.toUtf8().constData());
+    }
+    QFile::remove(pdf);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -108,6 +171,11 @@ void BM_ShowReportPage(benchmark::State& state)
 BENCHMARK(BM_ReportText)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleRefresh_ItemPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleRefresh_ReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowReportPage)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintReport)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOnReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv);
+}

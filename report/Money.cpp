@@ -1,14 +1,19 @@
 #include "report/Money.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The space and every control character count as blanks around a number.
 bool isBlank(char c)
@@ -39,21 +44,47 @@ std::size_t countDigits(std::string_view s, std::size_t pos)
     return n;
 }
 
-// Converts a number spelled with '.' (and no blanks) to a double; false when it is out of
-// the range of a double. from_chars does not depend on the C locale, which Qt sets.
-bool toDouble(const std::string& spelled, double& out)
+enum class Read { Ok, NotANumber, TooLarge };
+
+// Converts a number spelled with '.' (and no blanks) to a double. from_chars does not depend
+// on the C locale, which Qt sets. A value past the range of a double is TooLarge; one too
+// small for it counts as no number, as before.
+Read toDouble(const std::string& spelled, double& out)
 {
     double v = 0;
-    const auto [ptr, ec] = std::from_chars(spelled.data(), spelled.data() + spelled.size(), v);
-    if (ec != std::errc() || ptr != spelled.data() + spelled.size() || !std::isfinite(v))
-        return false;
+    const char* end = spelled.data() + spelled.size();
+    const auto [ptr, ec] = std::from_chars(spelled.data(), end, v);
+    if (ec == std::errc::result_out_of_range && ptr == end) {
+        // Where the first significant digit stands decides between too large and too small.
+        const std::size_t ePos = spelled.find('e');
+        const std::string_view mantissa = std::string_view(spelled).substr(0, ePos);
+        long long exponent = 0;
+        if (ePos != std::string::npos) {
+            std::string_view e = std::string_view(spelled).substr(ePos + 1);
+            if (!e.empty() && e.front() == '+')
+                e.remove_prefix(1);
+            // An exponent too long for the type is past any double either way.
+            if (std::from_chars(e.data(), e.data() + e.size(), exponent).ec != std::errc())
+                exponent =
+                    e.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        }
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t first = mantissa.find_first_of("123456789");
+        const long long lead = first < point ? static_cast<long long>(point - first)
+                                             : -static_cast<long long>(first - point) + 1;
+        return lead + exponent > 0 ? Read::TooLarge : Read::NotANumber;
+    }
+    if (ec != std::errc() || ptr != end)
+        return Read::NotANumber;
+    if (!std::isfinite(v))
+        return Read::TooLarge;
     out = v;
-    return true;
+    return Read::Ok;
 }
 
 // Optional sign; digits with an optional decimal separator and fraction digits, at least one
 // digit in all; optional exponent.
-bool readPlain(std::string_view s, std::string_view decimal, double& out)
+Read readPlain(std::string_view s, std::string_view decimal, double& out)
 {
     std::size_t pos = 0;
     std::string spelled;
@@ -78,7 +109,7 @@ bool readPlain(std::string_view s, std::string_view decimal, double& out)
         pos += fracDigits;
     }
     if (intDigits + fracDigits == 0)
-        return false;
+        return Read::NotANumber;
     if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
         ++pos;
         spelled += 'e';
@@ -88,21 +119,23 @@ bool readPlain(std::string_view s, std::string_view decimal, double& out)
         }
         const std::size_t expDigits = countDigits(s, pos);
         if (expDigits == 0)
-            return false;
+            return Read::NotANumber;
         spelled.append(s.substr(pos, expDigits));
         pos += expDigits;
     }
-    return pos == s.size() && toDouble(spelled, out);
+    if (pos != s.size())
+        return Read::NotANumber;
+    return toDouble(spelled, out);
 }
 
 // Money text as FormatMoney writes it: 1 to 3 digits, groups of thousands separator and
 // three digits, decimal separator and two digits, optionally in parentheses.
-bool readFormatted(std::string_view s, MoneySeparators seps, double& out)
+Read readFormatted(std::string_view s, MoneySeparators seps, double& out)
 {
     bool negative = false;
     if (!s.empty() && s.front() == '(') {
         if (s.size() < 2 || s.back() != ')')
-            return false;
+            return Read::NotANumber;
         negative = true;
         s = s.substr(1, s.size() - 2);
     }
@@ -111,21 +144,21 @@ bool readFormatted(std::string_view s, MoneySeparators seps, double& out)
     const std::size_t lead = countDigits(s, pos);
     // Without a thousands separator the integer part is not grouped at all.
     if (lead == 0 || (!seps.thousands.empty() && lead > 3))
-        return false;
+        return Read::NotANumber;
     spelled.append(s.substr(pos, lead));
     pos += lead;
     while (startsWith(s, pos, seps.thousands)) {
         pos += seps.thousands.size();
         if (countDigits(s, pos) < 3)
-            return false;
+            return Read::NotANumber;
         spelled.append(s.substr(pos, 3));
         pos += 3;
     }
     if (!startsWith(s, pos, seps.decimal))
-        return false;
+        return Read::NotANumber;
     pos += seps.decimal.size();
     if (countDigits(s, pos) != 2 || pos + 2 != s.size())
-        return false;
+        return Read::NotANumber;
     spelled += '.';
     spelled.append(s.substr(pos, 2));
     return toDouble(spelled, out);
@@ -215,12 +248,23 @@ std::string FormatMoney(double value, MoneySeparators seps)
     return out;
 }
 
+namespace {
+
+Read readMoney(std::string_view s, MoneySeparators seps, double& out)
+{
+    if (s.empty())
+        return Read::NotANumber;
+    const Read plain = readPlain(s, seps.decimal, out);
+    if (plain != Read::NotANumber)
+        return plain;
+    return readFormatted(s, seps, out);
+}
+
+} // namespace
+
 bool ReadMoney(std::string_view text, MoneySeparators seps, double& out)
 {
-    const std::string_view s = trimBlanks(text);
-    if (s.empty())
-        return false;
-    return readPlain(s, seps.decimal, out) || readFormatted(s, seps, out);
+    return readMoney(trimBlanks(text), seps, out) == Read::Ok;
 }
 
 std::string NormalizeMoney(std::string_view text, MoneySeparators seps)
@@ -231,9 +275,23 @@ std::string NormalizeMoney(std::string_view text, MoneySeparators seps)
     if (s.empty() || !(isDigit(s.front()) || s.front() == '-'))
         return {};
     double value = 0;
-    if (!ReadMoney(s, seps, value))
+    switch (readMoney(s, seps, value)) {
+    case Read::NotANumber:
         value = 0;
+        break;
+    case Read::TooLarge:
+        return std::string(s);
+    case Read::Ok:
+        if (!WithinMoneyRange(value))
+            return std::string(s);
+        break;
+    }
     return FormatMoney(value, seps);
+}
+
+bool WithinMoneyRange(double value)
+{
+    return std::fabs(value) < kMoneyLimit;
 }
 
 bool ReadWholeNumber(std::string_view text, int& out)
@@ -291,8 +349,11 @@ RowAmount ComputeRowAmount(std::string_view qtyText, std::string_view priceText,
     double price = 0;
     if (normalized.empty() || normalized.front() == '(')
         r.priceRejected = true;
-    else if (!ReadMoney(normalized, seps, price))
+    else if (!ReadMoney(normalized, seps, price) || !WithinMoneyRange(price)) {
+        // A number past the money range comes back from NormalizeMoney as it was typed.
+        r.priceRejected = true;
         price = 0;
+    }
     r.price = FormatMoney(price, seps);
     r.amount = FormatMoney(static_cast<double>(qty) * price, seps);
     return r;

@@ -23,9 +23,17 @@ std::string FormatMoney(double value, MoneySeparators seps);
 // anything else, for empty text and for values too large for a double.
 bool ReadMoney(std::string_view text, MoneySeparators seps, double& out);
 
+// Prices are held to the cent: below 10,000,000,000,000 in magnitude a double still tells
+// every cent apart (and any whole quantity times such a price stays finite), so larger
+// values are no price.
+inline constexpr double kMoneyLimit = 1e13;
+bool WithinMoneyRange(double value);
+
 // A price as typed or as stored turned into money text: "" gives zero ("0.00"); text that does not
 // start with a digit or '-' (after trimming blanks) gives "" (not a price); text that starts
-// like a number but is none gives "0.00".
+// like a number but is none gives "0.00". A number past the money range (or past what a
+// double holds, like "1e400") comes back trimmed but otherwise as it is: no money text, so
+// that ComputeRowAmount rejects it and the message names it.
 std::string NormalizeMoney(std::string_view text, MoneySeparators seps);
 
 // Reads a whole number: leading spaces, an optional sign, then decimal digits or
@@ -34,8 +42,8 @@ std::string NormalizeMoney(std::string_view text, MoneySeparators seps);
 bool ReadWholeNumber(std::string_view text, int& out);
 
 // One row's price and amount as money text, from its quantity text (read as a whole number,
-// 0 when it is none) and the price text to use. A price that is not a number or is
-// negative is rejected and counts as 0; the caller tells the user about it.
+// 0 when it is none) and the price text to use. A price that is not a number, is
+// negative or lies past the money range is rejected and counts as 0; the caller tells the user about it.
 struct RowAmount {
     std::string price;
     std::string amount;

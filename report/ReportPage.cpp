@@ -5,14 +5,15 @@
 
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "report/ReportPrint.h"
+#include "report/ReportView.h"
 
 #include <QAction>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTreeView>
 
 #include <memory>
@@ -114,31 +115,25 @@ void TMainForm::PrintShoppingListExecute()
     QPrinter& printer = *printer_;
     if (!dialogs().printerSetup(this, printer))
         return;
-    platform::WaitCursor wait;
     // What the view holds is printed, the user's edits included; a report built while the
     // view was hidden is what the view would hold.
     ShowPendingReport();
 
-    // The copy gets two empty lines above the report and a two-space indent on every
-    // line; the view itself is never touched.
-    std::unique_ptr<QTextDocument> copy(rpt->document()->clone());
-    copy->setUndoRedoEnabled(false);
-    QTextCursor cursor(copy.get());
-    cursor.beginEditBlock();
-    const QTextCharFormat plain;
-    cursor.movePosition(QTextCursor::Start);
-    cursor.insertText(QStringLiteral("\n\n"), plain);
-    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
-        // The text after the last line break is no line of its own unless it holds text.
-        if (!block.next().isValid() && block.length() <= 1 && block != copy->begin())
-            break;
-        cursor.setPosition(block.position());
-        cursor.insertText(QStringLiteral("  "), plain);
+    QString failure;
+    {
+        platform::WaitCursor wait;
+        // The window keeps painting and the status line moving; the user's input waits, so
+        // nothing changes the report halfway through (the idle handler waits as well).
+        platform::LongWork work;
+        printer.setDocName(windowTitle());
+        const StyledRanges styled = [this](const QTextBlock& block) { return rpt->styledRanges(block); };
+        failure =
+            PrintReport(*rpt->document(), rpt->font(), styled, printer, [this, &work](int page, int pages) {
+                SetStatusText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages));
+                work.pump();
+            });
     }
-    cursor.endEditBlock();
-
-    printer.setDocName(windowTitle());
-    copy->print(&printer);
-    if (printer.printerState() == QPrinter::Error)
-        dialogs().showWarning(this, QStringLiteral("The shopping list could not be printed."));
+    SetStatusText(QString());
+    if (!failure.isEmpty())
+        dialogs().showWarning(this, failure);
 }

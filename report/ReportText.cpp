@@ -171,8 +171,8 @@ private:
 std::size_t Utf8Length(std::string_view text)
 {
     // Every byte that does not continue a sequence starts a character.
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps)
@@ -191,8 +191,10 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
         for (std::size_t i = 0; i < kWidthCells.size(); ++i) {
             const std::string& cell = row.cell(kWidthCells[i]);
             const std::size_t chars = Utf8Length(cell);
-            width[i] = std::max(width[i], chars);
-            variableBytes += cell.size() - chars;
+            // A longer cell is written whole but widens its column no further, so one
+            // huge cell cannot pad every line of the report to its length.
+            width[i] = std::max(width[i], std::min(chars, kReportColumnCap));
+            variableBytes += cell.size() - std::min(chars, kReportColumnCap);
         }
         variableBytes += row.cell(CellNotes).size();
         if (!lastStore || *lastStore != row.cell(CellStore)) {

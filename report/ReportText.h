@@ -31,6 +31,11 @@ struct ReportText {
     std::vector<ReportSpan> spans;
 };
 
+// The most characters a cell makes its column wide (before the two blanks every column
+// adds). Cells are never cut: a longer one is written whole and pushes the rest of its line
+// to the right, on that line only.
+inline constexpr std::size_t kReportColumnCap = 255;
+
 // Builds the report from the rows in the order given; sorts nothing. Money text (the
 // Price and Amount cells, the totals) is read and written with the given separators.
 ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps);

@@ -1,11 +1,12 @@
 // The report page as the user meets it: when the report is built and in which order,
 // View Shopping Order on both pages, the commands that follow the page, and printing.
 
-#include "TripReport.h"
 #include "MainFormFixture.h"
+#include "TripReport.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 
+#include "report/ReportView.h"
 #include <QAction>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -14,13 +15,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cmath>
@@ -64,7 +66,10 @@ QStringList ItemOrder(const TMainForm& w)
     return out;
 }
 
-void ShowPage(TMainForm& w, QWidget* page) { w.PageControl->setCurrentWidget(page); }
+void ShowPage(TMainForm& w, QWidget* page)
+{
+    w.PageControl->setCurrentWidget(page);
+}
 
 // Rows as a freshly opened list leaves them: the amounts and report due at the next idle.
 void LoadRows(MainFormFixture& f, std::vector<ItemRow> rows)
@@ -96,7 +101,8 @@ QList<Word> Words(const QString& pdf)
     static const QRegularExpression re(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QList<Word> out;
-    const QString xml = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString xml =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     for (auto it = re.globalMatch(xml); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
@@ -112,16 +118,41 @@ Word First(const QList<Word>& words, const QString& text)
     return {};
 }
 
-// Prints a document as it is, as the place of an unindented report on the page.
-void PrintAsIs(const QTextDocument& doc, const QString& pdf)
+bool Near(double actual, double expected, double tolerance)
+{
+    return std::abs(actual - expected) <= tolerance;
+}
+
+bool HavePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+// The next print goes to a PDF file of that name in the working directory.
+QString PrintToPdf(MainFormFixture& f, const QString& name)
+{
+    const QString pdf = QFileInfo(name).absoluteFilePath();
+    f.dialogs.printerAnswers = {true};
+    f.dialogs.onPrinterSetup = [pdf](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
+    return pdf;
+}
+
+QString PdfText(const QString& pdf)
+{
+    return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// The printable area of a PDF page as the printer sets it up, in points.
+QRectF PdfPaintRect()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    doc.print(&printer);
+    return printer.pageLayout().paintRect(QPageLayout::Point);
 }
-
-bool Near(double actual, double expected, double tolerance) { return std::abs(actual - expected) <= tolerance; }
 
 } // namespace
 
@@ -139,6 +170,10 @@ private slots:
     void viewShoppingOrderOnReportPage();
     void addAndDeleteFollowThePage();
     void printToPdf();
+    void printWideLinesScaledToThePage();
+    void printLargeReportCompletely();
+    void selectAllFromTheReportView();
+    void longReportScrollsWhole();
     void printLatestReportFromItemPage();
     void printCancelled();
     void printerChoiceRemembered();
@@ -166,7 +201,8 @@ void TestGuiReport::idleBuildIsShownUnsorted()
     w.CreateShoppingList->trigger();
     QCOMPARE(ItemOrder(w), kAscending);
     QCOMPARE(w.rpt->toPlainText(), kTripReport);
-    QCOMPARE(w.rpt->document()->blockCount(), 26); // 25 lines and the empty end after them
+    // 25 lines, the last one closed like the others.
+    QCOMPARE(w.rpt->toPlainText().count(QLatin1Char('\n')), 25);
     QVERIFY(!w.Modified);
 }
 
@@ -177,23 +213,46 @@ void TestGuiReport::reportStyles()
     LoadRows(f, TripRows());
     f.idle();
     ShowPage(w, w.tsReport);
-    QTextDocument* doc = w.rpt->document();
     const int basePixels = QFontInfo(w.rpt->font()).pixelSize();
-    auto formatOf = [doc](int blockNo) {
-        const QTextBlock b = doc->findBlockByNumber(blockNo);
-        QTextCursor c(b);
-        c.movePosition(QTextCursor::NextCharacter);
-        return c.charFormat();
+    const QStringList lines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+    // The format a line's first character is shown in.
+    auto formatOf = [&w, &lines](int lineNo) {
+        int pos = 0;
+        for (int i = 0; i < lineNo; ++i)
+            pos += static_cast<int>(lines[i].size()) + 1;
+        return w.rpt->shownFormat(pos);
     };
-    // "Store: Market" bold and 8 pixels taller, its total bold, the item lines plain.
-    QVERIFY(doc->findBlockByNumber(0).text() == QStringLiteral("Store: Market"));
+    QCOMPARE(lines[0], QStringLiteral("Store: Market"));
     QCOMPARE(formatOf(0).fontWeight(), int(QFont::Bold));
     QCOMPARE(qRound(formatOf(0).fontPointSize() * w.rpt->logicalDpiY() / 72.0), basePixels + 8);
-    QVERIFY(doc->findBlockByNumber(11).text().contains(QStringLiteral("Total spent")));
+    QVERIFY(lines[11].contains(QStringLiteral("Total spent")));
     QCOMPARE(formatOf(11).fontWeight(), int(QFont::Bold));
     QVERIFY(!formatOf(11).hasProperty(QTextFormat::FontPointSize));
     QVERIFY(formatOf(5).fontWeight() != int(QFont::Bold));
     QVERIFY(formatOf(2).fontWeight() != int(QFont::Bold));
+
+    // A line typed above them: the styles stay with their texts.
+    QTextCursor at(w.rpt->document());
+    at.setPosition(static_cast<int>(w.rpt->toPlainText().indexOf(QStringLiteral(" ____"))));
+    w.rpt->setTextCursor(at);
+    w.rpt->setFocus();
+    QTest::keyClicks(w.rpt, QStringLiteral("ask for bags"));
+    QTest::keyClick(w.rpt, Qt::Key_Return);
+    const QStringList edited = w.rpt->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(edited[5], QStringLiteral("ask for bags"));
+    auto editedFormatOf = [&w, &edited](int lineNo) {
+        int pos = 0;
+        for (int i = 0; i < lineNo; ++i)
+            pos += static_cast<int>(edited[i].size()) + 1;
+        return w.rpt->shownFormat(pos);
+    };
+    QVERIFY(edited[12].contains(QStringLiteral("Total spent")));
+    QCOMPARE(editedFormatOf(12).fontWeight(), int(QFont::Bold));
+    QCOMPARE(edited[15], QStringLiteral("Store: Deli"));
+    QCOMPARE(editedFormatOf(15).fontWeight(), int(QFont::Bold));
+    QCOMPARE(qRound(editedFormatOf(15).fontPointSize() * w.rpt->logicalDpiY() / 72.0), basePixels + 8);
+    QVERIFY(editedFormatOf(5).fontWeight() != int(QFont::Bold));
+    QVERIFY(editedFormatOf(6).fontWeight() != int(QFont::Bold));
 }
 
 void TestGuiReport::idleRebuildOnTheReportPage()
@@ -248,7 +307,7 @@ void TestGuiReport::twoStaleSwitchesReverse()
     QVERIFY(!w.ReportStale);
     ShowPage(w, w.tsList);
     // A switch back without a change shows the report as it is, user edits included.
-    w.rpt->append(QStringLiteral("my note"));
+    w.rpt->appendPlainText(QStringLiteral("my note"));
     ShowPage(w, w.tsReport);
     QVERIFY(w.rpt->toPlainText().contains(QStringLiteral("my note")));
     QCOMPARE(ItemOrder(w), kAscending);
@@ -367,8 +426,7 @@ void TestGuiReport::addAndDeleteFollowThePage()
 
 void TestGuiReport::printToPdf()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    if (!HavePoppler())
         QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the printout");
     MainFormFixture f;
     TMainForm& w = *f.form;
@@ -381,14 +439,8 @@ void TestGuiReport::printToPdf()
     QTest::keyClicks(w.rpt, QStringLiteral("ask for bags"));
     const QString viewed = w.rpt->toPlainText();
     QCOMPARE(viewed, kTripReport + QStringLiteral("ask for bags"));
-    PrintAsIs(*w.rpt->document(), QFileInfo(QStringLiteral("as-is.pdf")).absoluteFilePath());
 
-    const QString pdf = QFileInfo(QStringLiteral("trip.pdf")).absoluteFilePath();
-    f.dialogs.printerAnswers = {true};
-    f.dialogs.onPrinterSetup = [pdf](QPrinter& p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
-    };
+    const QString pdf = PrintToPdf(f, QStringLiteral("trip.pdf"));
     w.setWindowTitle(QStringLiteral("Shopping List Manager - trip.xml"));
     QTest::keyClick(w.rpt, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(f.dialogs.printerDialogs, 1);
@@ -396,31 +448,220 @@ void TestGuiReport::printToPdf()
     QVERIFY(f.dialogs.asked.isEmpty());
     // The view is untouched.
     QCOMPARE(w.rpt->toPlainText(), viewed);
+    QCOMPARE(w.StatusText(), QString());
 
-    QVERIFY(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(
-        QRegularExpression(QStringLiteral("Title:\\s+Shopping List Manager - trip.xml\\n"))));
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(
+        RunTool(QStringLiteral("pdfinfo"), {pdf})
+            .contains(QRegularExpression(QStringLiteral("Title:\\s+Shopping List Manager - trip.xml\\n"))));
+    const QString text = PdfText(pdf);
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("Total spent in this store: +2.97\\n"))));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("____ +2 Milk +1.25 +2.50 +Market +3\\n +low fat\\n"))));
+    QVERIFY(text.contains(
+        QRegularExpression(QStringLiteral("____ +2 Milk +1.25 +2.50 +Market +3\\n +low fat\\n"))));
     QVERIFY(text.contains(QStringLiteral("ask for bags")));
 
-    // Against the report printed as it is: two characters further right, two plain lines
-    // further down, store headings still larger than the rest.
-    const QList<Word> asIs = Words(QStringLiteral("as-is.pdf"));
+    // On the page: a two-character indent from the printable area's left edge, two plain
+    // lines above the first heading, every column where its characters put it, store
+    // headings larger than the rest.
     const QList<Word> printed = Words(pdf);
-    const Word qty0 = First(asIs, QStringLiteral("Qty")), item0 = First(asIs, QStringLiteral("Item"));
-    const Word dashes0 = First(asIs, QStringLiteral("---"));
-    const double charWidth = (item0.x - qty0.x) / 4;
-    const double lineHeight = dashes0.y - qty0.y;
+    const Word qty = First(printed, QStringLiteral("Qty")), item = First(printed, QStringLiteral("Item"));
+    const Word dashes = First(printed, QStringLiteral("---"));
+    const double charWidth = (item.x - qty.x) / 4;
+    const double lineHeight = dashes.y - qty.y;
     QVERIFY(charWidth > 1 && lineHeight > 1);
-    for (const QString& word : {QStringLiteral("Store:"), QStringLiteral("Qty"), QStringLiteral("____"),
-                                QStringLiteral("Total"), QStringLiteral("bags")}) {
-        const Word before = First(asIs, word), after = First(printed, word);
-        QVERIFY2(!after.text.isEmpty(), qPrintable(word));
-        QVERIFY2(Near(after.x - before.x, 2 * charWidth, charWidth / 4), qPrintable(word));
-        QVERIFY2(Near(after.y - before.y, 2 * lineHeight, lineHeight / 4), qPrintable(word));
+    const QRectF area = PdfPaintRect();
+    const struct {
+        const char* word;
+        int column;
+    } columns[] = {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Total", 11}, {"bags", 8}};
+    for (const auto& c : columns) {
+        const Word word = First(printed, QString::fromLatin1(c.word));
+        QVERIFY2(!word.text.isEmpty(), c.word);
+        QVERIFY2(Near(word.x, area.left() + (2 + c.column) * charWidth, charWidth / 4), c.word);
     }
-    QVERIFY(First(printed, QStringLiteral("Store:")).height > 1.2 * First(printed, QStringLiteral("Qty")).height);
+    const Word store = First(printed, QStringLiteral("Store:"));
+    QVERIFY(store.y > area.top() + 1.8 * lineHeight && store.y < area.top() + 3.5 * lineHeight);
+    QVERIFY(store.height > 1.2 * qty.height);
+}
+
+void TestGuiReport::printWideLinesScaledToThePage()
+{
+    if (!HavePoppler())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the printout");
+    // A 110-character description: far wider than the 87 characters that fit on A4 at the
+    // report's size. Every field of its line reaches the paper, on that same line, with the
+    // columns still under their headings.
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    std::vector<ItemRow> rows = TripRows();
+    const QString longItem =
+        QStringLiteral("Extra-long ") + QString(95, QLatin1Char('w')) + QStringLiteral(" tail");
+    QCOMPARE(longItem.size(), 111);
+    rows.push_back(
+        Row(true, "4", longItem.toUtf8().constData(), "3.75", "15.00", "Deli", "9", "by the door"));
+    LoadRows(f, rows);
+    f.idle();
+    const QString pdf = PrintToPdf(f, QStringLiteral("wide.pdf"));
+    w.PrintShoppingList->trigger();
+    QVERIFY(f.dialogs.unexpected.isEmpty());
+    QVERIFY(f.dialogs.texts().isEmpty());
+
+    const QString text = PdfText(pdf);
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("____ +4 ") + longItem +
+                                              QStringLiteral(" +3.75 +15.00 +Deli +9\\n +by the door"))),
+             qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("____ +3 Olives +0.99 +2.97 +Deli +1\\n"))));
+    QCOMPARE(RunTool(QStringLiteral("pdfinfo"), {pdf})
+                 .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+             true);
+
+    // Right-aligned prices end where the heading "Price" ends; the Store column starts
+    // where its heading does; everything stays inside the printable area.
+    const QRectF area = PdfPaintRect();
+    double priceEnd = -1;
+    double storeX = -1;
+    static const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QList<std::pair<QString, std::pair<double, double>>> spans;
+    const QString xml =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    for (auto it = wordRe.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        spans.push_back({m.captured(3), {m.captured(1).toDouble(), m.captured(2).toDouble()}});
+        QVERIFY2(m.captured(2).toDouble() <= area.right() + 1, qPrintable(m.captured(3)));
+    }
+    for (const auto& [word, x] : spans) {
+        if (word == QLatin1String("Price") && priceEnd < 0)
+            priceEnd = x.second;
+        if (word == QLatin1String("Store") && storeX < 0)
+            storeX = x.first;
+    }
+    QVERIFY(priceEnd > 0 && storeX > 0);
+    const double tolerance = 0.5;
+    for (const auto& [word, x] : spans) {
+        if (word == QLatin1String("3.75") || word == QLatin1String("0.99"))
+            QVERIFY2(Near(x.second, priceEnd, tolerance), qPrintable(word));
+    }
+    int deliCells = 0;
+    for (const auto& [word, x] : spans)
+        if (word == QLatin1String("Deli") && Near(x.first, storeX, tolerance))
+            ++deliCells;
+    QCOMPARE(deliCells, 2);
+}
+
+void TestGuiReport::printLargeReportCompletely()
+{
+    if (!HavePoppler())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the printout");
+    // 40,000 checked items: every one reaches the printout, the status line counts the
+    // pages while they are drawn, and the line is clear again afterwards.
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    constexpr int kItems = 40000;
+    std::vector<ItemRow> rows;
+    rows.reserve(kItems);
+    for (int i = 0; i < kItems; ++i) {
+        const std::string name = "Item" + std::to_string(100000 + i);
+        const char* store = i < kItems / 2 ? "Deli" : "Market";
+        rows.push_back(Row(true, "1", name.c_str(), "1.00", "1.00", store, "1"));
+    }
+    LoadRows(f, std::move(rows));
+    f.idle();
+    const QString pdf = PrintToPdf(f, QStringLiteral("large.pdf"));
+    QStringList progress;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        if (progress.isEmpty() || progress.constLast() != w.StatusText())
+            progress << w.StatusText();
+    });
+    watch.start();
+    w.PrintShoppingList->trigger();
+    watch.stop();
+    QVERIFY(f.dialogs.texts().isEmpty());
+    QCOMPARE(w.StatusText(), QString());
+
+    // Read in content order (quicker than the page layout for a thousand pages).
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVector<bool> seen(kItems, false);
+    static const QRegularExpression itemRe(
+        QStringLiteral("____ +1 Item(1[0-9]{5}) +1\\.00 +1\\.00 +(Deli|Market) +1\\n"));
+    int found = 0;
+    for (auto it = itemRe.globalMatch(text); it.hasNext();) {
+        const int i = it.next().captured(1).toInt() - 100000;
+        if (i >= 0 && i < kItems && !seen[i]) {
+            seen[i] = true;
+            ++found;
+        }
+    }
+    QCOMPARE(found, kItems);
+    QCOMPARE(text.count(QStringLiteral("Total spent in this store:")), 2);
+
+    static const QRegularExpression pagesRe(QStringLiteral("Pages:\\s+([0-9]+)\\n"));
+    const int pages = pagesRe.match(RunTool(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+    QVERIFY(pages > 1000);
+    static const QRegularExpression progressRe(
+        QStringLiteral("^Printing page ([0-9]+) of ([0-9]+)\\.\\.\\.$"));
+    bool sawProgress = false;
+    for (const QString& line : progress) {
+        const QRegularExpressionMatch m = progressRe.match(line);
+        if (m.hasMatch()) {
+            sawProgress = true;
+            QCOMPARE(m.captured(2).toInt(), pages);
+        }
+    }
+    QVERIFY2(sawProgress, qPrintable(progress.join(QLatin1Char('|'))));
+}
+
+void TestGuiReport::longReportScrollsWhole()
+{
+    // The view lays out only what is in sight, yet its scroll bar spans every line from the
+    // start, also after the window is resized; Ctrl+End reaches the last line.
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back(Row(true, "1", ("Item " + std::to_string(i)).c_str(), "1.00", "1.00", "Deli", "1"));
+    LoadRows(f, std::move(rows));
+    f.idle();
+    ShowPage(w, w.tsReport);
+    const int lines = static_cast<int>(w.rpt->toPlainText().count(QLatin1Char('\n')));
+    QVERIFY(lines > 3000);
+    QTRY_VERIFY(w.rpt->verticalScrollBar()->maximum() > lines - 60);
+    w.resize(w.width() + 40, w.height());
+    QTRY_VERIFY(w.rpt->verticalScrollBar()->maximum() > lines - 60);
+    QCOMPARE(w.rpt->textCursor().position(), 0);
+    QCOMPARE(w.rpt->verticalScrollBar()->value(), 0);
+
+    w.rpt->setFocus();
+    QTest::keyClick(w.rpt, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.rpt->textCursor().position(), w.rpt->document()->characterCount() - 1);
+    QTRY_VERIFY(w.rpt->viewport()->rect().contains(w.rpt->cursorRect()));
+    QVERIFY(w.rpt->verticalScrollBar()->value() > lines - 100);
+}
+
+void TestGuiReport::selectAllFromTheReportView()
+{
+    // Ctrl+A checks every item on the report page too, while the report view has the
+    // keyboard; the view keeps its text and selects nothing of it.
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    std::vector<ItemRow> rows = TripRows();
+    rows[0].Checked = false;
+    LoadRows(f, rows);
+    f.idle();
+    ShowPage(w, w.tsReport);
+    f.idle();
+    w.rpt->setFocus();
+    QTRY_VERIFY(w.rpt->hasFocus());
+    QTest::keyClick(w.rpt, Qt::Key_A, Qt::ControlModifier);
+    for (int i = 0; i < w.Items->size(); ++i)
+        QVERIFY2(w.Items->row(i).Checked, qPrintable(QString::number(i)));
+    QVERIFY(!w.rpt->textCursor().hasSelection());
+    QVERIFY(w.RefreshPending);
+    f.idle();
+    QVERIFY(w.rpt->toPlainText().contains(QStringLiteral("Coffee beans")));
+    QVERIFY(w.rpt->toPlainText().contains(QStringLiteral("Milk")));
 }
 
 void TestGuiReport::printLatestReportFromItemPage()
@@ -445,7 +686,8 @@ void TestGuiReport::printLatestReportFromItemPage()
     QCOMPARE(f.dialogs.printerDialogs, 1);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is needed to read the printout");
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(text.contains(QStringLiteral("Coffee beans")));
     QVERIFY(text.indexOf(QStringLiteral("Store: Deli")) < text.indexOf(QStringLiteral("Store: Market")));
 }

@@ -37,9 +37,15 @@ std::string localized(const std::string& en, const QByteArray& locale)
     return out;
 }
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
 // Compared as QString so that a failure prints both texts.
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 const QList<QByteArray> kLocales = {"en", "de", "fr"};
 
@@ -98,7 +104,8 @@ void TestMoney::formatMoney_data()
     };
     for (const QByteArray& loc : kLocales)
         for (const Case& c : cases)
-            QTest::addRow("%s: %s", loc.constData(), c.name) << loc << c.value << QString::fromUtf8(c.expected);
+            QTest::addRow("%s: %s", loc.constData(), c.name)
+                << loc << c.value << QString::fromUtf8(c.expected);
 }
 
 void TestMoney::formatMoney()
@@ -218,6 +225,13 @@ void TestMoney::normalizeMoney_data()
         {"plus sign", "+5", ""},
         {"money text negative", "(5.00)", ""},
         {"non-ASCII first character", "\xC2\xBD", ""},
+        // Past the money range: no money text, the trimmed text as it came.
+        {"exponent past the money range", " 1e308 ", "1e308"},
+        {"past what a double holds", "1e400", "1e400"},
+        {"negative past a double", "-1e400", "-1e400"},
+        {"money text at the limit", "10,000,000,000,000.00", "10,000,000,000,000.00"},
+        {"just below the limit", "9999999999999.99", "9,999,999,999,999.99"},
+        {"too small for a double is zero", "1e-400", "0.00"},
     };
     for (const QByteArray& loc : kLocales)
         for (const Case& c : cases)
@@ -230,7 +244,8 @@ void TestMoney::normalizeMoney()
     QFETCH(QByteArray, locale);
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(q(NormalizeMoney(localized(str(text), locale), seps(locale))), q(localized(str(expected), locale)));
+    QCOMPARE(q(NormalizeMoney(localized(str(text), locale), seps(locale))),
+             q(localized(str(expected), locale)));
 }
 
 void TestMoney::readWholeNumber_data()
@@ -311,12 +326,22 @@ void TestMoney::rowAmount_data()
         {"leading separator rejected", "2", ".5", "0.00", "0.00", true},
         {"negative rejected", "2", "-5", "0.00", "0.00", true},
         {"negative money text rejected", "2", "(5.00)", "0.00", "0.00", true},
+        // An amount must never overflow to "INF": prices past the money range are none.
+        {"exponent past the money range rejected", "2", "1e308", "0.00", "0.00", true},
+        {"past a double rejected", "1", "1e400", "0.00", "0.00", true},
+        {"negative past a double rejected", "1", "-1e400", "0.00", "0.00", true},
+        {"at the money limit rejected", "1", "10000000000000", "0.00", "0.00", true},
+        {"money text at the limit rejected", "1", "10,000,000,000,000.00", "0.00", "0.00", true},
+        {"just below the limit kept", "1", "9999999999999.99", "9,999,999,999,999.99", "9,999,999,999,999.99",
+         false},
+        {"largest quantity stays finite", "$7FFFFFFF", "9999999999999.99", "9,999,999,999,999.99",
+         "21,474,836,469,999,978,200,000.00", false},
     };
     for (const QByteArray& loc : {QByteArray("en"), QByteArray("de")})
         for (const Case& c : cases)
             QTest::addRow("%s: %s", loc.constData(), c.name)
-                << loc << QString::fromUtf8(c.qty) << QString::fromUtf8(c.price) << QString::fromUtf8(c.expPrice)
-                << QString::fromUtf8(c.expAmount) << c.rejected;
+                << loc << QString::fromUtf8(c.qty) << QString::fromUtf8(c.price)
+                << QString::fromUtf8(c.expPrice) << QString::fromUtf8(c.expAmount) << c.rejected;
 }
 
 void TestMoney::rowAmount()

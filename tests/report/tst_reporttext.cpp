@@ -22,7 +22,10 @@ ItemRow Row(bool checked, const char* qty, const char* item, const char* price, 
     return ItemRow{checked, std::string(1, ' '), {qty, item, price, amount, store, aisle, notes}};
 }
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // The report's lines (each closed by a line break, so the text splits into lines + "").
 QStringList Lines(const ReportText& r)
@@ -33,7 +36,10 @@ QStringList Lines(const ReportText& r)
     return lines;
 }
 
-ReportText Build(const Rows& rows) { return BuildReportText(rows, MoneySeparators{",", "."}); }
+ReportText Build(const Rows& rows)
+{
+    return BuildReportText(rows, MoneySeparators{",", "."});
+}
 
 // The grouping skeleton: "Store: <text>" lines and each total line as "Total <money>".
 QStringList Skeleton(const ReportText& r)
@@ -69,6 +75,7 @@ private slots:
     void emptyReports_data();
     void emptyReports();
     void otherSeparators();
+    void longCellWidensNoFurtherThanTheCap();
 };
 
 void TestReportText::workedExample()
@@ -95,10 +102,11 @@ void TestReportText::stylesCoverHeadingsAndTotals()
         styled << (s.kind == ReportSpan::Kind::StoreHeading ? QStringLiteral("H:") : QStringLiteral("T:")) +
                       Q(r.text.substr(s.begin, s.end - s.begin));
     }
-    QCOMPARE(styled, (QStringList{QStringLiteral("H:Store: Deli"),
-                                  QStringLiteral("T:           Total spent in this store:              2.97"),
-                                  QStringLiteral("H:Store: Market"),
-                                  QStringLiteral("T:           Total spent in this store:              4.60")}));
+    QCOMPARE(styled,
+             (QStringList{QStringLiteral("H:Store: Deli"),
+                          QStringLiteral("T:           Total spent in this store:              2.97"),
+                          QStringLiteral("H:Store: Market"),
+                          QStringLiteral("T:           Total spent in this store:              4.60")}));
 }
 
 void TestReportText::grouping_data()
@@ -107,41 +115,52 @@ void TestReportText::grouping_data()
     QTest::addColumn<QStringList>("skeleton");
 
     QTest::newRow("several stores, unchecked rows skipped")
-        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"), Row(false, "1", "Rope", "9.00", "9.00", "Hardware", "1"),
-                Row(true, "2", "Milk", "1.00", "2.00", "Market", "2"), Row(true, "1", "Nails", "3.50", "3.50", "Hardware", "4"),
+        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"),
+                Row(false, "1", "Rope", "9.00", "9.00", "Hardware", "1"),
+                Row(true, "2", "Milk", "1.00", "2.00", "Market", "2"),
+                Row(true, "1", "Nails", "3.50", "3.50", "Hardware", "4"),
                 Row(true, "1", "Jam", "1.25", "1.25", "Hardware", "5")}
-        << QStringList{"Store: Deli", "Total 2.00", "Store: Market", "Total 2.00", "Store: Hardware", "Total 4.75"};
+        << QStringList{"Store: Deli", "Total 2.00",      "Store: Market",
+                       "Total 2.00",  "Store: Hardware", "Total 4.75"};
     // Rows out of shopping order: each run of a store is a group of its own.
-    QTest::newRow("a store in two runs")
-        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"), Row(true, "1", "Milk", "1.00", "1.00", "Market", "2"),
-                Row(true, "2", "Jam", "3.00", "6.00", "Deli", "1")}
-        << QStringList{"Store: Deli", "Total 2.00", "Store: Market", "Total 1.00", "Store: Deli", "Total 6.00"};
+    QTest::newRow("a store in two runs") << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"),
+                                                 Row(true, "1", "Milk", "1.00", "1.00", "Market", "2"),
+                                                 Row(true, "2", "Jam", "3.00", "6.00", "Deli", "1")}
+                                         << QStringList{"Store: Deli", "Total 2.00",  "Store: Market",
+                                                        "Total 1.00",  "Store: Deli", "Total 6.00"};
     // Shopping order puts them together, but the texts differ: each change is a new group.
     QTest::newRow("Market against market with a blank")
-        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Market", "1"), Row(true, "1", "Milk", "1.00", "1.00", "market ", "1"),
+        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Market", "1"),
+                Row(true, "1", "Milk", "1.00", "1.00", "market ", "1"),
                 Row(true, "1", "Jam", "3.00", "3.00", "Market", "2")}
-        << QStringList{"Store: Market", "Total 2.00", "Store: market ", "Total 1.00", "Store: Market", "Total 3.00"};
+        << QStringList{"Store: Market", "Total 2.00",    "Store: market ",
+                       "Total 1.00",    "Store: Market", "Total 3.00"};
     QTest::newRow("negative amounts lower the total")
-        << Rows{Row(true, "-2", "Refund", "3.00", "(6.00)", "Deli", "1"), Row(true, "1", "Tea", "2.00", "2.00", "Market", "1"),
-                Row(true, "1", "Jam", "1.00", "1.00", "Market", "1"), Row(true, "-1", "Bottle", "4.00", "(4.00)", "Market", "2")}
+        << Rows{Row(true, "-2", "Refund", "3.00", "(6.00)", "Deli", "1"),
+                Row(true, "1", "Tea", "2.00", "2.00", "Market", "1"),
+                Row(true, "1", "Jam", "1.00", "1.00", "Market", "1"),
+                Row(true, "-1", "Bottle", "4.00", "(4.00)", "Market", "2")}
         << QStringList{"Store: Deli", "Total (6.00)", "Store: Market", "Total (1.00)"};
     // Every group closes with its dashes and total, whatever the total of the last one.
     QTest::newRow("last store totalling zero")
-        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"), Row(true, "0", "Milk", "1.00", "0.00", "Market", "1")}
+        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"),
+                Row(true, "0", "Milk", "1.00", "0.00", "Market", "1")}
         << QStringList{"Store: Deli", "Total 2.00", "Store: Market", "Total 0.00"};
     QTest::newRow("last store with a negative total")
-        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"), Row(true, "-2", "Refund", "3.00", "(6.00)", "Market", "1")}
+        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"),
+                Row(true, "-2", "Refund", "3.00", "(6.00)", "Market", "1")}
         << QStringList{"Store: Deli", "Total 2.00", "Store: Market", "Total (6.00)"};
     // No store text is special: not even one that looks like a marker.
     QTest::newRow("__INIT__ is a store like any other")
-        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "__INIT__", "1"), Row(true, "1", "Milk", "1.00", "1.00", "Deli", "1")}
+        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "__INIT__", "1"),
+                Row(true, "1", "Milk", "1.00", "1.00", "Deli", "1")}
         << QStringList{"Store: __INIT__", "Total 2.00", "Store: Deli", "Total 1.00"};
-    QTest::newRow("empty store text")
-        << Rows{Row(true, "1", "Tea", "2.00", "2.00", "", "1"), Row(true, "1", "Milk", "1.00", "1.00", "", "1")}
-        << QStringList{"Store: ", "Total 3.00"};
-    QTest::newRow("thousands in the total")
-        << Rows{Row(true, "1", "Bike", "999.99", "999.99", "Cycles", "1"), Row(true, "1", "Lock", "234.51", "234.51", "Cycles", "1")}
-        << QStringList{"Store: Cycles", "Total 1,234.50"};
+    QTest::newRow("empty store text") << Rows{Row(true, "1", "Tea", "2.00", "2.00", "", "1"),
+                                              Row(true, "1", "Milk", "1.00", "1.00", "", "1")}
+                                      << QStringList{"Store: ", "Total 3.00"};
+    QTest::newRow("thousands in the total") << Rows{Row(true, "1", "Bike", "999.99", "999.99", "Cycles", "1"),
+                                                    Row(true, "1", "Lock", "234.51", "234.51", "Cycles", "1")}
+                                            << QStringList{"Store: Cycles", "Total 1,234.50"};
 }
 
 void TestReportText::grouping()
@@ -164,37 +183,40 @@ void TestReportText::itemLine_data()
     QTest::addColumn<QString>("itemLine");
     QTest::addColumn<QString>("notesLine");
 
-    QTest::newRow("plain")
-        << Row(true, "2", "Milk", "1.25", "2.50", "Market", "3", "low fat")
-        << "      Qty Item    Price Amount Store    Aisle" << " ____   2 Milk     1.25   2.50 Market   3  "
-        << "          low fat ";
+    QTest::newRow("plain") << Row(true, "2", "Milk", "1.25", "2.50", "Market", "3", "low fat")
+                           << "      Qty Item    Price Amount Store    Aisle"
+                           << " ____   2 Milk     1.25   2.50 Market   3  "
+                           << "          low fat ";
     // An unreadable quantity prints as 1, but its characters still set the width.
-    QTest::newRow("non-numeric qty")
-        << Row(true, "abc", "Tea", "2.00", "0.00", "Deli", "1")
-        << "        Qty Item   Price Amount Store  Aisle" << " ____     1 Tea     2.00   0.00 Deli   1  " << "           ";
-    QTest::newRow("hexadecimal qty")
-        << Row(true, "0x10", "Eggs", "0.25", "4.00", "Farm", "12")
-        << "         Qty Item    Price Amount Store  Aisle" << " ____     16 Eggs     0.25   4.00 Farm   12  "
-        << "           ";
+    QTest::newRow("non-numeric qty") << Row(true, "abc", "Tea", "2.00", "0.00", "Deli", "1")
+                                     << "        Qty Item   Price Amount Store  Aisle"
+                                     << " ____     1 Tea     2.00   0.00 Deli   1  "
+                                     << "           ";
+    QTest::newRow("hexadecimal qty") << Row(true, "0x10", "Eggs", "0.25", "4.00", "Farm", "12")
+                                     << "         Qty Item    Price Amount Store  Aisle"
+                                     << " ____     16 Eggs     0.25   4.00 Farm   12  "
+                                     << "           ";
     // The money text's eight characters set the width; the line shows a plain number.
     QTest::newRow("price with thousands separator")
         << Row(true, "1", "Bike", "1,234.50", "1,234.50", "Cycles", "A")
         << "      Qty Item        Price     Amount Store    Aisle"
-        << " ____   1 Bike      1234.50    1234.50 Cycles   A  " << "           ";
-    QTest::newRow("negative amount")
-        << Row(true, "-2", "Refund", "3.00", "(6.00)", "Deli", "1")
-        << "       Qty Item      Price   Amount Store  Aisle" << " ____   -2 Refund     3.00    -6.00 Deli   1  "
+        << " ____   1 Bike      1234.50    1234.50 Cycles   A  "
         << "           ";
+    QTest::newRow("negative amount") << Row(true, "-2", "Refund", "3.00", "(6.00)", "Deli", "1")
+                                     << "       Qty Item      Price   Amount Store  Aisle"
+                                     << " ____   -2 Refund     3.00    -6.00 Deli   1  "
+                                     << "           ";
     // Notes widen nothing; headings wider than their column are written whole.
     QTest::newRow("long notes, short cells")
         << Row(true, "1", "X", "0.00", "0.00", "S", "", "a note longer than every column")
-        << "      Qty Item  Price Amount Store Aisle" << " ____   1 X     0.00   0.00 S     "
+        << "      Qty Item  Price Amount Store Aisle"
+        << " ____   1 X     0.00   0.00 S     "
         << "          a note longer than every column ";
     // Widths count characters, not the bytes of their UTF-8 text.
-    QTest::newRow("accented texts")
-        << Row(true, "1", "Café", "3.00", "3.00", "Bäckerei", "Süß", "für Anna")
-        << "      Qty Item    Price Amount Store      Aisle" << " ____   1 Café     3.00   3.00 Bäckerei   Süß  "
-        << "          für Anna ";
+    QTest::newRow("accented texts") << Row(true, "1", "Café", "3.00", "3.00", "Bäckerei", "Süß", "für Anna")
+                                    << "      Qty Item    Price Amount Store      Aisle"
+                                    << " ____   1 Café     3.00   3.00 Bäckerei   Süß  "
+                                    << "          für Anna ";
 }
 
 void TestReportText::itemLine()
@@ -235,6 +257,34 @@ void TestReportText::otherSeparators()
     QCOMPARE(lines[5], QStringLiteral(" ____   1 Rad          1234.50    1234.50 Zweirad   1  "));
     QCOMPARE(lines[8], QStringLiteral(" ____   2 Schloss        10.25      20.50 Zweirad   1  "));
     QCOMPARE(lines[11], QStringLiteral("           Total spent in this store:          1.255,00"));
+}
+
+void TestReportText::longCellWidensNoFurtherThanTheCap()
+{
+    // One huge description among many ordinary rows: it is written whole, but the other
+    // lines are padded only as far as a cell at the cap would pad them, so the report
+    // stays about as large as the list.
+    const std::string huge(100000, 'x');
+    const std::string atCap(kReportColumnCap, 'y');
+    Rows rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back(Row(true, "1", "Tea", "2.00", "2.00", "Deli", "1"));
+    Rows capped = rows;
+    rows.push_back(Row(true, "1", huge.c_str(), "2.00", "2.00", "Deli", "1"));
+    capped.push_back(Row(true, "1", atCap.c_str(), "2.00", "2.00", "Deli", "1"));
+
+    const ReportText r = Build(rows);
+    const QStringList lines = Lines(r);
+    const QStringList cappedLines = Lines(Build(capped));
+    QCOMPARE(lines.size(), cappedLines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(QLatin1Char('x')) || cappedLines[i].contains(QLatin1Char('y')))
+            continue;
+        QCOMPARE(lines[i], cappedLines[i]);
+    }
+    QVERIFY(r.text.size() < huge.size() + 200 * 3 * (kReportColumnCap + 64));
+    // The huge cell's own line: the whole text, then one blank, then the price field.
+    QVERIFY(r.text.find(" ____   1 " + huge + "    2.00   2.00 Deli   1  \n") != std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(TestReportText)

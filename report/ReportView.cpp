@@ -1,0 +1,268 @@
+#include "report/ReportView.h"
+
+#include "report/ReportText.h"
+
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QPlainTextDocumentLayout>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The headings and totals of the report in the view: stretches of document positions, in
+// order, and their two formats. Shared with the document's layout, which may outlive the
+// view's members while both are torn down.
+struct ReportStyles {
+    struct Stretch {
+        int begin = 0;
+        int end = 0; // exclusive
+        bool heading = false;
+    };
+    std::vector<Stretch> stretches;
+    QTextCharFormat heading;
+    QTextCharFormat total;
+
+    QList<QTextLayout::FormatRange> within(int begin, int end) const
+    {
+        QList<QTextLayout::FormatRange> out;
+        auto it = std::lower_bound(stretches.begin(), stretches.end(), begin,
+                                   [](const Stretch& s, int pos) { return s.end <= pos; });
+        for (; it != stretches.end() && it->begin < end; ++it) {
+            const int from = std::max(it->begin, begin);
+            const int to = std::min(it->end, end);
+            if (to > from)
+                out.push_back({from - begin, to - from, it->heading ? heading : total});
+        }
+        return out;
+    }
+
+    // The user changed the text at `from`: `removed` characters went, `added` came.
+    void follow(int from, int removed, int added)
+    {
+        // Format changes come as the same number of characters removed and added; nothing
+        // moves then (nor when typed text replaces as many characters).
+        if (removed == added)
+            return;
+        const int delta = added - removed;
+        auto map = [&](int pos, bool isEnd) {
+            if (pos < from || (isEnd && pos == from))
+                return pos;
+            if (pos >= from + removed)
+                return pos + delta;
+            return isEnd ? from : from + added;
+        };
+        std::vector<Stretch> kept;
+        kept.reserve(stretches.size());
+        for (const Stretch& s : stretches) {
+            // Text typed at the start of a stretch takes its style, as typed text takes the
+            // style of the character before it.
+            const int begin = s.begin == from ? s.begin : map(s.begin, false);
+            const int end = map(s.end, true);
+            if (end > begin)
+                kept.push_back({begin, end, s.heading});
+        }
+        stretches = std::move(kept);
+    }
+};
+
+namespace {
+
+constexpr int kStyled = 1; // a block's user state once its layout has the styles
+
+// Gives each block its styles just before it is laid out or drawn.
+class ReportLayout final : public QPlainTextDocumentLayout {
+public:
+    ReportLayout(QTextDocument* doc, std::shared_ptr<const ReportStyles> styles)
+        : QPlainTextDocumentLayout(doc), styles_(std::move(styles))
+    {
+    }
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override
+    {
+        if (block.isValid() && block.userState() != kStyled) {
+            QTextBlock b = block;
+            b.setUserState(kStyled);
+            b.layout()->setFormats(styles_->within(b.position(), b.position() + b.length()));
+            // New formats mark the block changed; settle that here (the block is laid out
+            // anew), so that it is not reported along with the user's next edit.
+            document()->markContentsDirty(b.position(), b.length());
+        }
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+private:
+    std::shared_ptr<const ReportStyles> styles_;
+};
+
+} // namespace
+
+ReportView::ReportView(QWidget* parent) : QPlainTextEdit(parent), styles_(std::make_shared<ReportStyles>())
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+ReportView::~ReportView() = default;
+
+QList<QTextLayout::FormatRange> ReportView::styledRanges(const QTextBlock& block) const
+{
+    return styles_->within(block.position(), block.position() + block.length());
+}
+
+QTextCharFormat ReportView::shownFormat(int position) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(position + 1);
+    QTextCharFormat format = cursor.charFormat();
+    for (const QTextLayout::FormatRange& r : styles_->within(position, position + 1))
+        format.merge(r.format);
+    return format;
+}
+
+bool ReportView::event(QEvent* event)
+{
+    // Ctrl+A belongs to the Items menu's Select All on both pages; left unclaimed here it
+    // reaches the window's shortcut.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        event->ignore();
+        return false;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ReportView::setReport(const ReportText& report)
+{
+    // The text goes into a document of its own in one piece, before any layout is attached;
+    // only then does the view take it, and it lays out no more than the lines on screen.
+    auto* doc = new QTextDocument(this);
+    doc->setDefaultFont(font());
+    doc->setUndoRedoEnabled(false);
+
+    // Every kLinesPerBlock-th line break (and the last one) ends a block; the others become
+    // line separators. Both are one character, so positions match the text's.
+    const std::string& text = report.text;
+    QString chars = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const auto totalLines = static_cast<int>(chars.count(QLatin1Char('\n')));
+    std::vector<int> blockEnds; // the line number that ends each block, counted from 1
+    blockEnds.reserve(static_cast<std::size_t>(totalLines / kLinesPerBlock) + 2);
+    int lines = 0;
+    QChar* c = chars.data();
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (c[i] != QLatin1Char('\n'))
+            continue;
+        ++lines;
+        if (lines % kLinesPerBlock != 0 && lines != totalLines)
+            c[i] = QChar::LineSeparator;
+        else
+            blockEnds.push_back(lines);
+    }
+    doc->setPlainText(chars);
+    chars.clear();
+
+    // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
+    // (at the printer's resolution) shows them just as much larger.
+    auto styles = std::make_shared<ReportStyles>();
+    QFont headingFont;
+    headingFont.setBold(true);
+    const qreal dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    const qreal basePoints =
+        font().pointSizeF() > 0 ? font().pointSizeF() : QFontInfo(font()).pixelSize() * 72.0 / dpi;
+    headingFont.setPointSizeF(basePoints + 8 * 72.0 / dpi);
+    styles->heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    styles->total.setFontWeight(QFont::Bold);
+    // Byte offsets become character positions (UTF-16 units: two beyond the BMP).
+    styles->stretches.reserve(report.spans.size());
+    std::size_t byte = 0;
+    int pos = 0;
+    auto advance = [&](std::size_t to) {
+        for (; byte < to; ++byte) {
+            const auto u = static_cast<unsigned char>(text[byte]);
+            if ((u & 0xC0) != 0x80)
+                pos += u >= 0xF0 ? 2 : 1;
+        }
+        return pos;
+    };
+    for (const ReportSpan& span : report.spans) {
+        const int begin = advance(span.begin);
+        const int end = advance(span.end);
+        styles->stretches.push_back({begin, end, span.kind == ReportSpan::Kind::StoreHeading});
+    }
+    styles_ = styles;
+    doc->setDocumentLayout(new ReportLayout(doc, styles));
+    doc->setUndoRedoEnabled(true);
+    // The styles follow what the user types.
+    connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
+        styles_->follow(from, removed, added);
+        // The changed blocks get their styles again before they are next drawn.
+        for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= from + added; b = b.next())
+            b.setUserState(-1);
+    });
+
+    // The view deletes a document of its own when it takes another; the ones made here
+    // belong to the view and go when they are replaced.
+    QTextDocument* old = document();
+    const bool oldIsOurs = old->parent() == this;
+    setDocument(doc);
+    if (oldIsOurs)
+        delete old;
+
+    // Each block's true number of lines, so that the scroll bar spans the whole report
+    // before any of it is laid out (the text after the last line break is one line).
+    std::size_t b = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++b) {
+        const int count = b < blockEnds.size() ? blockEnds[b] - (b > 0 ? blockEnds[b - 1] : 0) : 1;
+        if (block.lineCount() != count)
+            block.setLineCount(count);
+    }
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
+
+    // The caret at the very start, and the view showing the top left of the report.
+    setTextCursor(QTextCursor(doc));
+    setCurrentCharFormat(QTextCharFormat());
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void ReportView::resizeEvent(QResizeEvent* event)
+{
+    // A new width makes the view forget every block's layout, and with it the line counts.
+    QPlainTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        countLines();
+}
+
+void ReportView::countLines()
+{
+    QTextDocument* doc = document();
+    bool changed = false;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible() || (block.layout() && block.layout()->lineCount() > 0))
+            continue;
+        const int lines = static_cast<int>(block.text().count(QChar::LineSeparator)) + 1;
+        if (block.lineCount() != lines) {
+            block.setLineCount(lines);
+            changed = true;
+        }
+    }
+    if (changed) {
+        QAbstractTextDocumentLayout* layout = doc->documentLayout();
+        emit layout->documentSizeChanged(layout->documentSize());
+    }
+}
