@@ -4,6 +4,7 @@
 #include "ItemsGui.h"
 
 #include "listfile/ListFile.h"
+#include "report/ReportView.h"
 #include "platform/Beep.h"
 
 #include <QDir>
