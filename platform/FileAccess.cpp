@@ -103,37 +103,32 @@ FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string
     if (st.st_size > maxBytes)
         return {FileRead::TooLarge, {}, static_cast<std::int64_t>(st.st_size), {}};
 
-    // One buffer of the file's size; a file that grows while it is read is read on, up to
-    // the bound, and one that shrinks ends where it ends.
+    // One buffer of the file's size. A file that grows while it is read is read on through
+    // a small chunk, up to the bound, so that the usual unchanged file needs no second,
+    // larger buffer just to find its end; one that shrinks ends where it ends.
     std::size_t used = 0;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     for (;;) {
-        if (used == bytes.size()) {
-            if (static_cast<std::int64_t>(used) >= maxBytes) {
-                char probe = 0;
-                const ssize_t more = ::read(fd, &probe, 1);
-                if (more > 0) {
+        ssize_t n = 0;
+        if (used < bytes.size()) {
+            n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n > 0)
+                used += static_cast<std::size_t>(n);
+        } else {
+            char chunk[65536];
+            n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                if (static_cast<std::int64_t>(used) + n > maxBytes) {
                     bytes.clear();
                     bytes.shrink_to_fit();
-                    return {FileRead::TooLarge, {}, static_cast<std::int64_t>(used) + 1, {}};
+                    return {FileRead::TooLarge, {}, static_cast<std::int64_t>(used) + n, {}};
                 }
-                if (more == 0)
-                    break;
-                if (errno == EINTR)
-                    continue;
-                const int error = errno;
-                bytes.clear();
-                return failed(FileRead::Failed, error);
+                bytes.append(chunk, static_cast<std::size_t>(n));
+                used = bytes.size();
             }
-            const std::size_t room = std::min<std::size_t>(std::max<std::size_t>(used / 2, 65536),
-                                                           static_cast<std::size_t>(maxBytes) - used);
-            bytes.resize(used + room);
         }
-        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n > 0) {
-            used += static_cast<std::size_t>(n);
+        if (n > 0)
             continue;
-        }
         if (n == 0)
             break;
         if (errno == EINTR)
