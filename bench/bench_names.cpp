@@ -1,6 +1,7 @@
 // Store and aisle name lists: loading a name file of many distinct names in shuffled order,
 // and the reader adding the stores of a list with many distinct stores, beside adding the
 // same names one at a time into the sorted list.
+#include "BenchMain.h"
 #include "listfile/NameList.h"
 #include "platform/Locale.h"
 
@@ -79,14 +80,4 @@ BENCHMARK(BM_AddOneByOne)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWith<QCoreApplication>(argc, argv); }

@@ -22,18 +22,7 @@ namespace {
 
 QString g_home;
 
-void cleanFolder()
-{
-    QDir::setCurrent(g_home);
-    QDir here(g_home);
-    for (const QString& name : here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
-        const QFileInfo info(here.filePath(name));
-        if (info.isDir() && !info.isSymLink())
-            QDir(info.filePath()).removeRecursively();
-        else
-            here.remove(name);
-    }
-}
+void cleanFolder() { emptyFolder(g_home); }
 
 ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "",
             const char* aisle = "", const char* notes = "")

@@ -32,21 +32,7 @@ namespace {
 
 QString g_home;
 
-void cleanFolder()
-{
-    QDir::setCurrent(g_home);
-    QDir here(g_home);
-    for (const QString& name :
-         here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
-        const QFileInfo info(here.filePath(name));
-        if (info.isDir() && !info.isSymLink()) {
-            QFile::setPermissions(info.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QDir(info.filePath()).removeRecursively();
-        } else {
-            here.remove(name);
-        }
-    }
-}
+void cleanFolder() { emptyFolder(g_home); }
 
 ItemRow row(const char* item, const char* store = "Corner")
 {

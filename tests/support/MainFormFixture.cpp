@@ -6,7 +6,9 @@
 #include "platform/Idle.h"
 #include "platform/Locale.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 void resetProgramState()
@@ -53,3 +55,19 @@ QByteArray MainFormFixture::readFile(const QString& name)
 }
 
 void MainFormFixture::idle() { form->Idle()->runNow(); }
+
+void emptyFolder(const QString& folder)
+{
+    QDir::setCurrent(folder);
+    QDir here(folder);
+    for (const QString& name :
+         here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
+        const QFileInfo info(here.filePath(name));
+        if (info.isDir() && !info.isSymLink()) {
+            QFile::setPermissions(info.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QDir(info.filePath()).removeRecursively();
+        } else {
+            here.remove(name);
+        }
+    }
+}

@@ -29,3 +29,7 @@ struct MainFormFixture {
 
 // Puts every program-wide value back to its start-up state.
 void resetProgramState();
+
+// Makes `folder` the working directory again and removes everything in it, folders that a
+// test made read-only included.
+void emptyFolder(const QString& folder);

@@ -1,0 +1,28 @@
+#pragma once
+// main() of the benchmarks: an application object of the kind they need, a fixed locale
+// (so that every run formats money alike), then the registered benchmarks.
+
+#include "platform/Locale.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QLocale>
+
+#include <functional>
+
+template <class App>
+int runBenchmarksWith(int argc, char** argv, const std::function<void()>& cleanup = {})
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (cleanup)
+        cleanup();
+    return 0;
+}
