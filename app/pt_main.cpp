@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -193,6 +194,7 @@ void TMainForm::CreateControls()
     btnStoreSort = new QPushButton(QStringLiteral("View Shopping Order"), pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
+    connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
     // Placed again whenever the data panel changes size or direction.
     platform::EventFilter::install(pnlData, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutDirectionChange)
@@ -215,6 +217,25 @@ void TMainForm::CreateControls()
     connect(StatusTimer, &QTimer::timeout, this, &TMainForm::StatusTimerTimer);
 }
 
+int TMainForm::AmountBoxWidthFor(const QString& text) const
+{
+    // As a line edit sizes itself, for this text instead of a fixed number of characters:
+    // its inner margin of 2 on each side, one more for the cursor, then the frame.
+    const QMargins margins = edtAmtSpent->textMargins();
+    const QMargins contents = edtAmtSpent->contentsMargins();
+    const int inner = edtAmtSpent->fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() +
+                      margins.right() + contents.left() + contents.right();
+    QStyleOptionFrame option;
+    option.initFrom(edtAmtSpent);
+    option.lineWidth =
+        edtAmtSpent->hasFrame() ? edtAmtSpent->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edtAmtSpent)
+                                : 0;
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    return edtAmtSpent->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edtAmtSpent->height()), edtAmtSpent)
+        .width();
+}
+
 void TMainForm::PlaceTabRowControls()
 {
     if (!pnlAmtSpent || !btnStoreSort)
@@ -228,7 +249,8 @@ void TMainForm::PlaceTabRowControls()
     const int blanks = lblAmtSpent->fontMetrics().horizontalAdvance(QStringLiteral("   "));
     lblAmtSpent->setContentsMargins(dir == Qt::RightToLeft ? blanks : 0, 0, 0, 0);
     const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
-    const QSize box(65, 19);
+    // The box widens when the amount would not fit: a sum cut short reads as another sum.
+    const QSize box(std::max(65, AmountBoxWidthFor(edtAmtSpent->text())), 19);
     const QSize panel(labelWidth + box.width() + 6, 22);
     const QSize button(std::max(118, btnStoreSort->sizeHint().width()), std::max(22, btnStoreSort->sizeHint().height()));
     // The designed places (panel at 258, button 6 pixels after it), moved on when the
@@ -251,6 +273,9 @@ void TMainForm::PlaceTabRowControls()
     // The window is never narrower than the tab row needs.
     const int rowWidth = x + panel.width() + gap + button.width() + gap;
     setMinimumWidth(std::max(550, rowWidth));
+    // A wider amount box can make the row outgrow the window as it is.
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void TMainForm::CreateActions()
