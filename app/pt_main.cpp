@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 bool FirstActivation = true;
 int SortColumn = -1;
@@ -219,21 +222,22 @@ void TMainForm::CreateControls()
 
 int TMainForm::AmountBoxWidthFor(const QString& text) const
 {
-    // As a line edit sizes itself, for this text instead of a fixed number of characters:
-    // its inner margin of 2 on each side, one more for the cursor, then the frame.
-    const QMargins margins = edtAmtSpent->textMargins();
-    const QMargins contents = edtAmtSpent->contentsMargins();
-    const int inner = edtAmtSpent->fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() +
-                      margins.right() + contents.left() + contents.right();
+    // What a line edit needs to show the text without scrolling it: the text and one
+    // pixel, its inner margin of 2 on each side and the text margins, plus what the
+    // style's frame takes from a box of the designed size.
+    const QStyle* style = edtAmtSpent->style();
     QStyleOptionFrame option;
     option.initFrom(edtAmtSpent);
+    option.rect = QRect(0, 0, 65, 19);
     option.lineWidth =
-        edtAmtSpent->hasFrame() ? edtAmtSpent->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edtAmtSpent)
-                                : 0;
+        edtAmtSpent->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edtAmtSpent) : 0;
     option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
-    return edtAmtSpent->style()
-        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edtAmtSpent->height()), edtAmtSpent)
-        .width();
+    const int frame = option.rect.width() -
+                      style->subElementRect(QStyle::SE_LineEditContents, &option, edtAmtSpent).width();
+    const QMargins margins = edtAmtSpent->textMargins();
+    const int textWidth =
+        static_cast<int>(std::ceil(QFontMetricsF(edtAmtSpent->font()).horizontalAdvance(text)));
+    return textWidth + 1 + 2 * 2 + margins.left() + margins.right() + frame;
 }
 
 void TMainForm::PlaceTabRowControls()
