@@ -40,6 +40,8 @@ QMenu* topMenu(TMainForm& form, const QString& title)
 
 void cleanFolder()
 {
+    if (!InOwnTestFolder())
+        return;
     QDir here(QDir::currentPath());
     for (const QString& name : here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
         QFileInfo(here.filePath(name)).isDir() ? (void)QDir(here.filePath(name)).removeRecursively()
@@ -50,6 +52,10 @@ void cleanFolder()
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+    }
     void init() { cleanFolder(); }
     void cleanup() { QApplication::setLayoutDirection(Qt::LeftToRight); }
 

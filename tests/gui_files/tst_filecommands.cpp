@@ -24,6 +24,8 @@ QString g_home;
 
 void cleanFolder()
 {
+    if (g_home.isEmpty())
+        return; // not in the test's own folder: touch nothing
     QDir::setCurrent(g_home);
     QDir here(g_home);
     for (const QString& name : here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
@@ -78,7 +80,11 @@ QString abs(const QString& name) { return QDir::current().absoluteFilePath(name)
 class TestFileCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_home = QDir::currentPath(); }
+    void initTestCase()
+    {
+        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+        g_home = QDir::currentPath();
+    }
     void init() { cleanFolder(); }
     void cleanupTestCase() { cleanFolder(); }
 

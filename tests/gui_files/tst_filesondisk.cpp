@@ -34,6 +34,8 @@ QString g_home;
 
 void cleanFolder()
 {
+    if (g_home.isEmpty())
+        return; // not in the test's own folder: touch nothing
     QDir::setCurrent(g_home);
     QDir here(g_home);
     for (const QString& name :
@@ -181,7 +183,11 @@ bool makeSparse(const QString& name, qint64 size)
 class TestFilesOnDisk : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_home = QDir::currentPath(); }
+    void initTestCase()
+    {
+        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+        g_home = QDir::currentPath();
+    }
     void init() { cleanFolder(); }
     void cleanupTestCase() { cleanFolder(); }
 

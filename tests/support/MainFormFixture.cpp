@@ -6,7 +6,9 @@
 #include "platform/Idle.h"
 #include "platform/Locale.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 void resetProgramState()
@@ -53,3 +55,8 @@ QByteArray MainFormFixture::readFile(const QString& name)
 }
 
 void MainFormFixture::idle() { form->Idle()->runNow(); }
+
+bool InOwnTestFolder()
+{
+    return QFileInfo(QDir::currentPath()).dir().dirName() == QLatin1String("testdirs");
+}

@@ -29,3 +29,8 @@ struct MainFormFixture {
 
 // Puts every program-wide value back to its start-up state.
 void resetProgramState();
+
+// True when the working directory is the one CTest's runner made afresh for this test
+// program. Tests that empty their working directory check it first, so that running
+// their program by hand from the build folder cannot wipe the build.
+bool InOwnTestFolder();
