@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,11 +25,14 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 bool FirstActivation = true;
 int SortColumn = -1;
@@ -193,6 +197,7 @@ void TMainForm::CreateControls()
     btnStoreSort = new QPushButton(QStringLiteral("View Shopping Order"), pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
+    connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
     // Placed again whenever the data panel changes size or direction.
     platform::EventFilter::install(pnlData, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutDirectionChange)
@@ -215,6 +220,26 @@ void TMainForm::CreateControls()
     connect(StatusTimer, &QTimer::timeout, this, &TMainForm::StatusTimerTimer);
 }
 
+int TMainForm::AmountBoxWidthFor(const QString& text) const
+{
+    // What a line edit needs to show the text without scrolling it: the text and one
+    // pixel, its inner margin of 2 on each side and the text margins, plus what the
+    // style's frame takes from a box of the designed size.
+    const QStyle* style = edtAmtSpent->style();
+    QStyleOptionFrame option;
+    option.initFrom(edtAmtSpent);
+    option.rect = QRect(0, 0, 65, 19);
+    option.lineWidth =
+        edtAmtSpent->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edtAmtSpent) : 0;
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    const int frame = option.rect.width() -
+                      style->subElementRect(QStyle::SE_LineEditContents, &option, edtAmtSpent).width();
+    const QMargins margins = edtAmtSpent->textMargins();
+    const int textWidth =
+        static_cast<int>(std::ceil(QFontMetricsF(edtAmtSpent->font()).horizontalAdvance(text)));
+    return textWidth + 1 + 2 * 2 + margins.left() + margins.right() + frame;
+}
+
 void TMainForm::PlaceTabRowControls()
 {
     if (!pnlAmtSpent || !btnStoreSort)
@@ -228,7 +253,8 @@ void TMainForm::PlaceTabRowControls()
     const int blanks = lblAmtSpent->fontMetrics().horizontalAdvance(QStringLiteral("   "));
     lblAmtSpent->setContentsMargins(dir == Qt::RightToLeft ? blanks : 0, 0, 0, 0);
     const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
-    const QSize box(65, 19);
+    // The box widens when the amount would not fit: a sum cut short reads as another sum.
+    const QSize box(std::max(65, AmountBoxWidthFor(edtAmtSpent->text())), 19);
     const QSize panel(labelWidth + box.width() + 6, 22);
     const QSize button(std::max(118, btnStoreSort->sizeHint().width()), std::max(22, btnStoreSort->sizeHint().height()));
     // The designed places (panel at 258, button 6 pixels after it), moved on when the
@@ -251,6 +277,9 @@ void TMainForm::PlaceTabRowControls()
     // The window is never narrower than the tab row needs.
     const int rowWidth = x + panel.width() + gap + button.width() + gap;
     setMinimumWidth(std::max(550, rowWidth));
+    // A wider amount box can make the row outgrow the window as it is.
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void TMainForm::CreateActions()

@@ -206,6 +206,8 @@ private:
     // Places the amount spent and the shopping-order button on the tab row, beside the
     // tabs in either layout direction, and keeps the window wide enough for the row.
     void PlaceTabRowControls();
+    // The width the amount box needs to show `text` whole.
+    int AmountBoxWidthFor(const QString& text) const;
 
     platform::Dialogs& dialogs_;
     platform::IdleEvent* idle_ = nullptr;

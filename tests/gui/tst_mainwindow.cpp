@@ -40,16 +40,18 @@ QMenu* topMenu(TMainForm& form, const QString& title)
 
 void cleanFolder()
 {
-    QDir here(QDir::currentPath());
-    for (const QString& name : here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        QFileInfo(here.filePath(name)).isDir() ? (void)QDir(here.filePath(name)).removeRecursively()
-                                                : (void)here.remove(name);
+    if (InOwnTestFolder())
+        emptyFolder(QDir::currentPath());
 }
 } // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+    }
     void init() { cleanFolder(); }
     void cleanup() { QApplication::setLayoutDirection(Qt::LeftToRight); }
 
@@ -299,6 +301,72 @@ private slots:
         QVERIFY(!w.lblAmtSpent->geometry().intersects(w.edtAmtSpent->geometry()));
         // The label reads towards the box in either direction.
         QCOMPARE(w.lblAmtSpent->x() < w.edtAmtSpent->x(), !rightToLeft);
+    }
+
+    // A large amount spent is shown whole: a box that showed "49,338.17" for 149,338.17
+    // would tell the user a wrong sum. The box keeps its designed size while the amount
+    // fits, and the tab row stays whole and apart in both directions.
+    void amountSpentShownWhole_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<QString>("price");
+        for (const bool rtl : {false, true}) {
+            const char* dir = rtl ? "right to left, " : "left to right, ";
+            for (const char* price : {"1.25", "149,338.17", "1,501,743.56", "987,654,321,012.34"})
+                QTest::newRow((QByteArray(dir) + price).constData()) << rtl << QString::fromLatin1(price);
+        }
+    }
+    void amountSpentShownWhole()
+    {
+        QFETCH(bool, rightToLeft);
+        QFETCH(QString, price);
+        QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        w.resize(w.minimumWidth(), w.minimumHeight());
+        ItemRow r;
+        r.Checked = true;
+        r.cell(CellQty) = "1";
+        r.cell(CellItem) = "Piano";
+        r.cell(CellPrice) = price.toStdString();
+        r.cell(CellAmount) = r.cell(CellPrice);
+        w.Items->setRows({r});
+        w.RefreshPending = true;
+        f.idle();
+        QTest::qWait(0);
+
+        QLineEdit* box = w.edtAmtSpent;
+        QCOMPARE(box->text(), price);
+        // Every character is in view: the left end of the box lies before the first one,
+        // the right end after the last.
+        const QRect inside = box->contentsRect();
+        QCOMPARE(box->cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())), 0);
+        QCOMPARE(box->cursorPositionAt(QPoint(inside.right() - 1, inside.center().y())),
+                 static_cast<int>(price.size()));
+        if (price == QLatin1String("1.25"))
+            QCOMPARE(box->size(), QSize(65, 19));
+        QCOMPARE(box->height(), 19);
+
+        const QRect area = w.pnlData->rect();
+        const QRect panel = w.pnlAmtSpent->geometry();
+        const QRect button = w.btnStoreSort->geometry();
+        QVERIFY(w.width() >= w.minimumWidth());
+        QVERIFY(area.contains(panel));
+        QVERIFY(area.contains(button));
+        QVERIFY(!panel.intersects(button));
+        QVERIFY(w.pnlAmtSpent->rect().contains(box->geometry()));
+        QVERIFY(!w.lblAmtSpent->geometry().intersects(box->geometry()));
+        const QTabBar* bar = w.PageControl->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab(bar->mapTo(w.pnlData, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+            QVERIFY(!tab.intersects(panel));
+        }
+
+        // Back to a small amount: the box returns to its designed size.
+        w.Items->setRows({});
+        w.RefreshPending = true;
+        f.idle();
+        QCOMPARE(box->size(), QSize(65, 19));
     }
 
     void mainMenu()

@@ -22,7 +22,11 @@ namespace {
 
 QString g_home;
 
-void cleanFolder() { emptyFolder(g_home); }
+void cleanFolder()
+{
+    if (!g_home.isEmpty()) // only in the test's own folder
+        emptyFolder(g_home);
+}
 
 ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "",
             const char* aisle = "", const char* notes = "")
@@ -67,7 +71,11 @@ QString abs(const QString& name) { return QDir::current().absoluteFilePath(name)
 class TestFileCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_home = QDir::currentPath(); }
+    void initTestCase()
+    {
+        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+        g_home = QDir::currentPath();
+    }
     void init() { cleanFolder(); }
     void cleanupTestCase() { cleanFolder(); }
 

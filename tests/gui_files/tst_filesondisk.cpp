@@ -32,7 +32,11 @@ namespace {
 
 QString g_home;
 
-void cleanFolder() { emptyFolder(g_home); }
+void cleanFolder()
+{
+    if (!g_home.isEmpty()) // only in the test's own folder
+        emptyFolder(g_home);
+}
 
 ItemRow row(const char* item, const char* store = "Corner")
 {
@@ -167,7 +171,11 @@ bool makeSparse(const QString& name, qint64 size)
 class TestFilesOnDisk : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_home = QDir::currentPath(); }
+    void initTestCase()
+    {
+        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+        g_home = QDir::currentPath();
+    }
     void init() { cleanFolder(); }
     void cleanupTestCase() { cleanFolder(); }
 

@@ -71,3 +71,8 @@ void emptyFolder(const QString& folder)
         }
     }
 }
+
+bool InOwnTestFolder()
+{
+    return QFileInfo(QDir::currentPath()).dir().dirName() == QLatin1String("testdirs");
+}

@@ -33,3 +33,8 @@ void resetProgramState();
 // Makes `folder` the working directory again and removes everything in it, folders that a
 // test made read-only included.
 void emptyFolder(const QString& folder);
+
+// True when the working directory is the one CTest's runner made afresh for this test
+// program. Tests that empty their working directory check it first, so that running
+// their program by hand from the build folder cannot wipe the build.
+bool InOwnTestFolder();
