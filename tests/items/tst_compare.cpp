@@ -155,6 +155,31 @@ private slots:
         QCOMPARE(model.row(2).cell(CellPrice), "1,250.00");
     }
 
+    // Row k of the result is row order[k] of before, whatever cycles the order is made of;
+    // a persistent index follows its row.
+    void reorderPlacesEveryRow_data()
+    {
+        QTest::addColumn<std::vector<int>>("order");
+        QTest::newRow("unchanged") << std::vector<int>{0, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("one swap") << std::vector<int>{0, 1, 5, 3, 4, 2, 6};
+        QTest::newRow("a 3-cycle and a 2-cycle") << std::vector<int>{2, 0, 1, 4, 3, 5, 6};
+        QTest::newRow("reversed") << std::vector<int>{6, 5, 4, 3, 2, 1, 0};
+        QTest::newRow("rotated") << std::vector<int>{1, 2, 3, 4, 5, 6, 0};
+    }
+    void reorderPlacesEveryRow()
+    {
+        QFETCH(std::vector<int>, order);
+        ItemModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const std::vector<ItemRow> before = sample();
+        model.setRows(before);
+        const QPersistentModelIndex followed = model.index(2, ItemModel::ColItem);
+        model.reorder(order);
+        for (std::size_t k = 0; k < order.size(); ++k)
+            QCOMPARE(model.row(static_cast<int>(k)), before[static_cast<std::size_t>(order[k])]);
+        QCOMPARE(model.row(followed.row()), before[2]);
+    }
+
     void searchFindsFirstRowByUpperCasedStart_data()
     {
         QTest::addColumn<QString>("text");
