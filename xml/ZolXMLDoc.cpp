@@ -81,6 +81,28 @@ const char* FindOrEnd(const char* from, const char* end, char c)
     return hit ? static_cast<const char*>(hit) : end;
 }
 
+// Hands every element of the chain from `first` up to `stop`, with every subtree below
+// them, to `dispose`, without recursion: a hostile text can nest elements a million deep,
+// which recursion would overflow the stack on. Each element's children are spliced in
+// front of the rest of the chain before the element (with no children left, so its
+// destructor does not descend) is disposed of.
+template <class Dispose>
+void disposeChain(TXMLElement* first, const TXMLElement* stop, Dispose dispose)
+{
+    TXMLElement* pending = first;
+    while (pending != stop) {
+        TXMLElement* element = pending;
+        pending = element->Next;
+        if (element->Children.First != nullptr) {
+            element->Children.Last->Next = pending;
+            pending = element->Children.First;
+            element->Children.First = nullptr;
+            element->Children.Last = nullptr;
+        }
+        dispose(element);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TXChildList
@@ -102,27 +124,15 @@ TXMLElement* TXChildList::Add(TXMLElement* element)
 
 void TXChildList::Clear()
 {
-    // A hostile text can nest elements a million deep; destroying them by recursion
-    // would overflow the stack. Instead, each element's children are spliced in front
-    // of the remaining chain before the element itself is deleted (with no children
-    // left, its destructor does not descend).
-    TXMLElement* pending = First;
+    TXMLElement* first = First;
     First = nullptr;
     Last = nullptr;
-    while (pending != nullptr) {
-        TXMLElement* element = pending;
-        pending = element->Next;
-        if (element->Children.First != nullptr) {
-            element->Children.Last->Next = pending;
-            pending = element->Children.First;
-            element->Children.First = nullptr;
-            element->Children.Last = nullptr;
-        }
+    disposeChain(first, nullptr, [](TXMLElement* element) {
         if (element->InDocumentStorage)
             element->~TXMLElement();
         else
             delete element;
-    }
+    });
 }
 
 // ---------------------------------------------------------------- TAttributes
@@ -214,24 +224,16 @@ TXMLElement* TXMLMsg::NewRoot()
 
 void TXMLMsg::ReleaseChildren(TXMLElement* parent, TXMLElement* keep)
 {
-    TXMLElement* pending = parent->Children.First;
+    TXMLElement* first = parent->Children.First;
     parent->Children.First = keep;
     if (keep == nullptr)
         parent->Children.Last = nullptr;
-    // As TXChildList::Clear, without recursion; each place goes onto the released chain.
-    while (pending != keep) {
-        TXMLElement* element = pending;
-        pending = element->Next;
-        if (element->Children.First != nullptr) {
-            element->Children.Last->Next = pending;
-            pending = element->Children.First;
-            element->Children.First = nullptr;
-            element->Children.Last = nullptr;
-        }
+    // Each place goes onto the released chain, to be used again.
+    disposeChain(first, keep, [this](TXMLElement* element) {
         element->~TXMLElement();
         std::memcpy(static_cast<void*>(element), &Released, sizeof Released);
         Released = element;
-    }
+    });
 }
 
 void TXMLMsg::SetError(TXMLElement* element, const char* message)
