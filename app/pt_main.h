@@ -9,6 +9,7 @@
 #include "platform/FileAccess.h"
 #include "report/ReportText.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -119,6 +120,14 @@ public:
     TAboutForm* AboutForm = nullptr;
 
     platform::Dialogs& dialogs() const { return dialogs_; }
+
+    // Makes one of the window's commands (disabled until its subsystem connects it). Every
+    // command is made here: its first step, before any handler, is CommitCellEdit.
+    QAction* MakeAction(const char* objectName, const QString& caption, const QKeySequence& shortcut = {});
+    // Takes the text of a cell editor still open in the list as Enter would, and lets the
+    // amount spent and the report catch up with it, so that the command that follows sees
+    // the list as the user sees it. Does nothing when no editor is open.
+    void CommitCellEdit();
 
     // ---- Spine (app/) ----
     void ShowStatus(const QString& text, int displayMs);

@@ -7,6 +7,7 @@
 #include "items/ItemModel.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
+#include "platform/Idle.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -78,6 +79,17 @@ public:
     {
         if (QWidget* editor = editor_)
             emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+
+    // Ends the edit in progress storing its text, as Enter does; false when none was open.
+    bool commit()
+    {
+        QWidget* editor = editor_;
+        if (!editor)
+            return false;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
     }
 
 protected:
@@ -301,6 +313,15 @@ void TMainForm::BeginCellEdit(int row)
 
 void TMainForm::CancelCellEdit() { itemDelegate_->cancel(); }
 
+void TMainForm::CommitCellEdit()
+{
+    if (!itemDelegate_ || !itemDelegate_->commit())
+        return;
+    // After Enter the idle moment would come before the next command: it comes now.
+    if (RefreshPending)
+        idle_->runNow();
+}
+
 bool TMainForm::CellEditInProgress() const { return itemDelegate_->editing(); }
 
 void TMainForm::ListEdited(int row, int column, const QString& text)
@@ -359,6 +380,8 @@ bool TMainForm::ListKeyPress(int ch)
 
 void TMainForm::ListColumnClick(int column)
 {
+    // The header takes no focus, so an open editor is still open: its text sorts too.
+    CommitCellEdit();
     ShopOrderSorted = false;
     if (column == SortColumn) {
         SortAscending = !SortAscending;

@@ -63,6 +63,8 @@ void TMainForm::btnStoreSortClick()
 
 void TMainForm::PageControlChange(int)
 {
+    // Hiding the item page usually ends a cell edit through the focus; here it surely does.
+    CommitCellEdit();
     if (PageControl->currentWidget() != tsReport)
         return;
     ShowPendingReport();
