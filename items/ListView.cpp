@@ -3,6 +3,7 @@
 
 #include "app/pt_main.h"
 
+#include "items/CellTextValidator.h"
 #include "items/Compare.h"
 #include "items/ItemModel.h"
 #include "platform/Cursors.h"
@@ -48,8 +49,11 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         // A cell holds text of any length; the line edit would cut it to 32,767 characters.
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        // What the editor shows is what the list file keeps.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(std::numeric_limits<int>::max());
+            line->setValidator(new CellTextValidator(line));
+        }
         editor_ = editor;
         return editor;
     }
