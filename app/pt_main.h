@@ -243,8 +243,8 @@ private:
     // Writes the file at `path`, calling it `shown` in every text.
     bool WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly);
     // Whether the list may be written over `path` (called `shown`): asks first when that file changed on
-    // disk since the list was read from it or written to it, or could not be read
-    // completely. False when the user says No.
+    // disk since the list was read from it or written to it, could not be read completely,
+    // or held prices that could not be read. False when the user says No.
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
@@ -256,6 +256,8 @@ private:
     QString stampPath_;
     platform::FileStamp listStamp_;
     bool listDamaged_ = false;
+    // Prices of that file that read as no number when it was opened (shown as 0.00).
+    int listUnreadPrices_ = 0;
 
     // items/ (list view, item commands, quick search)
 public:
