@@ -222,6 +222,42 @@ private slots:
         QCOMPARE(cellText(form, 0, box == "cbStores" ? CellStore : CellAisle), saved);
         QVERIFY(!form.ItemForm->isVisible());
     }
+
+    // An item added without a description is saved and comes back when the list is
+    // opened again, with its names remembered.
+    void itemWithoutDescriptionComesBack()
+    {
+        ItemsFixture f;
+        TMainForm& form = *f.form;
+        ItemDialogDriver drive([](TItemForm* d) {
+            retype(d->edtPrice, "25");
+            d->cbStores->setFocus();
+            QTest::keyClicks(d->cbStores->lineEdit(), "Toy shop");
+            d->edtNotes->setFocus();
+            QTest::keyClicks(d->edtNotes, "gift card");
+            QTest::keyClick(d->edtNotes, Qt::Key_Return);
+        });
+        QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(drive.shown);
+        f.activate();
+        f.dialogs.saveAnswers << QDir::current().absoluteFilePath("gifts.xml");
+        QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); // no file yet: Save As
+        QVERIFY(!form.Modified);
+
+        form.Items->clear();
+        form.StoreList.clear();
+        f.dialogs.openAnswers << QDir::current().absoluteFilePath("gifts.xml");
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(form.Items->size(), 1);
+        const QStringList expected{"1", "", "25.00", "25.00", "Toy shop", "", "gift card"};
+        QStringList got;
+        for (int c = 0; c < CellCount; ++c)
+            got << cellText(form, 0, c);
+        QCOMPARE(got, expected);
+        QVERIFY(form.Items->row(0).checked());
+        QVERIFY(form.StoreList.indexOf("Toy shop") >= 0);
+        QVERIFY(f.dialogs.asked.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestTypedText)
