@@ -69,6 +69,9 @@ public:
 
     void append(std::string_view s)
     {
+        // An empty cell may be a view of nothing at all, which memcpy must not be given.
+        if (s.empty())
+            return;
         if (s.size() <= kBufferSize - used_) {
             std::memcpy(buf_.get() + used_, s.data(), s.size());
             used_ += s.size();
