@@ -16,7 +16,7 @@ declare -A sets=(
   [headless]="xvfb xauth x11-utils imagemagick"
   [test]="libbenchmark-dev libpugixml-dev clang libclang-rt-14-dev clang-format poppler-utils"
   [package]="dpkg-dev lintian appstream desktop-file-utils librsvg2-bin imagemagick groff-base
-             shared-mime-info libglib2.0-bin xdg-utils"
+             shared-mime-info libglib2.0-bin"
 )
 
 wanted=("$@")

@@ -21,12 +21,14 @@ void resetProgramState()
     platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
 }
 
-MainFormFixture::MainFormFixture(bool show)
+MainFormFixture::MainFormFixture(bool show, const QString& startFile)
 {
     resetProgramState();
     form = std::make_unique<TMainForm>(dialogs);
     // The item dialog belongs to the window (a child), as in the program.
     form->ItemForm = new TItemForm(form.get());
+    if (!startFile.isEmpty())
+        form->SetStartFile(startFile);
     if (show) {
         form->show();
         QTest::qWait(0);

@@ -16,8 +16,9 @@ struct MainFormFixture {
     std::unique_ptr<TMainForm> form;
 
     // Resets the program-wide values, creates the window and, when `show` is set, shows
-    // it and waits for its first activation.
-    explicit MainFormFixture(bool show = true);
+    // it and waits for its first activation. A `startFile` is handed to the window as the
+    // command line hands it.
+    explicit MainFormFixture(bool show = true, const QString& startFile = {});
     ~MainFormFixture();
 
     // Writes a file in the working directory (bytes as given).
