@@ -324,13 +324,8 @@ private slots:
         MainFormFixture f;
         TMainForm& w = *f.form;
         w.resize(w.minimumWidth(), w.minimumHeight());
-        ItemRow r;
-        r.Checked = true;
-        r.cell(CellQty) = "1";
-        r.cell(CellItem) = "Piano";
-        r.cell(CellPrice) = price.toStdString();
-        r.cell(CellAmount) = r.cell(CellPrice);
-        w.Items->setRows({r});
+        const std::string money = price.toStdString();
+        w.Items->setRows({ItemRow(true, false, {"1", "Piano", money, money, "", "", ""})});
         w.RefreshPending = true;
         f.idle();
         QTest::qWait(0);

@@ -6,7 +6,6 @@
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
-#include "listfile/ListFile.h"
 #include "platform/RecentFiles.h"
 #include "report/ReportView.h"
 
@@ -28,21 +27,13 @@ QString g_home;
 ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "Market",
             const char* aisle = "1", const char* notes = "")
 {
-    return ItemRow{checked, std::string(1, ' '), {qty, item, price, "", store, aisle, notes}};
+    return ItemRow(checked, true, {qty, item, price, "", store, aisle, notes});
 }
 
-QByteArray listFile(const std::vector<ItemRow>& rows) { return QByteArray::fromStdString(listfile::listFileText(rows)); }
+QByteArray listFile(const std::vector<ItemRow>& rows) { return MainFormFixture::listFileBytes(rows); }
 
 const std::vector<ItemRow> kWeek = {row(true, "2", "Tea", "1.50"), row(false, "1", "Rice", "2.00")};
 const std::vector<ItemRow> kDefault = {row(true, "1", "Default item", "1.00")};
-
-QStringList itemTexts(const TMainForm& w)
-{
-    QStringList out;
-    for (const ItemRow& r : w.Items->rows())
-        out << QString::fromStdString(r.cell(CellItem));
-    return out;
-}
 
 QString abs(const QString& name) { return QDir(g_home).absoluteFilePath(name); }
 
@@ -170,7 +161,7 @@ void TestOpenFromOutside::startWithAFile()
 
     MainFormFixture f(true, file);
     TMainForm& w = *f.form;
-    QCOMPARE(itemTexts(w), items);
+    QCOMPARE(f.itemTexts(), items);
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(file)});
     QCOMPARE(w.FileName(), opened ? file : QString());
@@ -232,7 +223,7 @@ void TestOpenFromOutside::dropOpensOneListFile()
     MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
     MainFormFixture f;
     TMainForm& w = *f.form;
-    QCOMPARE(itemTexts(w), QStringList{"Default item"});
+    QCOMPARE(f.itemTexts(), QStringList{"Default item"});
     const QString reportBefore = w.rpt->toPlainText();
     QList<QUrl> located;
     for (const QUrl& url : urls)
@@ -253,7 +244,7 @@ void TestOpenFromOutside::dropOpensOneListFile()
     // The list opens once the drop has ended.
     QTest::qWait(0);
     QCoreApplication::processEvents();
-    QCOMPARE(itemTexts(w), opens ? QStringList({"Tea", "Rice"}) : QStringList({"Default item"}));
+    QCOMPARE(f.itemTexts(), opens ? QStringList({"Tea", "Rice"}) : QStringList({"Default item"}));
     QCOMPARE(w.rpt->toPlainText(), reportBefore);
     if (opens) {
         QCOMPARE(w.FileName(), abs(QStringLiteral("lists/week.xml")));
@@ -276,7 +267,7 @@ void TestOpenFromOutside::dropAsksToSaveFirst()
     QVERIFY(dragAndDrop(&w, &mime, Qt::CopyAction).dropped);
     // Nothing is asked while the drop is still going on.
     QVERIFY(f.dialogs.asked.isEmpty());
-    QTRY_COMPARE(itemTexts(w), (QStringList{"Tea", "Rice"}));
+    QTRY_COMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
     QCOMPARE(f.dialogs.asked.size(), 1);
     QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Changes have been made..."));
     // Yes saved the edited default list before the dropped one replaced it.
@@ -331,7 +322,7 @@ void TestOpenFromOutside::recentEntryOpensAfterTheSaveQuestion()
     entry->trigger();
     QCOMPARE(f.dialogs.asked.size(), 1);
     QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Changes have been made..."));
-    QCOMPARE(itemTexts(w), (QStringList{"Tea", "Rice"}));
+    QCOMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
     QCOMPARE(QDir::currentPath(), abs(QStringLiteral("lists")));
     QCOMPARE(platform::RecentFiles::load().value(0), week);
@@ -346,7 +337,7 @@ void TestOpenFromOutside::missingRecentEntryIsReportedAndRemoved()
     QCOMPARE(recentEntry(w, 1)->text(), "&2 " + gone);
     recentEntry(w, 1)->trigger();
     QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\nNo such file or directory"});
-    QCOMPARE(itemTexts(w), QStringList{"Default item"});
+    QCOMPARE(f.itemTexts(), QStringList{"Default item"});
     QCOMPARE(QDir::currentPath(), g_home);
     QCOMPARE(recentEntries(w),
              (QStringList{"&1 " + abs(QStringLiteral("Pantrio.xml")), "-", "&Clear Recent Lists"}));

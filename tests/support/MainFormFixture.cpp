@@ -1,10 +1,13 @@
 #include "MainFormFixture.h"
 
 #include "app/pt_main.h"
+#include "items/ItemModel.h"
 #include "items/pt_ItemForm.h"
+#include "listfile/ListFile.h"
 #include "platform/Application.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +57,19 @@ QByteArray MainFormFixture::readFile(const QString& name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray MainFormFixture::listFileBytes(const std::vector<ItemRow>& rows)
+{
+    return QByteArray::fromStdString(listfile::listFileText(rows));
+}
+
+QStringList MainFormFixture::itemTexts() const
+{
+    QStringList out;
+    for (const ItemRow& r : form->Items->rows())
+        out << toQString(r.cell(CellItem));
+    return out;
 }
 
 void MainFormFixture::idle() { form->Idle()->runNow(); }

@@ -5,8 +5,12 @@
 #include "ScriptedDialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
+
+class ItemRow;
 
 class TMainForm;
 class TAboutForm;
@@ -24,6 +28,10 @@ struct MainFormFixture {
     // Writes a file in the working directory (bytes as given).
     static void writeFile(const QString& name, const QByteArray& bytes);
     static QByteArray readFile(const QString& name);
+    // The bytes of a list file of `rows`, as the program writes it.
+    static QByteArray listFileBytes(const std::vector<ItemRow>& rows);
+    // The descriptions of the window's items, in order.
+    QStringList itemTexts() const;
     // Runs the idle handler as the event loop would when the queue runs empty.
     void idle();
 };
