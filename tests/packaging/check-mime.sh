@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The type of list files: the shared-MIME-info package must build a MIME database without
-# complaint, the desktop entry must offer the program for that type, and a desktop that
-# reads the database (GIO, as GNOME's file manager and xdg-mime use it) must tell lists
-# from other XML files by their contents. Exit code 77 (skipped) without
+# complaint, the desktop entry must offer the program for that type, and the desktops that
+# read the database (Qt, as KDE's file manager does, and GIO, as GNOME's and xdg-mime do)
+# must tell lists from other XML files by their contents. Exit code 77 (skipped) without
 # update-mime-database; the GIO check runs where gio is installed.
-#   check-mime.sh SOURCE_DIR
+#   check-mime.sh SOURCE_DIR QT_MIME_TOOL
 set -euo pipefail
-src=$1
+src=$1 qt_tool=$2
 command -v update-mime-database >/dev/null || { echo "skipped: update-mime-database is missing"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,12 +16,13 @@ package=$src/desktop/shopping-list-mime.xml
 type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$package")
 [ "$type" = "application/x-shopping-list+xml" ] || fail "type: $type"
 
-# A database of the package alone builds without warnings and holds its rules.
-mkdir -p "$work/data/mime/packages"
-cp "$package" "$work/data/mime/packages/shopping-list.xml"
-# Run as the desktop would see it, so that it does not warn of a folder nobody reads.
-warnings=$(XDG_DATA_HOME=$work/data update-mime-database "$work/data/mime" 2>&1) ||
-  fail "update-mime-database: $warnings"
+# The system's database with the package in it, as installing the package makes it: it
+# builds without warnings and holds the package's rules. (A database of its own in the
+# user's folder would override the system's types rather than join them.)
+mkdir -p "$work/data/mime/packages" "$work/home"
+cp /usr/share/mime/packages/freedesktop.org.xml "$package" "$work/data/mime/packages/"
+export XDG_DATA_DIRS=$work/data XDG_DATA_HOME=$work/home
+warnings=$(update-mime-database "$work/data/mime" 2>&1) || fail "update-mime-database: $warnings"
 [ -z "$warnings" ] || fail "update-mime-database: $warnings"
 grep -qx "$type application/xml" "$work/data/mime/subclasses" || fail "not a sub-class of application/xml"
 grep -q "ShoppingList $type" "$work/data/mime/XMLnamespaces" || fail "no root element rule"
@@ -30,8 +31,6 @@ grep -q "ShoppingList $type" "$work/data/mime/XMLnamespaces" || fail "no root el
 entry=$src/desktop/shopping-list.desktop
 grep -qx "MimeType=$type;" "$entry" || fail "desktop entry lacks MimeType=$type;"
 grep -qx "Exec=shopping-list %f" "$entry" || fail "desktop entry's Exec= does not take %f"
-
-command -v gio >/dev/null || { echo "OK (gio is missing: contents not checked)"; exit 0; }
 
 # Files as the program writes them (CR LF lines), and what else a folder holds.
 head=$'<?xml version=\'1.0\' encoding=\'UTF-8\'?>\r\n<!DOCTYPE ShoppingList [\r\n'
@@ -57,16 +56,24 @@ printf '<ShoppingList>\n <Purchase><Item>Tea</Item></Purchase>\n</ShoppingList>\
 printf '<?xml version="1.0"?>\n<recipe><step>Boil</step></recipe>\n' >"$files/recipe.xml"
 printf '<?xml version="1.0"?>\n<!-- ShoppingList -->\n<notes/>\n' >"$files/mentions.xml"
 
-typeOf() {
-  XDG_DATA_HOME=$work/data XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$1" |
-    sed -n 's/^ *standard::content-type: //p'
+lists=(week.xml "empty list.xml" "cut short.xml" "no extension" bare.xml "long head.xml")
+others=(recipe.xml mentions.xml)
+expect() { # READER TYPE-OF-FUNCTION
+  for list in "${lists[@]}"; do
+    got=$("$2" "$files/$list")
+    [ "$got" = "$type" ] || fail "$1: $list: $got"
+  done
+  for other in "${others[@]}"; do
+    got=$("$2" "$files/$other")
+    [ "$got" = application/xml ] || fail "$1: $other: $got"
+  done
 }
-for list in week.xml "empty list.xml" "cut short.xml" "no extension" bare.xml "long head.xml"; do
-  got=$(typeOf "$files/$list")
-  [ "$got" = "$type" ] || fail "$list: $got"
-done
-for other in recipe.xml mentions.xml; do
-  got=$(typeOf "$files/$other")
-  [ "$got" = application/xml ] || fail "$other: $got"
-done
-echo "OK: $type"
+qtType() { "$qt_tool" "$1"; }
+expect Qt qtType
+checked=Qt
+if command -v gio >/dev/null; then
+  gioType() { gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+  expect GIO gioType
+  checked+=" and GIO"
+fi
+echo "OK: $type, as $checked read it"
