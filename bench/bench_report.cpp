@@ -155,9 +155,7 @@ void BM_PrintReport(benchmark::State& state)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        const QString failure =
-            PrintReport(*form->rpt->document(), form->rpt->font(),
-                        [&form](const QTextBlock& b) { return form->rpt->styledRanges(b); }, printer, {});
+        const QString failure = PrintReport(*form->rpt, form->rpt->font(), printer, {});
         if (!failure.isEmpty())
             state.SkipWithError(failure.toUtf8().constData());
     }

@@ -746,9 +746,12 @@ void TestGuiReport::printFailureIsReported()
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(QStringLiteral("no-such-folder/trip.pdf"));
     };
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     w.PrintShoppingList->trigger();
-    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The shopping list could not be printed.")});
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("The shopping list could not be printed to '") +
+                         QFileInfo(QStringLiteral("no-such-folder/trip.pdf")).absoluteFilePath() +
+                         QStringLiteral("':\nNo such file or directory\n\nThe file was not written.")});
+    QCOMPARE(f.dialogs.asked.constFirst().icon, platform::MsgIcon::Warning);
 }
 
 QTEST_MAIN(TestGuiReport)
