@@ -204,7 +204,6 @@ std::vector<Row> splitLine(const Shape& s, qreal indent, qreal avail, const Face
     const qreal continuedX = indent + std::clamp<qreal>(firstX, 0, std::max<qreal>(half, 0));
 
     std::vector<Row> rows;
-    const auto textEnd = static_cast<int>(s.text.size());
     std::size_t rowStart = 0;
     qreal rowX = indent;
     x = indent;
@@ -212,14 +211,16 @@ std::vector<Row> splitLine(const Shape& s, qreal indent, qreal avail, const Face
     qreal lastBreakX = 0;
     for (std::size_t c = 0; c < cells.size();) {
         if (x + cells[c].advance > avail + kSlack && c > rowStart) {
-            // Nothing but blanks left: they end the line, unseen, on this row.
-            if (std::all_of(cells.begin() + static_cast<std::ptrdiff_t>(c), cells.end(),
-                            [](const Cell& cell) { return cell.blank; }))
-                break;
             std::size_t at = c;
             if (lastBreak > rowStart && lastBreakX - rowX > (avail - rowX) / 2)
                 at = lastBreak;
             rows.push_back({cells[rowStart].at, cells[at].at, rowX, !rows.empty()});
+            // A continuation starts with what follows the blanks at the break; blanks that
+            // end the line end it unseen.
+            while (at < cells.size() && cells[at].blank)
+                ++at;
+            if (at == cells.size())
+                return rows;
             rowStart = at;
             rowX = continuedX;
             x = continuedX;
@@ -234,7 +235,7 @@ std::vector<Row> splitLine(const Shape& s, qreal indent, qreal avail, const Face
         }
         ++c;
     }
-    rows.push_back({cells.empty() ? 0 : cells[rowStart].at, textEnd, rowX, !rows.empty()});
+    rows.push_back({cells.empty() ? 0 : cells[rowStart].at, static_cast<int>(s.text.size()), rowX, !rows.empty()});
     return rows;
 }
 

@@ -2,6 +2,8 @@
 // View Shopping Order on both pages, the commands that follow the page, and printing.
 
 #include "MainFormFixture.h"
+#include "Printout.h"
+#include "ReportGui.h"
 #include "TripReport.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -30,21 +32,6 @@
 
 namespace {
 
-ItemRow Row(bool checked, const char* qty, const char* item, const char* price, const char* amount,
-            const char* store, const char* aisle, const char* notes = "")
-{
-    return ItemRow{checked, std::string(1, ' '), {qty, item, price, amount, store, aisle, notes}};
-}
-
-// The worked trip, but with Market listed before Deli: not in shopping order.
-std::vector<ItemRow> TripRows()
-{
-    return {Row(true, "2", "Milk", "1.25", "2.50", "Market", "3", "low fat"),
-            Row(true, "1", "Bread", "2.10", "2.10", "Market", "7"),
-            Row(true, "3", "Olives", "0.99", "2.97", "Deli", "1"),
-            Row(false, "1", "Coffee beans", "12.00", "12.00", "Deli", "2")};
-}
-
 const QString kTripReport = QString::fromUtf8(kTripReportText);
 
 // The stores in the order of their "Store:" headings.
@@ -71,88 +58,9 @@ void ShowPage(TMainForm& w, QWidget* page)
     w.PageControl->setCurrentWidget(page);
 }
 
-// Rows as a freshly opened list leaves them: the amounts and report due at the next idle.
-void LoadRows(MainFormFixture& f, std::vector<ItemRow> rows)
-{
-    f.form->Items->setRows(std::move(rows));
-    f.form->RefreshPending = true;
-}
-
 const QStringList kAscending = {"Olives", "Coffee beans", "Milk", "Bread"};
 const QStringList kDescending = {"Bread", "Milk", "Coffee beans", "Olives"};
 const QStringList kFileOrder = {"Milk", "Bread", "Olives", "Coffee beans"};
-
-QString RunTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The words of a PDF with their places in points (origin top left), in reading order.
-struct Word {
-    QString text;
-    double x = 0, y = 0, height = 0;
-};
-QList<Word> Words(const QString& pdf)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<Word> out;
-    const QString xml =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    for (auto it = re.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                       m.captured(3).toDouble() - m.captured(2).toDouble()});
-    }
-    return out;
-}
-Word First(const QList<Word>& words, const QString& text)
-{
-    for (const Word& w : words)
-        if (w.text == text)
-            return w;
-    return {};
-}
-
-bool Near(double actual, double expected, double tolerance)
-{
-    return std::abs(actual - expected) <= tolerance;
-}
-
-bool HavePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
-// The next print goes to a PDF file of that name in the working directory.
-QString PrintToPdf(MainFormFixture& f, const QString& name)
-{
-    const QString pdf = QFileInfo(name).absoluteFilePath();
-    f.dialogs.printerAnswers = {true};
-    f.dialogs.onPrinterSetup = [pdf](QPrinter& p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
-    };
-    return pdf;
-}
-
-QString PdfText(const QString& pdf)
-{
-    return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-// The printable area of a PDF page as the printer sets it up, in points.
-QRectF PdfPaintRect()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    return printer.pageLayout().paintRect(QPageLayout::Point);
-}
 
 } // namespace
 
