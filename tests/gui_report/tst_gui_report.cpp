@@ -82,6 +82,7 @@ private slots:
     void printLargeReportCompletely();
     void selectAllFromTheReportView();
     void longReportScrollsWhole();
+    void reportLinesFollowEdits();
     void printLatestReportFromItemPage();
     void printCancelled();
     void printerChoiceRemembered();
@@ -546,6 +547,83 @@ void TestGuiReport::longReportScrollsWhole()
     QCOMPARE(w.rpt->textCursor().position(), w.rpt->document()->characterCount() - 1);
     QTRY_VERIFY(w.rpt->viewport()->rect().contains(w.rpt->cursorRect()));
     QVERIFY(w.rpt->verticalScrollBar()->value() > lines - 100);
+}
+
+void TestGuiReport::reportLinesFollowEdits()
+{
+    // Printing reads the view line by line, whichever blocks the view keeps the lines in and
+    // however the user has edited them.
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(Row(true, "1", ("Item " + std::to_string(i)).c_str(), "1.00", "1.00",
+                           i < 15 ? "Deli" : "Market", "1"));
+    LoadRows(f, rows);
+    f.idle();
+    ShowPage(w, w.tsReport);
+    w.rpt->setFocus();
+    auto linesRead = [&w] {
+        QStringList read;
+        for (int i = 0; i < w.rpt->lineCount(); ++i)
+            read << w.rpt->lineText(i);
+        return read;
+    };
+    auto linesShown = [&w] {
+        QStringList lines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+        if (lines.constLast().isEmpty()) // the text after the last line break
+            lines.removeLast();
+        return lines;
+    };
+    auto placeAt = [&w](int line, int column) {
+        QTextCursor c(w.rpt->document());
+        const QStringList lines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+        int pos = 0;
+        for (int i = 0; i < line; ++i)
+            pos += static_cast<int>(lines[i].size()) + 1;
+        c.setPosition(pos + column);
+        w.rpt->setTextCursor(c);
+    };
+    QCOMPARE(linesRead(), linesShown());
+    QVERIFY(w.rpt->lineCount() > 2 * ReportView::kLinesPerBlock);
+
+    placeAt(40, 5);
+    QTest::keyClick(w.rpt, Qt::Key_Return); // a block of its own
+    placeAt(5, 3);
+    QTest::keyClick(w.rpt, Qt::Key_Return, Qt::ShiftModifier); // a line separator
+    placeAt(70, 0);
+    QTest::keyClick(w.rpt, Qt::Key_Backspace); // two lines become one, across a block end
+    w.rpt->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.rpt, QStringLiteral("ask for bags"));
+    QCOMPARE(linesRead(), linesShown());
+    QCOMPARE(linesRead().constLast(), QStringLiteral("ask for bags"));
+
+    // The styles of a line, counted from its start.
+    const QStringList lines = linesShown();
+    const auto heading = lines.indexOf(QStringLiteral("Store: Market"));
+    QVERIFY(heading > 0);
+    const QList<QTextLayout::FormatRange> headingStyles = w.rpt->lineStyles(static_cast<int>(heading));
+    QCOMPARE(headingStyles.size(), 1);
+    QCOMPARE(headingStyles[0].start, 0);
+    QCOMPARE(headingStyles[0].length, 13);
+    QCOMPARE(headingStyles[0].format.fontWeight(), int(QFont::Bold));
+    const QList<QTextLayout::FormatRange> columnStyles = w.rpt->lineStyles(static_cast<int>(heading) + 2);
+    QCOMPARE(columnStyles.size(), 1);
+    QVERIFY(columnStyles[0].format.boolProperty(kColumnHeadingProperty));
+    QCOMPARE(columnStyles[0].length, lines[heading + 2].size());
+    QVERIFY(w.rpt->lineStyles(static_cast<int>(heading) + 5).isEmpty()); // an item line
+
+    // The selection in lines and columns.
+    QCOMPARE(w.rpt->selection(), ReportSelection{});
+    int last = 70; // in a block after a line split and a join
+    while (lines[last].size() < 5)
+        ++last;
+    placeAt(3, 2);
+    QTextCursor c = w.rpt->textCursor();
+    placeAt(last, 4);
+    c.setPosition(w.rpt->textCursor().position(), QTextCursor::KeepAnchor);
+    w.rpt->setTextCursor(c);
+    QCOMPARE(w.rpt->selection(), (ReportSelection{3, 2, last, 4}));
 }
 
 void TestGuiReport::selectAllFromTheReportView()
