@@ -444,10 +444,13 @@ bool serverPicksPages(const QPrinter& printer)
 }
 
 // The pages (from 0) in the order they go to the printer: the chosen ones, in the chosen
-// order, as many times as copies are wanted when the printer does not make them itself.
-std::vector<int> pageSequence(const QPrinter& printer, int pages)
+// order, as many times as copies are wanted when the printer does not make them itself. A
+// print job leaves the choice of pages to a server that makes it; a preview shows it.
+enum class Drawn { ForJob, ForPreview };
+std::vector<int> pageSequence(const QPrinter& printer, int pages, Drawn drawn)
 {
-    const bool someOnly = printer.printRange() == QPrinter::PageRange && !serverPicksPages(printer);
+    const bool someOnly = printer.printRange() == QPrinter::PageRange &&
+                          (drawn == Drawn::ForPreview || !serverPicksPages(printer));
     const QPageRanges ranges = printer.pageRanges();
     std::vector<int> chosen;
     for (int page = 1; page <= pages; ++page)
@@ -520,7 +523,7 @@ QString printToPdf(const ReportLines& lines, const QFont& base, const QPrinter& 
         writer.setCreator(printer.creator());
 
     Paginator pages(lines, base, writer);
-    const std::vector<int> sequence = pageSequence(printer, pages.pageCount());
+    const std::vector<int> sequence = pageSequence(printer, pages.pageCount(), Drawn::ForJob);
     if (sequence.empty())
         return noSuchPages(pages.pageCount());
     QPainter painter;
@@ -542,7 +545,7 @@ QString printOnPrinter(const ReportLines& lines, const QFont& base, QPrinter& pr
                        const PrintProgress& progress)
 {
     Paginator pages(lines, base, printer);
-    const std::vector<int> sequence = pageSequence(printer, pages.pageCount());
+    const std::vector<int> sequence = pageSequence(printer, pages.pageCount(), Drawn::ForJob);
     if (sequence.empty())
         return noSuchPages(pages.pageCount());
     QPainter painter;
@@ -572,7 +575,7 @@ void PreviewReport(const ReportLines& report, const QFont& base, QPrinter& print
 {
     const PrintedLines lines(report, printer);
     Paginator pages(*lines, base, printer);
-    const std::vector<int> sequence = pageSequence(printer, pages.pageCount());
+    const std::vector<int> sequence = pageSequence(printer, pages.pageCount(), Drawn::ForPreview);
     QPainter painter(&printer);
     drawSequence(painter, printer, pages, sequence, {});
 }
