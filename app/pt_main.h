@@ -4,7 +4,7 @@
 // the status queue and the flags below. Its handlers are defined in the folder of the
 // subsystem they belong to (listfile/, items/, report/); app/ holds the spine.
 
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 #include "listfile/NameList.h"
 #include "platform/FileAccess.h"
 #include "report/ReportText.h"
@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -139,7 +140,8 @@ public:
     platform::IdleEvent* Idle() const { return idle_; }
 
     // ---- Money and amounts (report/Amounts.cpp) ----
-    void RecalcAmount(int row, const std::string& qtyText, const std::string& priceText);
+    // The texts may be the row's own cells.
+    void RecalcAmount(int row, std::string_view qtyText, std::string_view priceText);
     void UpdateAmountSpent();
 
     // ---- List files and file commands (listfile/FileCommands.cpp) ----

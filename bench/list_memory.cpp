@@ -3,6 +3,8 @@
 //   list_memory write <items> <file>   writes a generated list of that many items
 //   list_memory open <file>            reads it (file, decode, parse, rows) and prints the
 //                                      peak resident size above the process's own before opening
+//   list_memory rows <items>           the bytes one generated row takes: the row itself, its
+//                                      texts as asked of the heap, and as the process grew
 #include "ListGenerator.h"
 #include "listfile/ListFile.h"
 #include "listfile/TextEncoding.h"
@@ -29,7 +31,8 @@ long statusKb(const char* field)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: list_memory write <items> <file> | list_memory open <file>\n");
+    std::fprintf(stderr,
+                 "usage: list_memory write <items> <file> | list_memory open <file> | list_memory rows <items>\n");
     return 2;
 }
 
@@ -42,6 +45,19 @@ int main(int argc, char** argv)
             listfile::listFileText(bench::generateRows(std::strtoul(argv[2], nullptr, 10)));
         std::ofstream(argv[3], std::ios::binary)
             .write(text.data(), static_cast<std::streamsize>(text.size()));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "rows") == 0) {
+        const long before = statusKb("VmRSS");
+        const std::vector<ItemRow> rows = bench::generateRows(std::strtoul(argv[2], nullptr, 10));
+        const long after = statusKb("VmRSS");
+        std::size_t heap = 0;
+        for (const ItemRow& row : rows)
+            heap += row.heapBytes();
+        const auto n = static_cast<double>(rows.size());
+        std::printf("items %zu  row %zu bytes  texts on the heap %.1f bytes  process grew by %.1f bytes per row\n",
+                    rows.size(), sizeof(ItemRow), static_cast<double>(heap) / n,
+                    static_cast<double>(after - before) * 1024 / n);
         return 0;
     }
     if (argc != 3 || std::strcmp(argv[1], "open") != 0)

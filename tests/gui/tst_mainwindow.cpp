@@ -324,13 +324,8 @@ private slots:
         MainFormFixture f;
         TMainForm& w = *f.form;
         w.resize(w.minimumWidth(), w.minimumHeight());
-        ItemRow r;
-        r.Checked = true;
-        r.cell(CellQty) = "1";
-        r.cell(CellItem) = "Piano";
-        r.cell(CellPrice) = price.toStdString();
-        r.cell(CellAmount) = r.cell(CellPrice);
-        w.Items->setRows({r});
+        const std::string money = price.toStdString();
+        w.Items->setRows({ItemRow(true, false, {"1", "Piano", money, money, "", "", ""})});
         w.RefreshPending = true;
         f.idle();
         QTest::qWait(0);
@@ -381,7 +376,8 @@ private slots:
                  (QStringList{"Create a New Shopping List|Ctrl+Alt+N", "Open Shopping List...|Ctrl+O",
                               "Save Shopping List|Ctrl+S", "Save Shopping List As...|Ctrl+Alt+A",
                               "Save As Default List|Ctrl+Alt+D", "-", "Save Selected Items to &New List...|Ctrl+L",
-                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P", "-", "E&xit|"}));
+                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P",
+                              "Print Pre&view...|Ctrl+Shift+P", "-", "E&xit|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
                  (QStringList{"Add a &New Item|Ctrl+N", "&Delete the Selected Item|Ctrl+D",
                               "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",

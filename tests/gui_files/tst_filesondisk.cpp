@@ -40,15 +40,7 @@ void cleanFolder()
 
 ItemRow row(const char* item, const char* store = "Corner")
 {
-    ItemRow r;
-    r.Checked = true;
-    r.Label = " ";
-    r.cell(CellQty) = "1";
-    r.cell(CellItem) = item;
-    r.cell(CellPrice) = "1.00";
-    r.cell(CellStore) = store;
-    r.cell(CellAisle) = "1";
-    return r;
+    return ItemRow(true, true, {"1", item, "1.00", "", store, "1", ""});
 }
 
 QByteArray listFile(const std::vector<ItemRow>& rows)

@@ -5,7 +5,7 @@
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 
 #include <string>
 #include <utility>
@@ -14,7 +14,7 @@
 inline ItemRow Row(bool checked, const char* qty, const char* item, const char* price, const char* amount,
                    const char* store, const char* aisle, const char* notes = "")
 {
-    return ItemRow{checked, std::string(1, ' '), {qty, item, price, amount, store, aisle, notes}};
+    return ItemRow(checked, true, {qty, item, price, amount, store, aisle, notes});
 }
 
 // The worked trip, but with Market listed before Deli: not in shopping order.
