@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -143,14 +144,21 @@ void BM_RefreshOnReportPage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A window showing the report of `rows` checked rows in shopping order.
+std::unique_ptr<TMainForm> ReportShown(platform::Dialogs& dialogs, std::int64_t rows)
+{
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(rows)));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    form->RunReportExecute();
+    return form;
+}
+
 // Printing the whole report to a PDF file: pagination, drawing and the PDF writer.
 void BM_PrintReport(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
-    auto form = std::make_unique<TMainForm>(dialogs);
-    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
-    form->PageControl->setCurrentWidget(form->tsReport);
-    form->RunReportExecute();
+    const auto form = ReportShown(dialogs, state.range(0));
     const QString pdf = QDir::temp().filePath(QStringLiteral("bench_report.pdf"));
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
@@ -168,10 +176,7 @@ void BM_PrintReport(benchmark::State& state)
 void BM_PreviewReport(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
-    auto form = std::make_unique<TMainForm>(dialogs);
-    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
-    form->PageControl->setCurrentWidget(form->tsReport);
-    form->RunReportExecute();
+    const auto form = ReportShown(dialogs, state.range(0));
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

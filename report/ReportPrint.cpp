@@ -503,6 +503,26 @@ bool drawSequence(QPainter& painter, QPagedPaintDevice& device, Paginator& pages
     return true;
 }
 
+enum class Job { Printed, NoSuchPages, Refused };
+
+// Paginates `lines` for `device` and draws there the pages that the print dialog's choices
+// on `printer` pick; `pages` becomes the number of pages of the report. Refused: the device
+// would not begin, take a new sheet or end.
+Job drawJob(const ReportLines& lines, const QFont& base, const QPrinter& printer, QPagedPaintDevice& device,
+            const PrintProgress& progress, int& pages)
+{
+    Paginator paginator(lines, base, device);
+    pages = paginator.pageCount();
+    const std::vector<int> sequence = pageSequence(printer, pages, Drawn::ForJob);
+    if (sequence.empty())
+        return Job::NoSuchPages;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return Job::Refused;
+    const bool drawn = drawSequence(painter, device, paginator, sequence, progress);
+    return painter.end() && drawn ? Job::Printed : Job::Refused;
+}
+
 // A PDF is written beside its target and takes its place only when complete, so a full
 // disk or a file-size limit leaves no truncated file; the system's reason is told.
 QString printToPdf(const ReportLines& lines, const QFont& base, const QPrinter& printer,
@@ -521,20 +541,11 @@ QString printToPdf(const ReportLines& lines, const QFont& base, const QPrinter& 
     writer.setTitle(printer.docName());
     if (!printer.creator().isEmpty())
         writer.setCreator(printer.creator());
-
-    Paginator pages(lines, base, writer);
-    const std::vector<int> sequence = pageSequence(printer, pages.pageCount(), Drawn::ForJob);
-    if (sequence.empty())
-        return noSuchPages(pages.pageCount());
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return failedToFile(path, file.errorString());
-    const bool drawn = drawSequence(painter, writer, pages, sequence, progress);
-    painter.end();
-    if (!drawn) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failedToFile(path, reason);
+    int pages = 0;
+    switch (drawJob(lines, base, printer, writer, progress, pages)) {
+    case Job::NoSuchPages: return noSuchPages(pages);
+    case Job::Refused: return failedToFile(path, file.errorString());
+    case Job::Printed: break;
     }
     if (!file.commit())
         return failedToFile(path, file.errorString());
@@ -544,19 +555,13 @@ QString printToPdf(const ReportLines& lines, const QFont& base, const QPrinter& 
 QString printOnPrinter(const ReportLines& lines, const QFont& base, QPrinter& printer,
                        const PrintProgress& progress)
 {
-    Paginator pages(lines, base, printer);
-    const std::vector<int> sequence = pageSequence(printer, pages.pageCount(), Drawn::ForJob);
-    if (sequence.empty())
-        return noSuchPages(pages.pageCount());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return failedOnPrinter(printer.printerName());
-    if (!drawSequence(painter, printer, pages, sequence, progress)) {
-        printer.abort();
-        painter.end();
-        return failedOnPrinter(printer.printerName());
+    int pages = 0;
+    switch (drawJob(lines, base, printer, printer, progress, pages)) {
+    case Job::NoSuchPages: return noSuchPages(pages);
+    case Job::Refused: return failedOnPrinter(printer.printerName());
+    case Job::Printed: break;
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    if (printer.printerState() == QPrinter::Error)
         return failedOnPrinter(printer.printerName());
     return {};
 }

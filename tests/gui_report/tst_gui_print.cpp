@@ -2,6 +2,7 @@
 // collation and order; the selection; lines wider than the paper; a print that fails on the
 // way; and the print preview, whose pages are the printout's.
 
+#include "FileSizeLimit.h"
 #include "MainFormFixture.h"
 #include "Printout.h"
 #include "ReportGui.h"
@@ -18,10 +19,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(PrintChoices)
 
@@ -340,14 +337,9 @@ void TestGuiPrint::linesWiderThanThePaperContinue()
     QVERIFY(qty.height >= 0.55 * normalQty.height);
     const double charWidth = (First(words, QStringLiteral("Item")).x - qty.x) / 4;
     const QRectF area = PdfPaintRect();
-    const struct {
-        const char* word;
-        int column;
-    } columns[] = {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Olives", 10}, {"Total", 11}};
-    for (const auto& c : columns) {
-        const Word word = First(words, QString::fromLatin1(c.word));
-        QVERIFY2(Near(word.x, area.left() + (2 + c.column) * charWidth, charWidth / 4), c.word);
-    }
+    QCOMPARE(MisplacedWord(words, {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Olives", 10}, {"Total", 11}},
+                           charWidth),
+             QString());
     // A mark stands two columns before its continuation, which starts at the line's first
     // column; nothing leaves the printable area.
     const QString mark{QChar(kContinuationMark)};
@@ -376,8 +368,6 @@ void TestGuiPrint::failedPrintLeavesNoFile_data()
 void TestGuiPrint::failedPrintLeavesNoFile()
 {
     QFETCH(bool, earlierFile);
-    // A file size limit makes the system take part of a write and refuse the rest, as a
-    // disk that fills up does; only the reason's wording differs ("File too large").
     QDir folder(QDir::current().absoluteFilePath(QStringLiteral("limited")));
     folder.removeRecursively();
     QVERIFY(QDir::current().mkdir(QStringLiteral("limited")));
@@ -389,14 +379,11 @@ void TestGuiPrint::failedPrintLeavesNoFile()
     TMainForm& w = *f.form;
     LoadRows(f, NumberedRows(3000));
     f.idle();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit small = saved;
-    small.rlim_cur = 20000; // the printout needs many times that
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    PrintWith(f, ToPdf(pdf));
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        const FileSizeLimit limit(20000); // the printout needs many times that
+        QVERIFY(limit.active());
+        PrintWith(f, ToPdf(pdf));
+    }
 
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The shopping list could not be printed to '") + pdf +
                                             QStringLiteral("':\nFile too large\n\nThe file was not written.")});

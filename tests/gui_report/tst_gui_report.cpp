@@ -379,15 +379,9 @@ void TestGuiReport::printToPdf()
     const double lineHeight = dashes.y - qty.y;
     QVERIFY(charWidth > 1 && lineHeight > 1);
     const QRectF area = PdfPaintRect();
-    const struct {
-        const char* word;
-        int column;
-    } columns[] = {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Total", 11}, {"bags", 8}};
-    for (const auto& c : columns) {
-        const Word word = First(printed, QString::fromLatin1(c.word));
-        QVERIFY2(!word.text.isEmpty(), c.word);
-        QVERIFY2(Near(word.x, area.left() + (2 + c.column) * charWidth, charWidth / 4), c.word);
-    }
+    QCOMPARE(MisplacedWord(printed, {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Total", 11}, {"bags", 8}},
+                           charWidth),
+             QString());
     const Word store = First(printed, QStringLiteral("Store:"));
     QVERIFY(store.y > area.top() + 1.8 * lineHeight && store.y < area.top() + 3.5 * lineHeight);
     QVERIFY(store.height > 1.2 * qty.height);

@@ -61,6 +61,17 @@ Word First(const QList<Word>& words, const QString& text)
 
 bool Near(double actual, double expected, double tolerance) { return std::abs(actual - expected) <= tolerance; }
 
+QString MisplacedWord(const QList<Word>& words, std::initializer_list<WordColumn> columns, double charWidth)
+{
+    const double left = PdfPaintRect().left();
+    for (const WordColumn& c : columns) {
+        const Word word = First(words, QString::fromLatin1(c.word));
+        if (word.text.isEmpty() || !Near(word.x, left + (2 + c.column) * charWidth, charWidth / 4))
+            return QString::fromLatin1(c.word);
+    }
+    return {};
+}
+
 QString PdfText(const QString& pdf)
 {
     return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 struct MainFormFixture;
 
 // The standard output of `tool` run with `args` (empty when it did not finish in 30 s).
@@ -25,6 +27,15 @@ QList<Word> Words(const QString& pdf);
 // The first word with that text (an empty Word when there is none).
 Word First(const QList<Word>& words, const QString& text);
 bool Near(double actual, double expected, double tolerance);
+
+// A word and the column (from 0, after the two-character indent) it should start in.
+struct WordColumn {
+    const char* word;
+    int column;
+};
+// The first of the words (each found by its text) that is missing or does not start in
+// its column on a default PDF page, with characters `charWidth` wide; empty when all do.
+QString MisplacedWord(const QList<Word>& words, std::initializer_list<WordColumn> columns, double charWidth);
 
 // The text laid out as printed, every page.
 QString PdfText(const QString& pdf);
