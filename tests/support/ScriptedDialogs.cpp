@@ -62,10 +62,6 @@ bool ScriptedDialogs::printDialog(QWidget*, QPrinter& printer, bool offerSelecti
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(c.pdf);
         }
-        if (c.paper)
-            printer.setPageSize(QPageSize(*c.paper));
-        if (c.orientation)
-            printer.setPageOrientation(*c.orientation);
         if (c.allPages) {
             printer.setPrintRange(QPrinter::AllPages);
             printer.setPageRanges(QPageRanges());

@@ -6,8 +6,6 @@
 #include "platform/Dialogs.h"
 
 #include <QList>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QString>
 
 #include <functional>
@@ -32,9 +30,7 @@ struct PrintChoices {
     bool selection = false; // "Selection", which the dialog offers only when there is one
     int copies = 0;         // when not 0
     std::optional<bool> collate;
-    std::optional<bool> reverse; // "Print in reverse order"
-    std::optional<QPageSize::PageSizeId> paper;
-    std::optional<QPageLayout::Orientation> orientation;
+    std::optional<bool> reverse; // "Reverse"
 };
 
 class ScriptedDialogs final : public platform::Dialogs {
