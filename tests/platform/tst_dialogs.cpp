@@ -4,6 +4,7 @@
 // program does.
 
 #include "platform/Dialogs.h"
+#include "platform/RecentFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -188,7 +189,7 @@ private slots:
         whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dlg) {
             pagesShown = dlg->findChild<QPrintPreviewWidget*>()->pageCount();
             // A print dialog of the preview's own would stop here; it is noted and closed.
-            QTimer::singleShot(2000, qApp, [&ownPrintDialog] {
+            QTimer::singleShot(2000, dlg, [&ownPrintDialog] {
                 if (auto* own = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
                     ownPrintDialog = true;
                     own->reject();
@@ -225,6 +226,19 @@ private slots:
         QVERIFY(ownedByPreview);
         QVERIFY(!ownPrintDialog);
         QCOMPARE(openAfterPrint, !printed);
+    }
+
+    // The program's own setting, the recent lists, is still kept once a file dialog has
+    // sent the dialogs' settings nowhere.
+    void recentListsAreKeptThoughDialogsKeepNone()
+    {
+        platform::QtDialogs dialogs;
+        whenModal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
+        QString chosen;
+        QVERIFY(!dialogs.openFileName(nullptr, QString(), chosen));
+        platform::RecentFiles::add(QStringLiteral("/lists/week.xml"));
+        QCOMPARE(platform::RecentFiles::load(), QStringList{"/lists/week.xml"});
+        QVERIFY(configFiles().contains(g_config->filePath("shopping-list/shopping-list.conf")));
     }
 };
 
