@@ -190,6 +190,8 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
     }
     ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
     Modified = false;
+    if (!checkedOnly)
+        NoteRecentFile(path);
     return true;
 }
 
@@ -314,6 +316,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     listUnreadPrices_ = result.unreadablePrices;
     UpdateCaption();
     Modified = false;
+    NoteRecentFile(path);
     if (result.unreadablePrices > 0) {
         const int n = result.unreadablePrices;
         dialogs().showMessage(
@@ -414,6 +417,9 @@ void TMainForm::FitListColumns(const std::array<int, CellCount>& widestRows)
 
 bool TMainForm::ConfirmSaveChanges()
 {
+    // The question must see a cell edit still open, whatever asks it: a command, a recent
+    // list, a file dropped on the window, closing the window.
+    CommitCellEdit();
     if (!Modified)
         return true;
     if (!dialogs().askYesNo(
@@ -461,6 +467,26 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
         return;
     }
     ReadListFileAt(name, path);
+}
+
+bool TMainForm::OpenNamedFile(const QString& path)
+{
+    // When the user wanted to save and could not, the list stays: opening would lose it.
+    if (!ConfirmSaveChanges())
+        return false;
+    return ReadNamedFile(path);
+}
+
+bool TMainForm::ReadNamedFile(const QString& path)
+{
+    // Unlike a dialog's choice, a name from outside has been confirmed by no one: the
+    // working directory follows only a list that opened.
+    ListPath();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!ReadListFileAt(absolute, absolute))
+        return false;
+    QDir::setCurrent(QFileInfo(absolute).absolutePath());
+    return true;
 }
 
 bool TMainForm::SaveXMLFileExecute()

@@ -185,7 +185,7 @@ void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, ReadRes
         cells[c] = cellText(text, held[c]);
     };
     char letter = 'N';
-    // Whether any field the reader reads holds a text: only a purchase that holds nothing
+    // Whether any field the reader reads holds a text: a whole purchase that holds nothing
     // at all gives no row.
     bool holdsSomething = false;
     bool pricePresent = false;
@@ -215,7 +215,10 @@ void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, ReadRes
         }
         holdsSomething = holdsSomething || !c->Text.empty();
     }
-    if (!holdsSomething)
+    // A purchase cut off by the end of a damaged text gives a row only with its description:
+    // a check mark and a quantity alone are what is left of an item the file lost.
+    const bool finished = p->State == 12;
+    if (!holdsSomething || (!finished && cells[CellItem].empty()))
         return;
     if (pricePresent) {
         // Read in the locale's way or, failing that, in the other common one. A price

@@ -53,8 +53,8 @@ using ReadPump = std::function<void()>;
 // Reads the rows of a list file's text (UTF-8). Every child of the list element is a
 // purchase whatever its tag; child tags are compared without regard to case; missing
 // fields take their defaults; a purchase gives a row when any field it holds (Selected,
-// Qty, Item, Price, Store, Aisle, Notes) has a text, also without a description; Amount is
-// ignored; Price goes through NormalizeMoneyLeniently with `seps`. Damaged XML keeps the rows read
+// Qty, Item, Price, Store, Aisle, Notes) has a text, also without a description (but one
+// cut off by the end of a damaged text needs its description); Amount is ignored; Price goes through NormalizeMoneyLeniently with `seps`. Damaged XML keeps the rows read
 // before the damage. `text` must stay alive while reading: the document reads its texts
 // from it without copies, and keeps only a small part of its tree at any time.
 ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump = {});

@@ -9,6 +9,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -80,6 +83,8 @@ private slots:
         QTest::newRow("View Shopping Order orders by it") << "shop order" << 5 << "Aardvark Foods" << "Aardvark Foods";
         QTest::newRow("Duplicate offers it") << "Ctrl+Alt+C" << 2 << "Oat milk" << "Oat milk";
         QTest::newRow("Check all from the menu keeps it") << "check all" << 2 << "Oat milk" << "Oat milk";
+        QTest::newRow("a list dropped on the window asks to save first")
+            << "drop" << 2 << "Oat milk" << "<Item>Oat milk</Item>";
     }
     void commandSeesTypedText()
     {
@@ -186,6 +191,19 @@ private slots:
             QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
             QVERIFY(drive.shown);
             QCOMPARE(offered, seen);
+        } else if (command == "drop") {
+            f.dialogs.answers << MsgResult::Yes;
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(QDir::current().absoluteFilePath("other.xml"))});
+            const QPoint at = form.rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&form, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&form, &drop);
+            QTRY_COMPARE(cellText(form, 0, CellItem), "Tea");
+            QCOMPARE(f.dialogs.texts(), QStringList{yesToSave});
+            fileHolds("Pantrio.xml");
         } else if (command == "check all") {
             pickFromMenu(editor, Qt::Key_I, Qt::Key_A);
             QTRY_VERIFY(form.Items->row(2).checked());

@@ -447,6 +447,12 @@ void TestListFile::purchaseWithoutDescription_data()
         << QByteArray("<Purchase><Amount>5.00</Amount></Purchase>") << QStringList{};
     QTest::newRow("only unknown fields") << QByteArray("<Purchase><Colour>red</Colour></Purchase>")
                                          << QStringList{};
+    QTest::newRow("cut off before its description")
+        << QByteArray("<Purchase><Item>a</Item></Purchase><Purchase><Selected>YES</Selected><Qty>2</Qty>")
+        << QStringList{"-0|a|0.00||"};
+    QTest::newRow("cut off after its description")
+        << QByteArray("<Purchase><Selected>YES</Selected><Qty>2</Qty><Item>b</Item><Price>1")
+        << QStringList{"x2|b|1.00||"};
     QTest::newRow("among other purchases")
         << QByteArray("<Purchase><Item>a</Item></Purchase><Purchase></Purchase>"
                       "<Purchase><Notes>n</Notes></Purchase>")
@@ -457,8 +463,11 @@ void TestListFile::purchaseWithoutDescription()
 {
     QFETCH(QByteArray, purchases);
     QFETCH(QStringList, rows);
-    const ReadResult r = read(fileWith(purchases.toStdString()));
+    // A text that ends inside a purchase is cut off there.
+    const bool cut = !purchases.endsWith("</Purchase>");
+    const ReadResult r = read(cut ? kHead + purchases.toStdString() : fileWith(purchases.toStdString()));
     QVERIFY(r.valid);
+    QCOMPARE(r.damaged, cut);
     QStringList got;
     for (const ItemRow& row : r.rows)
         got << QString(row.checked() ? "x" : "-") + q(row.cell(CellQty)) + "|" + q(row.cell(CellItem)) + "|" +
