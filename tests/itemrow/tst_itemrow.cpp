@@ -137,7 +137,7 @@ private slots:
         QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QByteArray("a  b");
         QTest::newRow("two CR LF, two spaces") << QByteArray("a\r\n\r\nb") << QByteArray("a  b");
         QTest::newRow("break at both ends") << QByteArray("\r\nx\r") << QByteArray(" x ");
-        QTest::newRow("NUL and escape dropped") << QByteArray("a\0b\x1b[0m", 9) << QByteArray("ab[0m");
+        QTest::newRow("NUL and escape dropped") << QByteArray("a\0b\x1b[0m", 7) << QByteArray("ab[0m");
         QTest::newRow("U+FFFE and U+FFFF dropped")
             << QByteArray("a\xEF\xBF\xBE" "b\xEF\xBF\xBF") << QByteArray("ab");
         QTest::newRow("U+FFFD and U+FFEF kept") << QByteArray("\xEF\xBF\xBD\xEF\xBF\xAF") << QByteArray("\xEF\xBF\xBD\xEF\xBF\xAF");
