@@ -22,7 +22,7 @@ namespace {
 
 const char* const kChildSwitch = "--system-locale-run";
 
-QString g_home;
+OwnTestFolder g_folder;
 
 // A list file whose rows carry these prices as written (Qty 2, all checked).
 QByteArray listWithPrices(const QStringList& prices)
@@ -72,18 +72,25 @@ int runOnSystemLocale(int argc, char** argv)
     return exitCode;
 }
 
+// The main window shown and active under the locale's separators; the default list, if
+// any, is opened with them.
+void showUnder(MainFormFixture& f, const QString& locale)
+{
+    platform::Locale::set(QLocale(locale));
+    f.form->show();
+    QTRY_VERIFY(!FirstActivation);
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+}
+
 } // namespace
 
 class TestOtherLocales : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
-        g_home = QDir::currentPath();
-    }
-    void init() { emptyFolder(g_home); }
-    void cleanupTestCase() { emptyFolder(g_home); }
+    void initTestCase() { QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory"); }
+    void init() { g_folder.empty(); }
+    void cleanupTestCase() { g_folder.empty(); }
 
     // A list written under one locale, opened under another: every price as it was meant,
     // no message, and Save writes the prices as this locale writes them.
@@ -113,12 +120,8 @@ private slots:
         QFETCH(QString, spent);
         MainFormFixture::writeFile("Pantrio.xml", listWithPrices(written));
         MainFormFixture f(false);
-        platform::Locale::set(QLocale(locale));
-        f.form->show();
-        QTRY_VERIFY(!FirstActivation);
+        showUnder(f, locale);
         TMainForm& form = *f.form;
-        form.activateWindow();
-        QTRY_VERIFY(form.isActiveWindow());
         f.idle();
         QCOMPARE(column(form, CellPrice), shown);
         QCOMPARE(form.edtAmtSpent->text(), spent);
@@ -160,12 +163,8 @@ private slots:
         const QByteArray original = listWithPrices(written);
         MainFormFixture::writeFile("Pantrio.xml", original);
         MainFormFixture f(false);
-        platform::Locale::set(QLocale(locale));
-        f.form->show();
-        QTRY_VERIFY(!FirstActivation);
+        showUnder(f, locale);
         TMainForm& form = *f.form;
-        form.activateWindow();
-        QTRY_VERIFY(form.isActiveWindow());
         QCOMPARE(f.dialogs.texts(), QStringList{told});
         QCOMPARE(column(form, CellPrice), shown);
         QVERIFY(!form.Modified);
@@ -214,16 +213,10 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(bool, message);
         MainFormFixture f(false);
-        platform::Locale::set(QLocale(locale));
-        f.form->show();
-        QTRY_VERIFY(!FirstActivation);
+        showUnder(f, locale);
         TMainForm& form = *f.form;
         form.Items->setRows({makeRow(true, "2", "Tea", "1.00")});
-        form.activateWindow();
-        QTRY_VERIFY(form.isActiveWindow());
-        pressCell(form, 0, 3);
-        QTest::keyClick(form.List, Qt::Key_F2);
-        QLineEdit* editor = cellEditor(form);
+        QLineEdit* editor = openCellEditor(form, 0, 3);
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, typed);

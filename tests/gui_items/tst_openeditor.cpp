@@ -22,7 +22,7 @@ using platform::MsgResult;
 
 namespace {
 
-QString g_home;
+OwnTestFolder g_folder;
 
 std::vector<ItemRow> sampleRows()
 {
@@ -49,13 +49,9 @@ void pickFromMenu(QWidget* focus, Qt::Key menuKey, Qt::Key entryKey)
 class TestOpenEditor : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
-        g_home = QDir::currentPath();
-    }
-    void init() { emptyFolder(g_home); }
-    void cleanupTestCase() { emptyFolder(g_home); }
+    void initTestCase() { QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory"); }
+    void init() { g_folder.empty(); }
+    void cleanupTestCase() { g_folder.empty(); }
 
     // Milk's cell is clicked, F2 opens its editor, the new text is typed without Enter,
     // then the command comes. `seen` names where the typed text must show up.
@@ -101,11 +97,9 @@ private slots:
         QTRY_VERIFY(form.isActiveWindow());
         f.idle();
 
-        pressCell(form, 1, column);
-        QCOMPARE(form.SelectedRow(), 1);
-        QTest::keyClick(form.List, Qt::Key_F2);
-        QLineEdit* editor = cellEditor(form);
+        QLineEdit* editor = openCellEditor(form, 1, column);
         QVERIFY(editor);
+        QCOMPARE(form.SelectedRow(), 1);
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         QVERIFY(editor->hasFocus());
@@ -225,9 +219,7 @@ private slots:
         TMainForm& form = *f.form;
         form.activateWindow();
         QTRY_VERIFY(form.isActiveWindow());
-        pressCell(form, 1, 2);
-        QTest::keyClick(form.List, Qt::Key_F2);
-        QLineEdit* editor = cellEditor(form);
+        QLineEdit* editor = openCellEditor(form, 1, 2);
         QVERIFY(editor);
         QTest::keyClicks(editor, "Oat milk");
         QTest::keyClick(editor, Qt::Key_Escape);

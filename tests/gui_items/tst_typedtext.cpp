@@ -17,7 +17,7 @@ using platform::MsgResult;
 
 namespace {
 
-QString g_home;
+OwnTestFolder g_folder;
 
 // The box of the dialog by name; a combo box stands for its text field.
 QLineEdit* boxOf(TItemForm* d, const QString& name)
@@ -60,13 +60,9 @@ void typeText(const QString& text)
 class TestTypedText : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
-        g_home = QDir::currentPath();
-    }
-    void init() { emptyFolder(g_home); }
-    void cleanupTestCase() { emptyFolder(g_home); }
+    void initTestCase() { QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory"); }
+    void init() { g_folder.empty(); }
+    void cleanupTestCase() { g_folder.empty(); }
 
     // Pasted into a box of the Add dialog or into a cell editor: the box shows the cleaned
     // text at once (typing goes on where the paste ended), the row gets it, the saved file
@@ -115,9 +111,7 @@ private slots:
         int row = 0;
         QString inBox;
         if (box.startsWith("cell:")) {
-            pressCell(form, 0, box.mid(5).toInt());
-            QTest::keyClick(form.List, Qt::Key_F2);
-            QLineEdit* editor = cellEditor(form);
+            QLineEdit* editor = openCellEditor(form, 0, box.mid(5).toInt());
             QVERIFY(editor);
             pasteAndType(editor, before, caret, clip, typed);
             inBox = editor->text();
