@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils
   dpkg-dev appstream desktop-file-utils librsvg2-bin groff-base
+  xdotool dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 qt6ct
 )
 
 missing=()
