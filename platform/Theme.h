@@ -17,11 +17,14 @@ namespace platform {
 double contrastRatio(const QColor& a, const QColor& b);
 
 inline constexpr double kReadableContrast = 4.5;
+// What the program aims at: a little above the minimum, as the anti-aliased strokes of
+// small text seldom show their full colour.
+inline constexpr double kTargetContrast = 4.7;
 
 // `colour` with its lightness moved as little as needed (hue and saturation kept) to read
 // at `ratio` against `against`; unchanged when it already does. When no lightness
 // reaches the ratio, the one with the most contrast.
-QColor readableOn(const QColor& colour, const QColor& against, double ratio = kReadableContrast);
+QColor readableOn(const QColor& colour, const QColor& against, double ratio = kTargetContrast);
 
 // `colour` as it shows when drawn over `background` (its transparency blended in).
 QColor over(const QColor& colour, const QColor& background);
@@ -37,7 +40,7 @@ QColor themed(const QColor& designed, const QPalette& palette);
 QImage themed(const QImage& designed, const QPalette& palette);
 
 // The palette with the theme's own text, button, tooltip and selection colours raised
-// where needed to read at 4.5:1 (the selection by darkening or lightening its background,
+// where needed to read at 4.5:1 (aiming at kTargetContrast) (the selection by darkening or lightening its background,
 // the others by their text colour), in every colour group.
 QPalette readablePalette(QPalette palette);
 
