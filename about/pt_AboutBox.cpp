@@ -189,6 +189,7 @@ void TAboutForm::FormCreate(const platform::VersionInfo* info)
     int widest = 0;
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(QString::fromLatin1(kRowCaptions[i]), this);
+        label->setObjectName(QStringLiteral("RowLabel%1").arg(i));
         label->adjustSize();
         label->move(Memo1->x() + scaled(5), top0 + pitch * i);
         widest = std::max(widest, label->width());
@@ -199,6 +200,7 @@ void TAboutForm::FormCreate(const platform::VersionInfo* info)
                                platform::formatFileDate(info->fileDate)};
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLineEdit(values[i], this);
+        field->setObjectName(QStringLiteral("RowField%1").arg(i));
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
         field->setGeometry(Memo1->x() + widest + scaled(10), top0 + pitch * i, Memo1->width() - widest - scaled(10),

@@ -20,6 +20,9 @@
 #include <string_view>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -97,6 +100,8 @@ public:
     // ---- Actions ----
     QAction* NewList = nullptr;
     QAction* OpenShoppingList1 = nullptr;
+    QMenu* OpenRecent1 = nullptr;       // the recent lists, then ClearRecent1
+    QAction* ClearRecent1 = nullptr;
     QAction* SaveShoppingList1 = nullptr;
     QAction* SaveShoppingListAs1 = nullptr;
     QAction* SaveAsDefaultList1 = nullptr;
@@ -136,6 +141,10 @@ public:
     void FormDestroy();
     void ShutdownExecute();
     void AboutShoppingList1Click();
+    // A list named on the command line, opened at the first activation instead of the
+    // default list (which then does not become the current file name). Called before the
+    // window is shown.
+    void SetStartFile(const QString& path);
     // The current file name of the list.
     QString FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
@@ -160,6 +169,17 @@ public:
     void SaveAsDefaultList1Click();
     void SaveSelectedAsExecute();
     void NewListExecute();
+    // Opens a list named from outside the open dialog (the command line, a drop, the
+    // recent lists) as Open opens a chosen file: the save-changes question first, then the
+    // same reading, texts and messages. A file that cannot be read is named in a message;
+    // the working directory moves to the list's folder once the list has opened.
+    bool OpenNamedFile(const QString& path);
+
+    // ---- Recent lists (listfile/RecentLists.cpp) ----
+    // Fills the Open Recent submenu from the settings, newest first.
+    void UpdateRecentMenu();
+    // Opens a recent list; one that no longer exists is reported and forgotten.
+    void OpenRecentFile(const QString& path);
 
     // ---- Item list view (items/ListView.cpp) ----
     bool CellRect(int row, int column, QRect& rect) const;
@@ -196,6 +216,10 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A list file dropped on the window is opened as Open opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -208,6 +232,7 @@ private:
     void InitItemCommands();
     void InitQuickSearch();
     void InitReportPage();
+    void InitRecentLists();
     bool IdleWanted() const;
     // Places the amount spent and the shopping-order button on the tab row, beside the
     // tabs in either layout direction, and keeps the window wide enough for the row.
@@ -219,6 +244,12 @@ private:
     platform::IdleEvent* idle_ = nullptr;
     QString fileName_;
     bool destroyed_ = false;
+    QString startFile_;
+    // A dropped list waits here until the drop has ended and no long work is running.
+    QString droppedFile_;
+    void OpenDroppedFile();
+    // Takes a drag or drop of one list file (true), or leaves the event alone (false).
+    bool TakeListDrop(QEvent* event);
 
     // ---- State of the subsystems: each adds its own members in its section ----
     // listfile/ (file commands)
@@ -243,6 +274,10 @@ private:
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
+    // OpenNamedFile after its save-changes question.
+    bool ReadNamedFile(const QString& path);
+    // Puts the list's own file, just read or written, first among the recent lists.
+    void NoteRecentFile(const QString& path);
 
     QString boundName_;
     QString boundPath_;
