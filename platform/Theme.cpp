@@ -101,7 +101,16 @@ QColor themed(const QColor& designed, const QPalette& palette)
         return designed;
     const double window = palette.color(QPalette::Window).lightnessF();
     const double text = palette.color(QPalette::WindowText).lightnessF();
-    return withLightness(designed, window + (1.0 - designed.lightnessF()) * (text - window));
+    const double lightness = std::clamp(window + (1.0 - designed.lightnessF()) * (text - window), 0.0, 1.0);
+    // The same amount of colour (chroma), not the same saturation: a faint tint of near
+    // white would otherwise turn into a strong colour at the dark end.
+    const double chroma = std::max({designed.redF(), designed.greenF(), designed.blueF()}) -
+                          std::min({designed.redF(), designed.greenF(), designed.blueF()});
+    const double room = 1.0 - std::abs(2.0 * lightness - 1.0);
+    const double saturation = room > 0 ? std::min(1.0, chroma / room) : 0.0;
+    const float hue = designed.hslHueF() < 0 ? 0.0F : designed.hslHueF();
+    return QColor::fromHslF(hue, static_cast<float>(saturation), static_cast<float>(lightness), designed.alphaF())
+        .toRgb();
 }
 
 QImage themed(const QImage& designed, const QPalette& palette)
