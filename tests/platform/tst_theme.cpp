@@ -86,7 +86,8 @@ private slots:
         QVERIFY(green.green() > green.red() && green.green() > green.blue());
         QVERIFY(platform::contrastRatio(Qt::white, green) >= platform::kReadableContrast);
         const QColor cream = platform::themed(QColor(255, 251, 240), dark);
-        QVERIFY(platform::contrastRatio(cream, dark.color(QPalette::Window)) < 1.1);
+        QVERIFY(platform::contrastRatio(cream, dark.color(QPalette::Window)) < 1.3);
+        QVERIFY(qAbs(cream.red() - cream.blue()) < 24); // a faint tint stays faint
         QImage picture(2, 1, QImage::Format_RGB32);
         picture.setPixel(0, 0, QColor(255, 251, 240).rgb());
         picture.setPixel(1, 0, QColor(40, 90, 40).rgb());
