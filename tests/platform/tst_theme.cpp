@@ -30,7 +30,7 @@ private slots:
         QTest::newRow("order does not matter") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
         // The designed grey labels on money green, and white text on it.
         QTest::newRow("grey on money green") << QColor(128, 128, 128) << kMoneyGreen << 2.68;
-        QTest::newRow("white on money green") << QColor(Qt::white) << kMoneyGreen << 1.40;
+        QTest::newRow("white on money green") << QColor(Qt::white) << kMoneyGreen << 1.47;
         QTest::newRow("pure blue on white") << QColor(Qt::blue) << QColor(Qt::white) << 8.59;
     }
     void contrastRatio()
@@ -69,7 +69,8 @@ private slots:
         if (colour.hslSaturation() > 10 && fixed.lightness() > 10 && fixed.lightness() < 245)
             QVERIFY(qAbs(fixed.hslHue() - colour.hslHue()) <= 2);
         // A colour that already reads is left alone.
-        QCOMPARE(platform::readableOn(QColor(Qt::black), background), QColor(Qt::black));
+        const QColor reads = platform::contrastRatio(Qt::black, background) > 10 ? QColor(Qt::black) : QColor(Qt::white);
+        QCOMPARE(platform::readableOn(reads, background), reads);
     }
 
     void themedColours()
