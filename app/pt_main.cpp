@@ -347,6 +347,8 @@ void TMainForm::CreateActions()
                                     QStringLiteral("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
     PrintShoppingList = makeAction(this, "PrintShoppingList", QStringLiteral("&Print..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
+    PrintPreview = makeAction(this, "PrintPreview", QStringLiteral("Print Pre&view..."),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     Shutdown = makeAction(this, "Shutdown", QStringLiteral("E&xit"));
 
     AddRow = makeAction(this, "AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -415,6 +417,7 @@ void TMainForm::CreateMenus()
     file->addSeparator();
     file->addAction(CreateShoppingList);
     file->addAction(PrintShoppingList);
+    file->addAction(PrintPreview);
     file->addSeparator();
     file->addAction(Shutdown);
 

@@ -108,6 +108,7 @@ public:
     QAction* SaveSelectedAs = nullptr;
     QAction* CreateShoppingList = nullptr;
     QAction* PrintShoppingList = nullptr;
+    QAction* PrintPreview = nullptr;
     QAction* Shutdown = nullptr;
     QAction* AddRow = nullptr;                 // main menu "Add a &New Item"
     QAction* AddaNewItem2 = nullptr;           // pop-up "&Add a New Item", follows AddRow
@@ -211,6 +212,7 @@ public:
     void StoreAisleSortExecute();
     void ApplicationEvents1Idle();
     void PrintShoppingListExecute();
+    void PrintPreviewExecute();
 
 protected:
     bool event(QEvent* event) override;
@@ -335,7 +337,12 @@ private:
     // or the report printed: filling the view costs far more than building the text.
     ReportText pendingReport_;
     bool reportPending_ = false;
-    // The printer, paper and orientation last chosen, offered again at the next print.
+    // The printer and the choices last made for it, offered again at the next print and
+    // shown by the preview.
     std::shared_ptr<QPrinter> printer_;
+    // The printer, titled with the caption, for printing what the view holds now.
+    QPrinter& PrepareReportPrinter();
+    // Asks in the print dialog (owned by `owner`) and prints; false when the user cancelled.
+    bool PrintReportFrom(QWidget* owner);
 
 };

@@ -376,7 +376,8 @@ private slots:
                  (QStringList{"&Create a New Shopping List|Ctrl+Alt+N", "&Open Shopping List...|Ctrl+O",
                               "Open Rec&ent|", "&Save Shopping List|Ctrl+S", "Save Shopping List &As...|Ctrl+Alt+A",
                               "Save As &Default List|Ctrl+Alt+D", "-", "Save Selected Items to &New List...|Ctrl+L",
-                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P", "-", "E&xit|"}));
+                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P",
+                              "Print Pre&view...|Ctrl+Shift+P", "-", "E&xit|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
                  (QStringList{"Add a &New Item|Ctrl+N", "&Delete the Selected Item|Ctrl+D",
                               "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",
