@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,9 @@ public:
     QAction* SelectAll = nullptr;
     QAction* ClearSelection = nullptr;
     QAction* StoreAisleSort = nullptr;
+    // Items > Sort by: Qty, Description, Price, Amount, Store, Aisle, Notes (columns 1 to 7).
+    QMenu* SortBy1 = nullptr;
+    std::array<QAction*, 7> SortBy{};
     QAction* AboutShoppingList1 = nullptr;
 
     // The other two windows, created after this one (set by the program entry).

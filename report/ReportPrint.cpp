@@ -26,7 +26,10 @@ namespace {
 
 constexpr int kIndent = 2;     // characters before every line
 constexpr int kLinesAbove = 2; // empty lines above the report
-// Below this size (in points) the text is not scaled: a line continues instead.
+// The text is scaled down no further than this share of its size, nor below this size in
+// points (a report whose font is already small is not scaled at all): smaller is hard to
+// read, so a line still wider continues instead.
+constexpr qreal kReadableShare = 0.7;
 constexpr qreal kSmallestPoints = 5.0;
 // Widths are sums of advances: what fits within this much still fits.
 constexpr qreal kSlack = 0.01;
@@ -267,7 +270,8 @@ public:
         qreal points = base.pointSizeF();
         if (points <= 0)
             points = QFontInfo(base).pointSizeF();
-        const qreal smallest = points > kSmallestPoints ? kSmallestPoints / points : 1.0;
+        const qreal smallest =
+            points > kSmallestPoints ? std::max(kReadableShare, kSmallestPoints / points) : 1.0;
         const qreal needed = indent_ + widestHeading;
         scale_ = needed > area.width() ? std::max(area.width() / needed, smallest) : 1.0;
         avail_ = area.width() / scale_;

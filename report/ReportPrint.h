@@ -3,9 +3,10 @@
 // a two-space indent on every line, paginated here.
 //
 // The fixed-pitch text is scaled down (never up) only as far as the widest column heading
-// needs to fit the page, and never below a readable size; a line still wider than the page
-// continues on the next printed lines, indented to its own first column and marked "↪", so
-// that every character reaches the paper and every other line keeps its columns.
+// needs to fit the page, and never below a readable size (70 % of the report's, and 5
+// points at the least); a line still wider than the page continues on the next printed
+// lines, indented to its own first column and marked "↪", so that every character reaches
+// the paper and every other line keeps its columns.
 //
 // The choices of the print dialog left on the printer are honoured: the pages (or the
 // selection), the page order, and the copies, collated or not, where the printer does not

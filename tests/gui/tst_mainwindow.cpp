@@ -381,7 +381,9 @@ private slots:
         QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
                  (QStringList{"Add a &New Item|Ctrl+N", "&Delete the Selected Item|Ctrl+D",
                               "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",
-                              "&Unselect All Items|Ctrl+U"}));
+                              "&Unselect All Items|Ctrl+U", "-", "&View Shopping Order|Ctrl+Alt+O", "&Sort by|"}));
+        QCOMPARE(menuEntries(w.SortBy1->actions()),
+                 (QStringList{"&Qty|", "&Description|", "&Price|", "A&mount|", "&Store|", "&Aisle|", "&Notes|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Help")->actions()), (QStringList{"&About Shopping List...|"}));
     }
 
@@ -433,8 +435,9 @@ private slots:
                               "&Delete the Selected Item|Ctrl+D", "D&uplicate the Current Item...|Ctrl+Alt+C"}));
         QCOMPARE(menuEntries(w.puReportView->actions()),
                  (QStringList{"Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P"}));
-        QCOMPARE(w.btnStoreSort->text(), QStringLiteral("View Shopping Order"));
-        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("View Shopping Order"));
+        // The access letter V is new: Alt+V presses the button.
+        QCOMPARE(w.btnStoreSort->text(), QStringLiteral("&View Shopping Order"));
+        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("&View Shopping Order"));
     }
 
     void exitClosesTheWindow()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -59,34 +60,6 @@ QList<int> PageNumbers(const QStringList& printed, const QStringList& whole)
     for (const QString& page : printed)
         out << static_cast<int>(whole.indexOf(page)) + 1;
     return out;
-}
-
-// The printed lines, blanks at either end trimmed.
-QStringList PrintedLines(const QString& pdf)
-{
-    QStringList out;
-    for (const QString& line : PdfText(pdf).split(QLatin1Char('\n')))
-        out << line.trimmed();
-    return out;
-}
-
-// The text of the printed line that starts with `start` (blanks aside) and of the
-// continuations that follow it, marks and blanks taken out.
-QString ContinuedLine(const QStringList& lines, const QString& start, int* continuations)
-{
-    qsizetype at = 0;
-    while (at < lines.size() && !lines[at].simplified().startsWith(start.simplified()))
-        ++at;
-    if (at == lines.size())
-        return {};
-    QString text = lines[at];
-    *continuations = 0;
-    const QString mark{QChar(kContinuationMark)};
-    for (qsizetype i = at + 1; i < lines.size() && lines[i].startsWith(mark); ++i) {
-        text += lines[i].mid(1);
-        ++*continuations;
-    }
-    return text.remove(QLatin1Char(' '));
 }
 
 } // namespace
@@ -270,6 +243,7 @@ void TestGuiPrint::selectionPrintsWhatIsSelected()
 
 void TestGuiPrint::linesWiderThanThePaperContinue_data()
 {
+    QTest::addColumn<double>("points"); // the report's font size
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("notes");
     QTest::addColumn<double>("scale");    // of the text, against a report that fits
@@ -288,19 +262,27 @@ void TestGuiPrint::linesWiderThanThePaperContinue_data()
         solid += QStringLiteral("abcdefghi") + QString::number(i % 10);
 
     // A note never widens the columns: the report keeps its size and the note continues.
-    QTest::newRow("450-character note") << QStringLiteral("Pickles") << words << 1.0 << words << words.left(9)
-                                        << 10;
+    QTest::newRow("450-character note") << 9.0 << QStringLiteral("Pickles") << words << 1.0 << words
+                                        << words.left(9) << 10;
     QTest::newRow("450 characters without a blank")
-        << QStringLiteral("Pickles") << solid << 1.0 << solid << solid.left(9) << 10;
-    // A description as wide widens its column beyond any readable size: the columns are
-    // kept at the smallest one (five points of the nine), the widest lines continue.
+        << 9.0 << QStringLiteral("Pickles") << solid << 1.0 << solid << solid.left(9) << 10;
+    // A description as wide widens its column beyond any readable size: the text is kept at
+    // 70 % of its size, and the table's lines continue.
     const QString description = words.left(240);
-    QTest::newRow("240-character description") << description << QString() << 5.0 / 9.0 << description
-                                               << QStringLiteral("____ 4 ") + description.left(9) << 1;
+    const QString descriptionLine = QStringLiteral("____ 4 ") + description.left(9);
+    QTest::newRow("240-character description")
+        << 9.0 << description << QString() << 0.7 << description << descriptionLine << 1;
+    // A report whose font is already small goes no lower than five points, and is never
+    // scaled up.
+    QTest::newRow("240-character description, 6 points")
+        << 6.0 << description << QString() << 5.0 / 6.0 << description << descriptionLine << 1;
+    QTest::newRow("240-character description, 4 points")
+        << 4.0 << description << QString() << 1.0 << description << descriptionLine << 1;
 }
 
 void TestGuiPrint::linesWiderThanThePaperContinue()
 {
+    QFETCH(double, points);
     QFETCH(QString, item);
     QFETCH(QString, notes);
     QFETCH(double, scale);
@@ -309,6 +291,9 @@ void TestGuiPrint::linesWiderThanThePaperContinue()
     QFETCH(int, firstColumn);
 
     MainFormFixture f;
+    QFont font = f.form->rpt->font();
+    font.setPointSizeF(points);
+    f.form->rpt->setFont(font);
     LoadRows(f, TripRows());
     f.idle();
     PrintWith(f, ToPdf(QStringLiteral("fits.pdf")));
@@ -334,7 +319,7 @@ void TestGuiPrint::linesWiderThanThePaperContinue()
     const QList<Word> words = Words(pdf);
     const Word qty = First(words, QStringLiteral("Qty"));
     QVERIFY2(Near(qty.height / normalQty.height, scale, 0.03), qPrintable(QString::number(qty.height / normalQty.height)));
-    QVERIFY(qty.height >= 0.55 * normalQty.height);
+    QVERIFY(qty.height >= 0.69 * normalQty.height);
     const double charWidth = (First(words, QStringLiteral("Item")).x - qty.x) / 4;
     const QRectF area = PdfPaintRect();
     QCOMPARE(MisplacedWord(words, {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Olives", 10}, {"Total", 11}},

@@ -9,6 +9,7 @@
 #include "items/ItemModel.h"
 #include "platform/Text.h"
 
+#include "report/ReportPrint.h"
 #include "report/ReportView.h"
 #include <QAction>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -391,11 +393,19 @@ void TestGuiReport::printWideLinesScaledToThePage()
 {
     if (!HavePoppler())
         QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the printout");
-    // A 110-character description: far wider than the 87 characters that fit on A4 at the
-    // report's size. Every field of its line reaches the paper, on that same line, with the
-    // columns still under their headings.
+    // A 111-character description widens the table past 150 characters, far more than the
+    // 87 that fit on A4 at the report's size. The text is scaled down no further than 70 %:
+    // the table's lines keep their columns as far as the paper goes and continue, marked, at
+    // their first column on the next printed line.
     MainFormFixture f;
     TMainForm& w = *f.form;
+    LoadRows(f, TripRows());
+    f.idle();
+    const QString fits = PrintToPdf(f, QStringLiteral("fits.pdf"));
+    w.PrintShoppingList->trigger();
+    const Word normalQty = First(Words(fits), QStringLiteral("Qty"));
+    QVERIFY(normalQty.height > 1);
+
     std::vector<ItemRow> rows = TripRows();
     const QString longItem =
         QStringLiteral("Extra-long ") + QString(95, QLatin1Char('w')) + QStringLiteral(" tail");
@@ -408,48 +418,69 @@ void TestGuiReport::printWideLinesScaledToThePage()
     w.PrintShoppingList->trigger();
     QVERIFY(f.dialogs.unexpected.isEmpty());
     QVERIFY(f.dialogs.texts().isEmpty());
+    QCOMPARE(PdfPageCount(pdf), 1);
 
-    const QString text = PdfText(pdf);
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("____ +4 ") + longItem +
-                                              QStringLiteral(" +3.75 +15.00 +Deli +9\\n +by the door"))),
-             qPrintable(text));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("____ +3 Olives +0.99 +2.97 +Deli +1\\n"))));
-    QCOMPARE(RunTool(QStringLiteral("pdfinfo"), {pdf})
-                 .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
-             true);
+    // Every character of the item's line and of the Olives line, in order, on the line and
+    // its one continuation; the note follows on its own line.
+    const QStringList printedLines = PrintedLines(pdf);
+    const QStringList reportLines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& start : {QStringLiteral("____ 4 Extra-long"), QStringLiteral("____ 3 Olives")}) {
+        const auto reportLine =
+            std::find_if(reportLines.begin(), reportLines.end(),
+                         [&start](const QString& l) { return l.simplified().startsWith(start); });
+        QVERIFY(reportLine != reportLines.end());
+        int continuations = 0;
+        QCOMPARE(ContinuedLine(printedLines, start, &continuations),
+                 QString(*reportLine).remove(QLatin1Char(' ')));
+        QCOMPARE(continuations, 1);
+    }
+    const QString mark{QChar(kContinuationMark)};
+    QVERIFY2(PdfText(pdf).contains(QRegularExpression(QStringLiteral("____ +4 ") + longItem +
+                                                      QStringLiteral(" +3.75 +15.00 +Deli\\n") + mark +
+                                                      QStringLiteral(" +9\\n +by the door"))),
+             qPrintable(PdfText(pdf)));
 
+    // The text at 70 % of its size; the lines' starts, and the lines that fit, in their
+    // columns.
+    const QList<Word> words = Words(pdf);
+    const Word qty = First(words, QStringLiteral("Qty"));
+    QVERIFY2(Near(qty.height / normalQty.height, 0.7, 0.02),
+             qPrintable(QString::number(qty.height / normalQty.height)));
+    const double charWidth = (First(words, QStringLiteral("Item")).x - qty.x) / 4;
+    QCOMPARE(MisplacedWord(
+                 words,
+                 {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Olives", 10}, {"Extra-long", 10}, {"Total", 11}},
+                 charWidth),
+             QString());
     // Right-aligned prices end where the heading "Price" ends; the Store column starts
-    // where its heading does; everything stays inside the printable area.
-    const QRectF area = PdfPaintRect();
-    double priceEnd = -1;
-    double storeX = -1;
-    static const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    QList<std::pair<QString, std::pair<double, double>>> spans;
-    const QString xml =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    for (auto it = wordRe.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        spans.push_back({m.captured(3), {m.captured(1).toDouble(), m.captured(2).toDouble()}});
-        QVERIFY2(m.captured(2).toDouble() <= area.right() + 1, qPrintable(m.captured(3)));
-    }
-    for (const auto& [word, x] : spans) {
-        if (word == QLatin1String("Price") && priceEnd < 0)
-            priceEnd = x.second;
-        if (word == QLatin1String("Store") && storeX < 0)
-            storeX = x.first;
-    }
-    QVERIFY(priceEnd > 0 && storeX > 0);
-    const double tolerance = 0.5;
-    for (const auto& [word, x] : spans) {
-        if (word == QLatin1String("3.75") || word == QLatin1String("0.99"))
-            QVERIFY2(Near(x.second, priceEnd, tolerance), qPrintable(word));
-    }
+    // where its heading does.
+    const Word price = First(words, QStringLiteral("Price"));
+    const Word store = First(words, QStringLiteral("Store"));
     int deliCells = 0;
-    for (const auto& [word, x] : spans)
-        if (word == QLatin1String("Deli") && Near(x.first, storeX, tolerance))
+    for (const Word& word : words) {
+        if (word.text == QLatin1String("3.75") || word.text == QLatin1String("0.99"))
+            QVERIFY2(Near(word.right, price.right, 0.5), qPrintable(word.text));
+        if (word.text == QLatin1String("Deli") && Near(word.x, store.x, 0.5))
             ++deliCells;
+    }
     QCOMPARE(deliCells, 2);
+    // The item line's continuation is on the printed line between it and its note, at the
+    // line's first column (that of "____"), its mark two columns before it; nothing leaves
+    // the printable area.
+    const QRectF area = PdfPaintRect();
+    const double lineY = First(words, QStringLiteral("Extra-long")).y;
+    const double noteY = First(words, QStringLiteral("door")).y;
+    const auto continued = std::find_if(words.begin(), words.end(), [&](const Word& word) {
+        return word.text == mark && word.y > lineY && word.y < noteY;
+    });
+    QVERIFY(continued != words.end() && continued + 1 != words.end());
+    const Word& aisle = *(continued + 1);
+    QCOMPARE(aisle.text, QStringLiteral("9"));
+    QVERIFY(Near(aisle.y, continued->y, qty.height / 4));
+    QVERIFY(Near(aisle.x, area.left() + (2 + 1) * charWidth, charWidth / 4));
+    QVERIFY(Near(continued->x, aisle.x - 2 * charWidth, charWidth / 4));
+    for (const Word& word : words)
+        QVERIFY2(word.right <= area.right() + 1, qPrintable(word.text));
 }
 
 void TestGuiReport::printLargeReportCompletely()

@@ -1,6 +1,7 @@
 #include "Printout.h"
 
 #include "MainFormFixture.h"
+#include "report/ReportPrint.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -84,6 +85,31 @@ QStringList PdfPages(const QString& pdf)
     if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+QStringList PrintedLines(const QString& pdf)
+{
+    QStringList out;
+    for (const QString& line : PdfText(pdf).split(QLatin1Char('\n')))
+        out << line.trimmed();
+    return out;
+}
+
+QString ContinuedLine(const QStringList& lines, const QString& start, int* continuations)
+{
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].simplified().startsWith(start.simplified()))
+        ++at;
+    if (at == lines.size())
+        return {};
+    QString text = lines[at];
+    *continuations = 0;
+    const QString mark{QChar(kContinuationMark)};
+    for (qsizetype i = at + 1; i < lines.size() && lines[i].startsWith(mark); ++i) {
+        text += lines[i].mid(1);
+        ++*continuations;
+    }
+    return text.remove(QLatin1Char(' '));
 }
 
 int PdfPageCount(const QString& pdf)

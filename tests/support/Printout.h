@@ -41,6 +41,11 @@ QString MisplacedWord(const QList<Word>& words, std::initializer_list<WordColumn
 QString PdfText(const QString& pdf);
 // The same, one text a page.
 QStringList PdfPages(const QString& pdf);
+// The printed lines, blanks at either end trimmed.
+QStringList PrintedLines(const QString& pdf);
+// The text of the printed line that starts with `start` (blanks aside) and of the
+// continuations that follow it, marks and blanks taken out; empty when there is no such line.
+QString ContinuedLine(const QStringList& lines, const QString& start, int* continuations);
 // The number of pages pdfinfo counts (-1 when it cannot tell).
 int PdfPageCount(const QString& pdf);
 // The printable area of a PDF page as the printer sets it up, in points.
