@@ -22,11 +22,14 @@
 #endif
 
 namespace {
-const char* const kRowCaptions[3] = {"Version/Build:", "File Name:", "File Date:"};
+const char* const kRowCaptions[3] = {QT_TRANSLATE_NOOP("TAboutForm", "Version/Build:"),
+                                     QT_TRANSLATE_NOOP("TAboutForm", "File Name:"),
+                                     QT_TRANSLATE_NOOP("TAboutForm", "File Date:")};
 
-const char* const kTerms =
+const char* const kTerms = QT_TRANSLATE_NOOP(
+    "TAboutForm",
     "Free to use and to give away for household use, with no warranty of any kind: check "
-    "your list before you go shopping. Your lists stay on your computer.";
+    "your list before you go shopping. Your lists stay on your computer.");
 } // namespace
 
 // The picture and the icon are compiled into a static library, whose resources must be
@@ -56,7 +59,7 @@ void TAboutForm::CreateControls()
     initAboutResources();
     platform::installAccessibility();
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About Velmor's Shopping List Manager..."));
+    setWindowTitle(tr("About Velmor's Shopping List Manager..."));
     // The designed 410 x 330 at a 9-point font, larger with a larger font.
     setFixedSize(scaled(410), scaled(330));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -71,9 +74,9 @@ void TAboutForm::CreateControls()
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setAccessibleName(QStringLiteral("Shopping List Manager"));
+    Image2->setAccessibleName(tr("Shopping List Manager"));
     Image2->setAccessibleDescription(
-        QStringLiteral("A shopping cart beside the words: Plan the trip, tick it off, spend less."));
+        tr("A shopping cart beside the words: Plan the trip, tick it off, spend less."));
     Image2->setGeometry(scaled(QRect(2, 1, 407, 325)));
     Image2->setScaledContents(true);
     picture_ = platform::themed(QImage(QStringLiteral(":/about/about.jpg")), cream);
@@ -81,7 +84,7 @@ void TAboutForm::CreateControls()
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Version information"));
+    Memo1->setAccessibleName(tr("Version information"));
     Memo1->setGeometry(scaled(QRect(134, 116, 241, 6)));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
@@ -93,7 +96,7 @@ void TAboutForm::CreateControls()
     info.setColor(QPalette::Text, info.color(QPalette::ToolTipText));
     Memo1->setPalette(info);
 
-    btnClose = new QPushButton(QStringLiteral("OK"), this);
+    btnClose = new QPushButton(tr("OK"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     {
         // Right and bottom edges as designed; wider only for a caption that needs it.
@@ -124,7 +127,7 @@ void TAboutForm::CreateControls()
     Label1->setPalette(linkPalette);
     setTabOrder(btnClose, Label1);
 
-    Label2 = new QLabel(QString::fromUtf8(kTerms), this);
+    Label2 = new QLabel(tr(kTerms), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
@@ -181,14 +184,14 @@ void TAboutForm::FormCreate(const platform::VersionInfo* info)
         Memo1->setGeometry(Memo1->x(), Memo1->y(), Memo1->width(),
                            std::max(scaled(22), Memo1->fontMetrics().height() + scaled(6)));
         Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-        Memo1->setPlainText(QStringLiteral("No version information found"));
+        Memo1->setPlainText(tr("No version information found"));
         return;
     }
     const int top0 = Memo1->y() + Memo1->height() + scaled(20);
     const int pitch = scaled(20);
     int widest = 0;
     for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(kRowCaptions[i]), this);
+        auto* label = new QLabel(tr(kRowCaptions[i]), this);
         label->setObjectName(QStringLiteral("RowLabel%1").arg(i));
         label->adjustSize();
         label->move(Memo1->x() + scaled(5), top0 + pitch * i);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineOption>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,11 @@
 namespace {
 
 const QString kProgram = QStringLiteral("shopping-list");
+
+// The texts' translation context.
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 // The options Qt's application object takes out of the command line itself. They are
 // known here so that they are not taken for unknown options, and so that their values
@@ -24,8 +30,7 @@ CommandLine failure(const QString& reason)
     CommandLine result;
     result.action = CommandLine::Action::Fail;
     result.exitCode = kUsageExitCode;
-    result.output = kProgram + QStringLiteral(": ") + reason + QStringLiteral("\nTry '") + kProgram +
-                    QStringLiteral(" --help' for more information.\n");
+    result.output = Texts::tr("%1: %2\nTry '%1 --help' for more information.\n").arg(kProgram, reason);
     return result;
 }
 
@@ -37,12 +42,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& startD
     // Qt's own options are words after a single dash (-platform xcb).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-        QStringLiteral("Keeps the household shopping list and prints it by store and aisle.\n"
-                       "Without FILE, opens the default list ./Pantrio.xml when it exists."));
+        Texts::tr("Keeps the household shopping list and prints it by store and aisle.\n"
+           "Without FILE, opens the default list ./Pantrio.xml when it exists."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
+                                  Texts::tr("Show this help and exit."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Show the program's version and exit."));
+                                           Texts::tr("Show the program's version and exit."));
     parser.addOption(help);
     parser.addOption(versionOption);
     for (const char* name : kQtOptionsWithValue) {
@@ -55,9 +60,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& startD
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The list to open: a file name or a file:// address."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(Texts::tr("FILE"), Texts::tr("The list to open: a file name or a file:// address."),
+                                 Texts::tr("[FILE]"));
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
@@ -68,8 +72,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& startD
         // The usage line names the program as it is installed, however it was started
         // (the parser would take argv[0], or a placeholder before the application exists).
         const QString text = parser.helpText();
-        result.output = QStringLiteral("Usage: ") + kProgram + QStringLiteral(" [options] [FILE]") +
-                        text.mid(text.indexOf(QLatin1Char('\n')));
+        result.output = Texts::tr("Usage: %1 [options] [FILE]").arg(kProgram) + text.mid(text.indexOf(QLatin1Char('\n')));
         return result;
     }
     if (parser.isSet(versionOption)) {
@@ -80,7 +83,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& startD
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        return failure(QStringLiteral("Only one list can be opened at a time."));
+        return failure(Texts::tr("Only one list can be opened at a time."));
     if (files.isEmpty())
         return result;
     QString name = files.constFirst();
@@ -90,11 +93,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& startD
         if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
             url.setHost(QString());
         if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty())
-            return failure(QStringLiteral("'") + name + QStringLiteral("' does not name a file on this computer."));
+            return failure(Texts::tr("'%1' does not name a file on this computer.").arg(name));
         name = url.toLocalFile();
     }
     if (name.isEmpty())
-        return failure(QStringLiteral("The name of the list is empty."));
+        return failure(Texts::tr("The name of the list is empty."));
     result.file = QFileInfo(QDir(startDirectory), name).absoluteFilePath();
     return result;
 }

@@ -9,20 +9,30 @@
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "platform/Termination.h"
+#include "platform/Translations.h"
 #include "platform/VersionInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    // Read before the application object exists: --help and --version need no display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
-    const CommandLine command = parseCommandLine(arguments, QDir::currentPath(), platform::programVersion());
+    // Read before the window system is reached: --help and --version need no display. A
+    // plain application object for the time being carries the translations of the texts.
+    CommandLine command;
+    {
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        const platform::Translations translations(QLocale().uiLanguages());
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QFile::decodeName(argv[i]);
+        command = parseCommandLine(arguments, QDir::currentPath(), platform::programVersion());
+    }
     switch (command.action) {
     case CommandLine::Action::ShowHelp:
     case CommandLine::Action::ShowVersion:
@@ -38,9 +48,10 @@ int main(int argc, char** argv)
     // The application object and the dialogs outlive everything that can throw, so that
     // an error at start-up is shown in a message box before the program ends.
     platform::Application app(argc, argv);
+    const platform::Translations translations(QLocale().uiLanguages());
     QApplication::setApplicationName(QStringLiteral("shopping-list"));
     QGuiApplication::setDesktopFileName(QStringLiteral("shopping-list"));
-    platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    platform::setApplicationTitle(QCoreApplication::translate("TMainForm", kApplicationTitle));
     platform::QtDialogs dialogs;
     platform::Application::setExceptionDisplay(dialogs);
     const int exitCode = app.run([&dialogs, &command] {

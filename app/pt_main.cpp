@@ -78,7 +78,7 @@ QAction* TMainForm::MakeAction(const char* objectName, const QString& caption, c
 TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Shopping List"));
+    setWindowTitle(tr("Shopping List"));
     platform::installAccessibility();
     setPalette(platform::readablePalette(palette()));
     setMinimumSize(platform::scaled(550), platform::scaled(225));
@@ -126,7 +126,7 @@ void TMainForm::CreateControls()
     Items = new ItemModel(this);
     List = new QTreeView(tsList);
     List->setObjectName(QStringLiteral("List"));
-    List->setAccessibleName(QStringLiteral("Shopping list items"));
+    List->setAccessibleName(tr("Shopping list items"));
     List->setModel(Items);
     List->setRootIsDecorated(false);
     List->setItemsExpandable(false);
@@ -148,7 +148,7 @@ void TMainForm::CreateControls()
     // The quick-search panel floats over the list's top right corner.
     pnlSearch = new QFrame(tsList);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
-    pnlSearch->setAccessibleName(QStringLiteral("Quick search"));
+    pnlSearch->setAccessibleName(tr("Quick search"));
     pnlSearch->setAutoFillBackground(true);
     // Money green as in the item dialog; the grey labels in the theme's placeholder grey,
     // darkened or lightened as far as needed to read on the green.
@@ -169,21 +169,23 @@ void TMainForm::CreateControls()
     verdana = platform::scaledFont(verdana, platform::pointsOfPixels(12));
     QFont verdanaBold = verdana;
     verdanaBold.setBold(true);
-    lblSearch = new QLabel(QStringLiteral("Search:"), pnlSearch);
+    lblSearch = new QLabel(tr("Search:"), pnlSearch);
     lblSearch->setObjectName(QStringLiteral("Label2"));
     lblSearch->setFont(verdana);
     lblSearch->setPalette(grey);
-    lblSearch->setGeometry(scaled(3), scaled(1), scaled(60), scaled(14));
+    // Wider for a longer word, up to the close mark.
+    lblSearch->setGeometry(scaled(3), scaled(1), std::min(std::max(scaled(60), lblSearch->sizeHint().width()), scaled(95)),
+                           scaled(14));
     lblSearchClose = new QLabel(QStringLiteral("X"), pnlSearch);
     lblSearchClose->setObjectName(QStringLiteral("Label3"));
-    lblSearchClose->setAccessibleName(QStringLiteral("Close the search"));
+    lblSearchClose->setAccessibleName(tr("Close the search"));
     lblSearchClose->setFont(verdanaBold);
     lblSearchClose->setPalette(grey);
     lblSearchClose->setGeometry(scaled(98), scaled(1), scaled(11), scaled(14));
     lblSearchClose->setCursor(Qt::PointingHandCursor);
     edtSearch = new QLineEdit(pnlSearch);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setAccessibleName(QStringLiteral("Search"));
+    edtSearch->setAccessibleName(tr("Search"));
     edtSearch->setFrame(false);
     edtSearch->setFont(verdanaBold);
     edtSearch->setPalette(moneyGreen);
@@ -197,7 +199,7 @@ void TMainForm::CreateControls()
     reportLayout->setContentsMargins(0, 0, 0, 0);
     rpt = new ReportView(tsReport);
     rpt->setObjectName(QStringLiteral("rpt"));
-    rpt->setAccessibleName(QStringLiteral("Shopping list report"));
+    rpt->setAccessibleName(tr("Shopping list report"));
     rpt->setFont(fixedFont());
     rpt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rpt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -222,22 +224,22 @@ void TMainForm::CreateControls()
     });
     reportLayout->addWidget(rpt);
 
-    PageControl->addTab(tsList, QStringLiteral("Select Items"));
-    PageControl->addTab(tsReport, QStringLiteral("View the Shopping List"));
+    PageControl->addTab(tsList, tr("Select Items"));
+    PageControl->addTab(tsReport, tr("View the Shopping List"));
 
     // The amount spent and the shopping-order button, level with the tabs.
     pnlAmtSpent = new QFrame(pnlData);
     pnlAmtSpent->setObjectName(QStringLiteral("pnlAmtSpent"));
-    lblAmtSpent = new QLabel(QStringLiteral("Amount spent:   "), pnlAmtSpent);
+    lblAmtSpent = new QLabel(tr("Amount spent:   "), pnlAmtSpent);
     lblAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtAmtSpent = new QLineEdit(toQString(FormatMoney(0, currentMoneySeparators())), pnlAmtSpent);
     edtAmtSpent->setObjectName(QStringLiteral("edtAmtSpent"));
-    edtAmtSpent->setAccessibleName(QStringLiteral("Amount spent"));
+    edtAmtSpent->setAccessibleName(tr("Amount spent"));
     lblAmtSpent->setBuddy(edtAmtSpent);
     edtAmtSpent->setReadOnly(true);
     edtAmtSpent->setFocusPolicy(Qt::ClickFocus);
     edtAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btnStoreSort = new QPushButton(QStringLiteral("&View Shopping Order"), pnlData);
+    btnStoreSort = new QPushButton(tr("&View Shopping Order"), pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
     connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
@@ -334,52 +336,54 @@ void TMainForm::PlaceTabRowControls()
 
 void TMainForm::CreateActions()
 {
-    NewList = MakeAction("NewList", QStringLiteral("&Create a New Shopping List"),
+    NewList = MakeAction("NewList", tr("&Create a New Shopping List"),
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    OpenShoppingList1 = MakeAction("OpenShoppingList1", QStringLiteral("&Open Shopping List..."),
+    OpenShoppingList1 = MakeAction("OpenShoppingList1", tr("&Open Shopping List..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveShoppingList1 = MakeAction("SaveShoppingList1", QStringLiteral("&Save Shopping List"),
+    SaveShoppingList1 = MakeAction("SaveShoppingList1", tr("&Save Shopping List"),
                                    QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveShoppingListAs1 = MakeAction("SaveShoppingListAs1", QStringLiteral("Save Shopping List &As..."),
+    SaveShoppingListAs1 = MakeAction("SaveShoppingListAs1", tr("Save Shopping List &As..."),
                                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    SaveAsDefaultList1 = MakeAction("SaveAsDefaultList1", QStringLiteral("Save As &Default List"),
+    SaveAsDefaultList1 = MakeAction("SaveAsDefaultList1", tr("Save As &Default List"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-    SaveSelectedAs = MakeAction("SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
+    SaveSelectedAs = MakeAction("SaveSelectedAs", tr("Save Selected Items to &New List..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_L));
     CreateShoppingList = MakeAction("CreateShoppingList",
-                                    QStringLiteral("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
-    PrintShoppingList = MakeAction("PrintShoppingList", QStringLiteral("&Print..."),
+                                    tr("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
+    PrintShoppingList = MakeAction("PrintShoppingList", tr("&Print..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    PrintPreview = MakeAction("PrintPreview", QStringLiteral("Print Pre&view..."),
+    PrintPreview = MakeAction("PrintPreview", tr("Print Pre&view..."),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    Shutdown = MakeAction("Shutdown", QStringLiteral("E&xit"));
+    Shutdown = MakeAction("Shutdown", tr("E&xit"));
 
-    AddRow = MakeAction("AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddaNewItem2 = MakeAction("AddaNewItem2", QStringLiteral("&Add a New Item"),
+    AddRow = MakeAction("AddRow", tr("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddaNewItem2 = MakeAction("AddaNewItem2", tr("&Add a New Item"),
                               QKeySequence(Qt::CTRL | Qt::Key_N));
-    DeletetheSelectedItem1 = MakeAction("DeletetheSelectedItem1", QStringLiteral("&Delete the Selected Item"),
+    DeletetheSelectedItem1 = MakeAction("DeletetheSelectedItem1", tr("&Delete the Selected Item"),
                                         QKeySequence(Qt::CTRL | Qt::Key_D));
-    DeleteRow = MakeAction("DeleteRow", QStringLiteral("&Delete the Selected Item"),
+    DeleteRow = MakeAction("DeleteRow", tr("&Delete the Selected Item"),
                            QKeySequence(Qt::CTRL | Qt::Key_D));
-    DuplicateRow = MakeAction("DuplicateRow", QStringLiteral("D&uplicate the Current Item..."),
+    DuplicateRow = MakeAction("DuplicateRow", tr("D&uplicate the Current Item..."),
                               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
     DuplicatetheCurrentItem1 = MakeAction("DuplicatetheCurrentItem1",
-                                          QStringLiteral("D&uplicate the Current Item..."),
+                                          tr("D&uplicate the Current Item..."),
                                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
-    SelectAll = MakeAction("SelectAll", QStringLiteral("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    ClearSelection = MakeAction("ClearSelection", QStringLiteral("&Unselect All Items"),
+    SelectAll = MakeAction("SelectAll", tr("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ClearSelection = MakeAction("ClearSelection", tr("&Unselect All Items"),
                                 QKeySequence(Qt::CTRL | Qt::Key_U));
     // Also in the Items menu, with an access letter and a shortcut of its own.
-    StoreAisleSort = MakeAction("StoreAisleSort", QStringLiteral("&View Shopping Order"),
+    StoreAisleSort = MakeAction("StoreAisleSort", tr("&View Shopping Order"),
                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
     // Sorting by a column from the keyboard: the seven cell columns, as a header click.
     const char* const sortNames[] = {"SortByQty", "SortByDescription", "SortByPrice", "SortByAmount",
                                      "SortByStore", "SortByAisle", "SortByNotes"};
-    const char* const sortCaptions[] = {"&Qty", "&Description", "&Price", "A&mount", "&Store", "&Aisle", "&Notes"};
+    const char* const sortCaptions[] = {QT_TR_NOOP("&Qty"),   QT_TR_NOOP("&Description"), QT_TR_NOOP("&Price"),
+                                        QT_TR_NOOP("A&mount"), QT_TR_NOOP("&Store"),       QT_TR_NOOP("&Aisle"),
+                                        QT_TR_NOOP("&Notes")};
     for (std::size_t i = 0; i < SortBy.size(); ++i)
-        SortBy[i] = MakeAction(sortNames[i], QString::fromLatin1(sortCaptions[i]));
-    AboutShoppingList1 = MakeAction("AboutShoppingList1", QStringLiteral("&About Shopping List..."));
-    ClearRecent1 = MakeAction("ClearRecent1", QStringLiteral("&Clear Recent Lists"));
+        SortBy[i] = MakeAction(sortNames[i], tr(sortCaptions[i]));
+    AboutShoppingList1 = MakeAction("AboutShoppingList1", tr("&About Shopping List..."));
+    ClearRecent1 = MakeAction("ClearRecent1", tr("&Clear Recent Lists"));
 
     // Pop-up entries bound to an action follow its enabled state and run it.
     connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
@@ -404,11 +408,11 @@ void TMainForm::CreateActions()
 
 void TMainForm::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(NewList);
     file->addAction(OpenShoppingList1);
-    OpenRecent1 = file->addMenu(QStringLiteral("Open Rec&ent"));
+    OpenRecent1 = file->addMenu(tr("Open Rec&ent"));
     OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
     // Filled afresh each time: another copy of the program may have changed the list.
     connect(file, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentMenu);
@@ -424,7 +428,7 @@ void TMainForm::CreateMenus()
     file->addSeparator();
     file->addAction(Shutdown);
 
-    QMenu* items = menuBar()->addMenu(QStringLiteral("&Items"));
+    QMenu* items = menuBar()->addMenu(tr("&Items"));
     items->setObjectName(QStringLiteral("Items1"));
     items->addAction(AddRow);
     items->addAction(DeletetheSelectedItem1);
@@ -434,12 +438,12 @@ void TMainForm::CreateMenus()
     items->addAction(ClearSelection);
     items->addSeparator();
     items->addAction(StoreAisleSort);
-    SortBy1 = items->addMenu(QStringLiteral("&Sort by"));
+    SortBy1 = items->addMenu(tr("&Sort by"));
     SortBy1->setObjectName(QStringLiteral("SortBy1"));
     for (QAction* a : SortBy)
         SortBy1->addAction(a);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     help->addAction(AboutShoppingList1);
 
@@ -646,7 +650,7 @@ void TMainForm::UpdateCaption()
     // its modified-marker placeholder.
     QString name = fileName_.mid(fileName_.lastIndexOf(QLatin1Char('/')) + 1);
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(QStringLiteral("Shopping List Manager - ") + name);
+    setWindowTitle(tr("Shopping List Manager - %1").arg(name));
 }
 
 bool TMainForm::IdleWanted() const

@@ -47,7 +47,7 @@ class IdleEvent;
 } // namespace platform
 
 // The application title: the caption of plain messages.
-inline constexpr const char* kApplicationTitle = "Velmor's Shopping List Manager";
+inline constexpr const char* kApplicationTitle = QT_TRANSLATE_NOOP("TMainForm", "Velmor's Shopping List Manager");
 
 // The default list has not been opened yet.
 extern bool FirstActivation;
@@ -215,6 +215,8 @@ public:
 
     // ---- Report, report page and printing (report/ReportPage.cpp) ----
     void BuildReport();
+    // The report's headings and store lines in the user's language.
+    static ReportWords ReportWordsInLanguage();
     void RunReportExecute();
     void btnStoreSortClick();
     void PageControlChange(int index);

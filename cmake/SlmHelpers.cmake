@@ -25,7 +25,7 @@ function(slm_add_test)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANGUAGE=")
 endfunction()
 
 # slm_add_test_variant(NAME <name> OF <test> ENV <VAR=value...>)
@@ -39,5 +39,5 @@ function(slm_add_test_variant)
                    ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
                    $<TARGET_FILE:${T_OF}>)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV}")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANGUAGE=;${T_ENV}")
 endfunction()

@@ -7,6 +7,7 @@
 #include "items/pt_ItemForm.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -14,7 +15,10 @@
 
 namespace {
 
-QString editCaption(const ItemRow& row) { return QStringLiteral("Edit \"") + toQString(row.cell(CellItem)) + QLatin1Char('"'); }
+QString editCaption(const ItemRow& row)
+{
+    return QCoreApplication::translate("TMainForm", "Edit \"%1\"").arg(toQString(row.cell(CellItem)));
+}
 
 // Shows the dialog filled with a row's texts; mrOk or mrCancel.
 int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, const NameList& aisles)
@@ -69,7 +73,7 @@ void TMainForm::AddRowExecute()
         CloseQuickSearch();
     }
     if (ItemForm->Execute(QStringLiteral("1"), proposed, QString(), QString(), QString(), QString(), StoreList,
-                          AisleList, QStringLiteral("Add A New Item")) != TItemForm::mrOk)
+                          AisleList, tr("Add A New Item")) != TItemForm::mrOk)
         return;
     const ItemRow row = newRowFromDialog(*ItemForm);
     const int i = Items->appendRow(row);

@@ -5,8 +5,16 @@
 #include <numeric>
 
 namespace {
-const char* const kCaptions[ItemModel::ColumnCount] = {" ",     "Qty",   "Description", "Price",
-                                                        "Amount", "Store", "Aisle",       "Notes"};
+const char* const kCaptions[ItemModel::ColumnCount] = {
+    " ",
+    QT_TRANSLATE_NOOP("ItemModel", "Qty"),
+    QT_TRANSLATE_NOOP("ItemModel", "Description"),
+    QT_TRANSLATE_NOOP("ItemModel", "Price"),
+    QT_TRANSLATE_NOOP("ItemModel", "Amount"),
+    QT_TRANSLATE_NOOP("ItemModel", "Store"),
+    QT_TRANSLATE_NOOP("ItemModel", "Aisle"),
+    QT_TRANSLATE_NOOP("ItemModel", "Notes"),
+};
 
 } // namespace
 
@@ -34,7 +42,7 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const
         // The check column says what it holds: a screen reader that is not told that the
         // cell is checkable would say nothing at all for an unchecked item.
         if (col == ColCheck)
-            return r.checked() ? QStringLiteral("Checked") : QStringLiteral("Not checked");
+            return r.checked() ? tr("Checked") : tr("Not checked");
         return {};
     case Qt::TextAlignmentRole:
         if (col == ColQty)
@@ -52,10 +60,10 @@ QVariant ItemModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(kCaptions[section]);
+        return section == ColCheck ? QString::fromLatin1(kCaptions[section]) : tr(kCaptions[section]);
     // The check column's caption is a blank; heard, it is the check mark.
     if (role == Qt::AccessibleTextRole && section == ColCheck)
-        return QStringLiteral("Check mark");
+        return tr("Check mark");
     if (role == Qt::TextAlignmentRole) {
         if (section == ColQty)
             return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -91,7 +91,7 @@ void TMainForm::edtSearchChange(const QString& text)
     // SearchText follows the box, and the status line echoes it while the panel is open.
     SearchText = text;
     if (!pnlSearch->isHidden()) {
-        searchEcho_ = QStringLiteral("Search: ") + text;
+        searchEcho_ = tr("Search: %1").arg(text);
         SetStatusText(searchEcho_);
     }
     const int row = searchIndex_->find(text);

@@ -64,7 +64,7 @@ QLineEdit* lineEditOf(QObject* o)
 TItemForm::TItemForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ItemForm"));
-    setWindowTitle(QStringLiteral("Edit an Item"));
+    setWindowTitle(tr("Edit an Item"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     platform::installAccessibility();
@@ -117,22 +117,22 @@ void TItemForm::CreateControls()
     };
     // The labels name their boxes, for a screen reader too, and Alt with the underlined
     // letter moves there (S and C belong to the buttons).
-    Label1 = label("Label1", QStringLiteral("&Qty"));
-    Label2 = label("Label2", QStringLiteral("&Item"));
-    Label3 = label("Label3", QStringLiteral("&Price"));
-    Label4 = label("Label4", QStringLiteral("S&tore"));
-    Label5 = label("Label5", QStringLiteral("&Aisle"));
+    Label1 = label("Label1", tr("&Qty"));
+    Label2 = label("Label2", tr("&Item"));
+    Label3 = label("Label3", tr("&Price"));
+    Label4 = label("Label4", tr("S&tore"));
+    Label5 = label("Label5", tr("&Aisle"));
     edtQty = edit("edtQty");
     edtItem = edit("edtItem");
     edtPrice = edit("edtPrice");
-    btnSave = new QPushButton(QStringLiteral("&Save!"), this);
+    btnSave = new QPushButton(tr("&Save!"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     cbStores = combo("cbStores");
     cbAisle = combo("cbAisle");
     edtNotes = edit("edtNotes");
-    Label6 = label("Label6", QStringLiteral("&Notes:"));
+    Label6 = label("Label6", tr("&Notes:"));
     Label1->setBuddy(edtQty);
     Label2->setBuddy(edtItem);
     Label3->setBuddy(edtPrice);
@@ -156,21 +156,26 @@ void TItemForm::CreateControls()
     const int row1 = std::max(scaled(15), labelH - 1);
     const int row2 = row1 + rowH + scaled(3);
     const int buttonsY = row2 + scaled(3);
-    auto labelAt = [&](QLabel* l, int x, int y, int w) {
-        l->setGeometry(scaled(x), y, std::max(scaled(w), l->sizeHint().width()), labelH);
+    // The five columns as designed: label and box. A label wider than its box (a longer
+    // word in another language) widens its box, and the columns after it move right.
+    struct Column {
+        QLabel* label;
+        QWidget* box;
+        int labelX, labelW, boxX, boxW;
     };
-    labelAt(Label1, 4, -1, 16);
-    labelAt(Label2, 42, -1, 20);
-    labelAt(Label3, 223, -1, 24);
-    labelAt(Label4, 307, -1, 25);
-    labelAt(Label5, 429, -1, 22);
-    labelAt(Label6, 5, row2 + scaled(2), 31);
-    edtQty->setGeometry(scaled(4), row1, scaled(33), rowH);
-    edtItem->setGeometry(scaled(41), row1, scaled(178), rowH);
-    edtPrice->setGeometry(scaled(222), row1, scaled(83), rowH);
-    cbStores->setGeometry(scaled(309), row1, scaled(119), rowH);
-    cbAisle->setGeometry(scaled(430), row1, scaled(122), rowH);
-    edtNotes->setGeometry(scaled(41), row2, scaled(352), rowH);
+    const Column columns[] = {{Label1, edtQty, 4, 16, 4, 33},
+                              {Label2, edtItem, 42, 20, 41, 178},
+                              {Label3, edtPrice, 223, 24, 222, 83},
+                              {Label4, cbStores, 307, 25, 309, 119},
+                              {Label5, cbAisle, 429, 22, 430, 122}};
+    int shift = 0;
+    for (const Column& c : columns) {
+        const int labelW = std::max(scaled(c.labelW), c.label->sizeHint().width());
+        const int boxW = std::max(scaled(c.boxW), scaled(c.labelX - c.boxX) + labelW + scaled(2));
+        c.label->setGeometry(scaled(c.labelX) + shift, -1, labelW, labelH);
+        c.box->setGeometry(scaled(c.boxX) + shift, row1, boxW, rowH);
+        shift += boxW - scaled(c.boxW);
+    }
     // The buttons keep their right edges and grow leftwards for a longer caption.
     auto buttonWidth = [](const QPushButton* b) {
         const QFontMetrics fm = b->fontMetrics();
@@ -178,9 +183,17 @@ void TItemForm::CreateControls()
     };
     const int cancelW = buttonWidth(btnCancel);
     const int saveW = buttonWidth(btnSave);
-    btnSave->setGeometry(scaled(553) - saveW, buttonsY, saveW, buttonH);
-    btnCancel->setGeometry(std::min(scaled(430), btnSave->x() - scaled(9) - cancelW), buttonsY, cancelW, buttonH);
-    setFixedSize(scaled(559), std::max(scaled(65), std::max(row2 + rowH, buttonsY + buttonH) + scaled(4)));
+    btnSave->setGeometry(scaled(553) + shift - saveW, buttonsY, saveW, buttonH);
+    btnCancel->setGeometry(std::min(scaled(430) + shift, btnSave->x() - scaled(9) - cancelW), buttonsY, cancelW,
+                           buttonH);
+    // The notes box starts after its label and ends before the buttons.
+    const int notesLabelW = std::max(scaled(31), Label6->sizeHint().width());
+    Label6->setGeometry(scaled(5), row2 + scaled(2), notesLabelW, labelH);
+    const int notesLabelEnd = Label6->x() + notesLabelW;
+    const int notesX = notesLabelEnd <= scaled(41) ? scaled(41) : notesLabelEnd + scaled(4);
+    const int notesRight = std::min(scaled(41 + 352) + shift, btnCancel->x() - scaled(6));
+    edtNotes->setGeometry(notesX, row2, notesRight - notesX, rowH);
+    setFixedSize(scaled(559) + shift, std::max(scaled(65), std::max(row2 + rowH, buttonsY + buttonH) + scaled(4)));
 
     // The quantity comes last, after the buttons.
     setTabOrder(edtItem, edtPrice);

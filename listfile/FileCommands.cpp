@@ -149,8 +149,8 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
         };
         if (platform::kindOf(path) == platform::FileKind::Other) {
             // A pipe or a device: opening it could wait for ever, and it keeps no list.
-            reason = QStringLiteral("It is not a regular file (a pipe or a device, for example); "
-                                    "lists are saved only to files.");
+            reason = tr("It is not a regular file (a pipe or a device, for example); "
+                        "lists are saved only to files.");
         } else {
             // Written beside the target and renamed over it only when complete; in a folder
             // that takes no new files, an existing writable file is written in place.
@@ -188,7 +188,7 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
         ReportSaveFailure(shown, reason, platform::stampOf(path) != before);
         return false;
     }
-    ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
+    ShowStatus(tr("Saved list to %1").arg(shown), kStatusMs);
     Modified = false;
     if (!checkedOnly)
         NoteRecentFile(path);
@@ -197,13 +197,13 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
 
 void TMainForm::ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched)
 {
-    dialogs().showWarning(this,
-                          QStringLiteral("The list could not be saved to '") + fileName +
-                              QStringLiteral("':\n") + reason +
-                              (fileTouched ? QStringLiteral("\n\nThe file was being written in place and may "
-                                                            "be incomplete: save the list again once the "
-                                                            "problem is solved.")
-                                           : QStringLiteral("\n\nThe file on disk has not been changed.")));
+    dialogs().showWarning(this, fileTouched ? tr("The list could not be saved to '%1':\n%2\n\n"
+                                                 "The file was being written in place and may be incomplete: "
+                                                 "save the list again once the problem is solved.")
+                                                  .arg(fileName, reason)
+                                            : tr("The list could not be saved to '%1':\n%2\n\n"
+                                                 "The file on disk has not been changed.")
+                                                  .arg(fileName, reason));
 }
 
 // ---- Reading ----
@@ -221,7 +221,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     {
         platform::BusyCursor cursor;
         platform::LongWork work;
-        SetStatusText(QStringLiteral("Opening ") + shown + QStringLiteral("..."));
+        SetStatusText(tr("Opening %1...").arg(shown));
         platform::LongWork::pumpNow();
         // One copy of the file at a time: the bytes become the decoded text.
         std::string bytes;
@@ -236,25 +236,22 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     case platform::FileRead::Ok:
         break;
     case platform::FileRead::TooLarge:
-        dialogs().showMessage(this, QStringLiteral("File ") + shown +
-                                        QStringLiteral(" is too large to open (") +
-                                        sizeInMegabytes(read.size) +
-                                        QStringLiteral(" MB).\nThis program opens lists of up to ") +
-                                        sizeInMegabytes(kMaxListFileBytes) + QStringLiteral(" MB."));
+        dialogs().showMessage(this, tr("File %1 is too large to open (%2 MB).\n"
+                                       "This program opens lists of up to %3 MB.")
+                                        .arg(shown, sizeInMegabytes(read.size), sizeInMegabytes(kMaxListFileBytes)));
         return false;
     case platform::FileRead::NotRegular:
-        read.reason = QStringLiteral("It is not a regular file.");
+        read.reason = tr("It is not a regular file.");
         [[fallthrough]];
     case platform::FileRead::Missing:
     case platform::FileRead::Failed:
-        dialogs().showWarning(this, QStringLiteral("The file ") + shown +
-                                        QStringLiteral(" could not be read:\n") + read.reason);
+        dialogs().showWarning(this, tr("The file %1 could not be read:\n%2").arg(shown, read.reason));
         return false;
     }
     if (!result.valid) {
-        dialogs().showMessage(this, QStringLiteral("File ") + shown +
-                                        QStringLiteral(" is not a valid ShoppingList file.\n"
-                                                       "Please try again, selecting a different file."));
+        dialogs().showMessage(this, tr("File %1 is not a valid ShoppingList file.\n"
+                                       "Please try again, selecting a different file.")
+                                        .arg(shown));
         return false;
     }
 
@@ -303,11 +300,10 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         FitListColumns(widestRows);
     }
     for (std::size_t i = 0; i < badPrices.size() && i < kMaxPriceMessages; ++i)
-        dialogs().showMessage(this, QStringLiteral("Sorry, but '") + badPrices[i] +
-                                        QStringLiteral("' is not a valid price!"));
+        dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(badPrices[i]));
     // The amount spent and the report follow the new rows, even when there are none.
     RefreshPending = true;
-    ShowStatus(QStringLiteral("Shopping List file: ") + shown, kStatusMs);
+    ShowStatus(tr("Shopping List file: %1").arg(shown), kStatusMs);
     BindListFile(shown);
     boundPath_ = path;
     stampPath_ = path;
@@ -319,25 +315,27 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     NoteRecentFile(path);
     if (result.unreadablePrices > 0) {
         const int n = result.unreadablePrices;
+        const QString first = toQString(result.firstUnreadablePrice);
+        const QString zero = toQString(FormatMoney(0, seps));
         dialogs().showMessage(
-            this, QStringLiteral("File ") + shown +
-                      (n == 1 ? QStringLiteral(" holds 1 price that could not be read ")
-                              : QStringLiteral(" holds ") + QString::number(n) +
-                                    QStringLiteral(" prices that could not be read ")) +
-                      QStringLiteral("(the first: '") + toQString(result.firstUnreadablePrice) +
-                      QStringLiteral("').\n") +
-                      (n == 1 ? QStringLiteral("It is shown as ") : QStringLiteral("They are shown as ")) +
-                      toQString(FormatMoney(0, seps)) +
-                      QStringLiteral("; saving over the file asks first."));
+            this, n == 1 ? tr("File %1 holds 1 price that could not be read (the first: '%2').\n"
+                              "It is shown as %3; saving over the file asks first.")
+                               .arg(shown, first, zero)
+                         : tr("File %1 holds %n prices that could not be read (the first: '%2').\n"
+                              "They are shown as %3; saving over the file asks first.",
+                              nullptr, n)
+                               .arg(shown, first, zero));
     }
     if (result.damaged) {
         const int count = Items->size();
         dialogs().showMessage(
-            this, QStringLiteral("File ") + shown +
-                      QStringLiteral(" is damaged: it ends before the list is complete, or holds "
-                                     "text that could not be read.\n") +
-                      (count == 1 ? QStringLiteral("1 item was read.")
-                                  : QString::number(count) + QStringLiteral(" items were read.")));
+            this, count == 1 ? tr("File %1 is damaged: it ends before the list is complete, or holds "
+                                  "text that could not be read.\n1 item was read.")
+                                   .arg(shown)
+                             : tr("File %1 is damaged: it ends before the list is complete, or holds "
+                                  "text that could not be read.\n%n items were read.",
+                                  nullptr, count)
+                                   .arg(shown));
     }
     return true;
 }
@@ -381,20 +379,19 @@ bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
     if (now != listStamp_)
         return dialogs().askYesNo(
             this,
-            shown + QStringLiteral(" has been changed on disk since it was opened or saved.  "
-                                   "Overwrite it now?"),
-            QStringLiteral("Overwrite Changed File?"));
+            tr("%1 has been changed on disk since it was opened or saved.  Overwrite it now?").arg(shown),
+            tr("Overwrite Changed File?"));
     if (listDamaged_)
-        return dialogs().askYesNo(this,
-                                  shown + QStringLiteral(" could not be read completely when it was opened.  "
-                                                         "Overwrite it now?"),
-                                  QStringLiteral("Overwrite Damaged File?"));
+        return dialogs().askYesNo(
+            this, tr("%1 could not be read completely when it was opened.  Overwrite it now?").arg(shown),
+            tr("Overwrite Damaged File?"));
     if (listUnreadPrices_ > 0)
         return dialogs().askYesNo(
             this,
-            shown + QStringLiteral(" holds prices that could not be read when it was opened; saving "
-                                   "writes what the list shows instead.  Overwrite it now?"),
-            QStringLiteral("Overwrite Unread Prices?"));
+            tr("%1 holds prices that could not be read when it was opened; saving writes what the list "
+               "shows instead.  Overwrite it now?")
+                .arg(shown),
+            tr("Overwrite Unread Prices?"));
     return true;
 }
 
@@ -423,8 +420,7 @@ bool TMainForm::ConfirmSaveChanges()
     if (!Modified)
         return true;
     if (!dialogs().askYesNo(
-            this, QStringLiteral("Would you like to save changes to '") + fileName_ + QStringLiteral("'?"),
-            QStringLiteral("Changes have been made...")))
+            this, tr("Would you like to save changes to '%1'?").arg(fileName_), tr("Changes have been made...")))
         return true;
     return SaveXMLFileExecute();
 }
@@ -439,8 +435,8 @@ bool TMainForm::ChooseSaveFileName(QString& chosen)
     if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
         name += QStringLiteral(".xml");
     if (QFileInfo::exists(name) &&
-        !dialogs().askYesNo(this, name + QStringLiteral(" already exists.  Overwrite it now?"),
-                            QStringLiteral("Overwrite Existing File?")))
+        !dialogs().askYesNo(this, tr("%1 already exists.  Overwrite it now?").arg(name),
+                            tr("Overwrite Existing File?")))
         return false;
     chosen = name;
     return true;
@@ -463,7 +459,7 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
     // A missing or unusable file changes nothing, not even the current file name, so that
     // a later Save never writes this list over an unrelated file.
     if (path.isEmpty() || platform::kindOf(path) != platform::FileKind::Regular) {
-        ShowStatus(QStringLiteral("Shopping List file not found."), kStatusMs);
+        ShowStatus(tr("Shopping List file not found."), kStatusMs);
         return;
     }
     ReadListFileAt(name, path);
@@ -512,8 +508,7 @@ bool TMainForm::SaveXMLFileAsExecute()
     const bool written = WriteListFile(chosen, false);
     BindListFile(chosen);
     if (written)
-        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"),
-                   kStatusMs);
+        ShowStatus(tr("Done saving new Shopping List file '%1'!").arg(chosen), kStatusMs);
     UpdateCaption();
     return written;
 }
@@ -521,9 +516,9 @@ bool TMainForm::SaveXMLFileAsExecute()
 void TMainForm::SaveAsDefaultList1Click()
 {
     if (!dialogs().askYesNo(this,
-                            QStringLiteral("Do you want to save the current list as the default list\n"
-                                           "that is displayed every time the program starts?"),
-                            QStringLiteral("Save as Default Shopping List?"), platform::MsgIcon::Question))
+                            tr("Do you want to save the current list as the default list\n"
+                               "that is displayed every time the program starts?"),
+                            tr("Save as Default Shopping List?"), platform::MsgIcon::Question))
         return;
     const QString path = QFileInfo(kDefaultList).absoluteFilePath();
     if (!MayOverwriteListFile(kDefaultList, path))
@@ -537,9 +532,8 @@ void TMainForm::SaveSelectedAsExecute()
 {
     const auto& rows = Items->rows();
     if (std::none_of(rows.begin(), rows.end(), [](const ItemRow& r) { return r.checked(); })) {
-        dialogs().showMessage(this,
-                              QStringLiteral("There are no items selected to save!  Please select one or\n"
-                                             "more items to save to a new list, then try again."));
+        dialogs().showMessage(this, tr("There are no items selected to save!  Please select one or\n"
+                                       "more items to save to a new list, then try again."));
         return;
     }
     QString chosen;
@@ -551,8 +545,7 @@ void TMainForm::SaveSelectedAsExecute()
     const bool written = WriteListFile(chosen, true);
     Modified = wasModified;
     if (written)
-        ShowStatus(QStringLiteral("Done saving new Shopping List file '") + chosen + QStringLiteral("'!"),
-                   kStatusMs);
+        ShowStatus(tr("Done saving new Shopping List file '%1'!").arg(chosen), kStatusMs);
 }
 
 void TMainForm::NewListExecute()

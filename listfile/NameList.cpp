@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -162,7 +163,8 @@ QString shownName(const QString& path)
 
 QString problem(const QString& path, const QString& reason)
 {
-    return shownName(path) + QStringLiteral(": ") + reason;
+    // The file's name, then what is wrong with it.
+    return QCoreApplication::translate("NameList", "%1: %2").arg(shownName(path), reason);
 }
 } // namespace
 
@@ -177,11 +179,11 @@ QString loadNameFile(const QString& path, NameList& list)
         return {};
     case platform::FileRead::NotRegular:
         return problem(path, platform::kindOf(path) == platform::FileKind::Directory
-                                 ? QStringLiteral("is a folder, not a file; not read")
-                                 : QStringLiteral("not a regular file; not read"));
+                                 ? QCoreApplication::translate("NameList", "is a folder, not a file; not read")
+                                 : QCoreApplication::translate("NameList", "not a regular file; not read"));
     case platform::FileRead::TooLarge:
         return problem(path,
-                       QStringLiteral("larger than %1 MB; not read").arg(kMaxNameFileBytes / (1024 * 1024)));
+                       QCoreApplication::translate("NameList", "larger than %1 MB; not read").arg(kMaxNameFileBytes / (1024 * 1024)));
     case platform::FileRead::Failed:
         return problem(path, read.reason);
     }
@@ -194,9 +196,9 @@ QString saveNameFile(const QString& path, const NameList& list)
     // Only a file is replaced: never a folder, a pipe or a device.
     const platform::FileKind kind = platform::kindOf(path);
     if (kind == platform::FileKind::Directory)
-        return problem(path, QStringLiteral("is a folder, not a file; not written"));
+        return problem(path, QCoreApplication::translate("NameList", "is a folder, not a file; not written"));
     if (kind == platform::FileKind::Other)
-        return problem(path, QStringLiteral("not a regular file; not written"));
+        return problem(path, QCoreApplication::translate("NameList", "not a regular file; not written"));
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))

@@ -125,7 +125,7 @@ bool QtDialogs::openFileName(QWidget* owner, const QString& initialName, QString
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     // The chosen file need not exist: the open command reports a missing file itself.
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setNameFilter(QString::fromLatin1(kXmlFilter));
+    dlg.setNameFilter(QCoreApplication::translate("platform::Dialogs", kXmlFilter));
     startInWorkingDirectory(dlg);
     if (!initialName.isEmpty())
         dlg.selectFile(initialName);
@@ -141,7 +141,7 @@ bool QtDialogs::saveFileName(QWidget* owner, QString& chosen)
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setNameFilter(QString::fromLatin1(kXmlFilter));
+    dlg.setNameFilter(QCoreApplication::translate("platform::Dialogs", kXmlFilter));
     startInWorkingDirectory(dlg);
     // The program asks about overwriting itself, after adding a missing extension.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);

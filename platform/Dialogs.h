@@ -17,7 +17,7 @@ enum class MsgIcon { None, Question, Information, Warning, Error };
 enum class MsgResult { Ok, Yes, No, Cancel };
 
 // The single filter of every open and save dialog.
-inline constexpr const char* kXmlFilter = "XML Files (*.xml)";
+inline constexpr const char* kXmlFilter = QT_TRANSLATE_NOOP("platform::Dialogs", "XML Files (*.xml)");
 
 class Dialogs {
 public:

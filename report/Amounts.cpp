@@ -18,8 +18,7 @@ void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view
     // that gives none is reported, never taken as 0.00 in silence.
     RowAmount r = ComputeRowAmountLeniently(qtyText, priceText, currentMoneySeparators());
     if (r.priceRejected)
-        dialogs().showMessage(this, QStringLiteral("Sorry, but '") + toQString(priceText) +
-                                        QStringLiteral("' is not a valid price!"));
+        dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(toQString(priceText)));
     if (row >= 0 && row < Items->size()) {
         Items->setCell(row, CellPrice, std::move(r.price));
         Items->setCell(row, CellAmount, std::move(r.amount));
@@ -43,9 +42,9 @@ void TMainForm::UpdateAmountSpent()
             asked = true;
             changeToOne = dialogs().askYesNo(
                 this,
-                QStringLiteral("One or more items are checked, but have a QTY entry of 0!\n"
-                               "Would you like to change those items to a quantity of 1 now?"),
-                QStringLiteral("Quantity 0 makes no sense!"), platform::MsgIcon::Question);
+                tr("One or more items are checked, but have a QTY entry of 0!\n"
+                   "Would you like to change those items to a quantity of 1 now?"),
+                tr("Quantity 0 makes no sense!"), platform::MsgIcon::Question);
         }
         if (qty < 1 && changeToOne) {
             Items->setCell(i, CellQty, "1");

@@ -10,11 +10,25 @@
 
 #include <QTabWidget>
 
+ReportWords TMainForm::ReportWordsInLanguage()
+{
+    ReportWords words;
+    words.qty = tr("Qty", "report column heading").toStdString();
+    words.item = tr("Item", "report column heading").toStdString();
+    words.price = tr("Price", "report column heading").toStdString();
+    words.amount = tr("Amount", "report column heading").toStdString();
+    words.store = tr("Store", "report column heading").toStdString();
+    words.aisle = tr("Aisle", "report column heading").toStdString();
+    words.storeHeading = tr("Store: ").toStdString();
+    words.storeTotal = tr("Total spent in this store: ").toStdString();
+    return words;
+}
+
 void TMainForm::BuildReport()
 {
     ReportText report;
     if (Items->size() > 0) {
-        report = BuildReportText(Items->rows(), currentMoneySeparators());
+        report = BuildReportText(Items->rows(), currentMoneySeparators(), ReportWordsInLanguage());
     }
     // Filling the view is by far the dearer half; while nobody can see the view it waits
     // for the page to be shown or the report to be printed.

@@ -151,7 +151,7 @@ bool TMainForm::PrintReportFrom(QWidget* owner)
         // nothing changes the report halfway through (the idle handler waits as well).
         platform::LongWork work;
         failure = PrintReport(*rpt, rpt->font(), printer, [this, &work](int page, int pages) {
-            SetStatusText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages));
+            SetStatusText(tr("Printing page %1 of %2...").arg(page).arg(pages));
             work.pump();
         });
     }

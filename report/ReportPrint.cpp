@@ -3,6 +3,7 @@
 #include "platform/FileAccess.h"
 #include "report/ReportLines.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
@@ -38,25 +39,29 @@ constexpr qreal kSlack = 0.01;
 
 QString failedToFile(const QString& path, const QString& reason)
 {
-    return QStringLiteral("The shopping list could not be printed to '%1':\n%2\n\nThe file was not written.")
+    return QCoreApplication::translate("ReportPrint",
+                                       "The shopping list could not be printed to '%1':\n%2\n\nThe file was not written.")
         .arg(path, reason);
 }
 
 QString failedOnPrinter(const QString& printer)
 {
-    return QStringLiteral("The shopping list could not be printed on the printer '%1'.").arg(printer);
+    return QCoreApplication::translate("ReportPrint", "The shopping list could not be printed on the printer '%1'.")
+        .arg(printer);
 }
 
 QString notARegularFile()
 {
-    return QStringLiteral("It is not a regular file (a pipe or a device, for example).");
+    return QCoreApplication::translate("ReportPrint", "It is not a regular file (a pipe or a device, for example).");
 }
 
 QString noSuchPages(int pages)
 {
-    return pages == 1 ? QStringLiteral("None of the pages chosen is in the shopping list, which has 1 page.")
-                      : QStringLiteral("None of the pages chosen is in the shopping list, which has %1 pages.")
-                            .arg(pages);
+    return pages == 1 ? QCoreApplication::translate("ReportPrint",
+                                                    "None of the pages chosen is in the shopping list, which has 1 page.")
+                      : QCoreApplication::translate(
+                            "ReportPrint", "None of the pages chosen is in the shopping list, which has %n pages.",
+                            nullptr, pages);
 }
 
 // ---- Fonts on the printer ----

@@ -59,21 +59,21 @@ struct Widths {
 
 class Builder {
 public:
-    Builder(MoneySeparators seps, const Widths& w) : seps_(seps), w_(w)
+    Builder(MoneySeparators seps, const Widths& w, const ReportWords& words) : seps_(seps), w_(w), words_(words)
     {
         // The heading line: Qty, Price and Amount right-aligned, the others left-aligned.
         heading_ = "      ";
-        appendRight(heading_, "Qty", w.qty);
+        appendRight(heading_, words.qty, w.qty);
         heading_ += ' ';
-        appendLeft(heading_, "Item", w.item);
+        appendLeft(heading_, words.item, w.item);
         heading_ += ' ';
-        appendRight(heading_, "Price", w.price);
+        appendRight(heading_, words.price, w.price);
         heading_ += ' ';
-        appendRight(heading_, "Amount", w.amount);
+        appendRight(heading_, words.amount, w.amount);
         heading_ += ' ';
-        appendLeft(heading_, "Store", w.store);
+        appendLeft(heading_, words.store, w.store);
         heading_ += ' ';
-        appendLeft(heading_, "Aisle", w.aisle);
+        appendLeft(heading_, words.aisle, w.aisle);
 
         dashes_ = "      ";
         for (const std::size_t width : {w.qty, w.item, w.price, w.amount, w.store, w.aisle}) {
@@ -96,7 +96,7 @@ public:
     void openGroup(std::string_view store)
     {
         const std::size_t begin = out_.text.size();
-        out_.text += "Store: ";
+        out_.text += words_.storeHeading;
         out_.text += store;
         out_.spans.push_back({begin, out_.text.size(), ReportSpan::Kind::StoreHeading});
         out_.text += "\n\n";
@@ -110,7 +110,8 @@ public:
     {
         add(dashes_);
         const std::size_t begin = out_.text.size();
-        out_.text += "           Total spent in this store: ";
+        out_.text += "           ";
+        out_.text += words_.storeTotal;
         appendRight(out_.text, FormatMoney(total, seps_), 17);
         out_.spans.push_back({begin, out_.text.size(), ReportSpan::Kind::StoreTotal});
         out_.text += "\n\n\n";
@@ -163,6 +164,7 @@ private:
 
     MoneySeparators seps_;
     Widths w_;
+    const ReportWords& words_;
     std::string heading_;
     std::string dashes_;
     ReportText out_;
@@ -177,7 +179,7 @@ std::size_t Utf8Length(std::string_view text)
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps)
+ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps, const ReportWords& words)
 {
     // First pass: the widths, from the checked rows only; the headings do not count.
     // Also counted: what the text will need, so that it is allocated once.
@@ -214,8 +216,24 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
     w.amount = width[3] + 2;
     w.store = width[4] + 2;
     w.aisle = width[5] + 2;
+    // The English headings lie over the columns as the report was designed, sticking out
+    // over a narrow column where they must. A heading longer than the English one of its
+    // column (another language's word) widens the column to its own length instead, so
+    // that the headings of a translated report still stand over their columns.
+    const ReportWords english;
+    const auto fit = [](std::size_t& column, const std::string& word, const std::string& englishWord) {
+        const std::size_t length = Utf8Length(word);
+        if (length > Utf8Length(englishWord))
+            column = std::max(column, length);
+    };
+    fit(w.qty, words.qty, english.qty);
+    fit(w.item, words.item, english.item);
+    fit(w.price, words.price, english.price);
+    fit(w.amount, words.amount, english.amount);
+    fit(w.store, words.store, english.store);
+    fit(w.aisle, words.aisle, english.aisle);
 
-    Builder b(seps, w);
+    Builder b(seps, w, words);
     std::size_t lineWidth = 6 + 5;
     for (const std::size_t v : width)
         lineWidth += v + 2 + 3; // a heading wider than its column: at most "Amount" over "0.00"

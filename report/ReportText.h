@@ -32,6 +32,23 @@ struct ReportText {
     std::vector<ReportSpan> spans;
 };
 
+// The words of the report, in the user's language (UTF-8); English unless told otherwise.
+// The column headings stand over their columns as the English ones do, a longer word
+// pushing the rest of the heading line to the right; "Store: " opens a store's group and
+// "Total spent in this store: " stands before its total.
+struct ReportWords {
+    std::string qty = "Qty";
+    std::string item = "Item";
+    std::string price = "Price";
+    std::string amount = "Amount";
+    std::string store = "Store";
+    std::string aisle = "Aisle";
+    std::string storeHeading = "Store: ";
+    std::string storeTotal = "Total spent in this store: ";
+
+    bool operator==(const ReportWords&) const = default;
+};
+
 // The most characters a cell makes its column wide (before the two blanks every column
 // adds). Cells are never cut: a longer one is written whole and pushes the rest of its line
 // to the right, on that line only.
@@ -39,7 +56,8 @@ inline constexpr std::size_t kReportColumnCap = 255;
 
 // Builds the report from the rows in the order given; sorts nothing. Money text (the
 // Price and Amount cells, the totals) is read and written with the given separators.
-ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps);
+ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps,
+                           const ReportWords& words = ReportWords());
 
 // Number of characters (code points) in a UTF-8 text; the report's columns are measured
 // in characters, not bytes.

@@ -31,6 +31,8 @@ depends=$(field Depends)
 for lib in libqt6widgets6 libqt6printsupport6 libqt6core6 libc6 libstdc\\+\\+6; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# Qt's own translations, for its buttons and dialogs in the user's language.
+[ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(field Recommends)"
 
 # Contents: exactly these files, nothing outside /usr, nothing left from the build.
 expected=(

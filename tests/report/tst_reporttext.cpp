@@ -76,6 +76,7 @@ private slots:
     void emptyReports();
     void otherSeparators();
     void longCellWidensNoFurtherThanTheCap();
+    void wordsOfAnotherLanguage();
 };
 
 void TestReportText::workedExample()
@@ -288,6 +289,42 @@ void TestReportText::longCellWidensNoFurtherThanTheCap()
     QVERIFY(r.text.size() < huge.size() + 200 * 3 * (kReportColumnCap + 64));
     // The huge cell's own line: the whole text, then one blank, then the price field.
     QVERIFY(r.text.find(" ____   1 " + huge + "    2.00   2.00 Deli   1  \n") != std::string::npos);
+}
+
+void TestReportText::wordsOfAnotherLanguage()
+{
+    // The words stand where the English ones stand, measured in characters (an accented
+    // letter is two bytes); a word longer than the English heading of its column widens
+    // the column to its own length (Montant: the amounts move one place right).
+    ReportWords french;
+    french.qty = "Qt\u00e9";
+    french.item = "Article";
+    french.price = "Prix";
+    french.amount = "Montant";
+    french.store = "Magasin";
+    french.aisle = "Rayon";
+    french.storeHeading = "Magasin\u00a0: ";
+    french.storeTotal = "Total d\u00e9pens\u00e9 dans ce magasin\u00a0: ";
+    const ReportText r = BuildReportText(kWorkedExample, MoneySeparators{",", "."}, french);
+    const QStringList lines = Lines(r);
+    QCOMPARE(lines[0], QString::fromUtf8("Magasin\u00a0: Deli"));
+    QCOMPARE(lines[2], QString::fromUtf8("      Qt\u00e9 Article    Prix Montant Magasin  Rayon"));
+    QCOMPARE(lines[3], QStringLiteral("      --- -------- ------ ------- -------- ---"));
+    QCOMPARE(lines[5], QStringLiteral(" ____   3 Olives     0.99    2.97 Deli     1  "));
+    QCOMPARE(lines[8], QString::fromUtf8("           Total d\u00e9pens\u00e9 dans ce magasin\u00a0:              2.97"));
+    // The styled stretches cover the words, whole characters included.
+    QCOMPARE(Q(r.text.substr(r.spans[0].begin, r.spans[0].end - r.spans[0].begin)),
+             QString::fromUtf8("Magasin\u00a0: Deli"));
+    QCOMPARE(Q(r.text.substr(r.spans[2].begin, r.spans[2].end - r.spans[2].begin)), lines[8]);
+    // A longer quantity heading widens the quantity column: the numbers stay under it.
+    ReportWords german;
+    german.qty = "Menge";
+    const QStringList germanLines = Lines(BuildReportText(kWorkedExample, MoneySeparators{",", "."}, german));
+    QCOMPARE(germanLines[2], QStringLiteral("      Menge Item      Price Amount Store    Aisle"));
+    QCOMPARE(germanLines[5], QStringLiteral(" ____     3 Olives     0.99   2.97 Deli     1  "));
+    // The words left as they are give the English report.
+    QCOMPARE(Q(BuildReportText(kWorkedExample, MoneySeparators{",", "."}, ReportWords()).text),
+             QString::fromUtf8(kTripReportText));
 }
 
 QTEST_APPLESS_MAIN(TestReportText)

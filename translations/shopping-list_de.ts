@@ -1,0 +1,649 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1: %2
+Try &apos;%1 --help&apos; for more information.
+</source>
+        <translation>%1: %2
+Mit „%1 --help“ erhalten Sie weitere Informationen.
+</translation>
+    </message>
+    <message>
+        <source>Keeps the household shopping list and prints it by store and aisle.
+Without FILE, opens the default list ./Pantrio.xml when it exists.</source>
+        <translation>Führt die Einkaufsliste des Haushalts und druckt sie nach Laden und Gang geordnet.
+Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and exit.</source>
+        <translation>Die Version des Programms anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>The list to open: a file name or a file:// address.</source>
+        <translation>Die zu öffnende Liste: ein Dateiname oder eine file://-Adresse.</translation>
+    </message>
+    <message>
+        <source>[FILE]</source>
+        <translation>[DATEI]</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [FILE]</source>
+        <translation>Aufruf: %1 [Optionen] [DATEI]</translation>
+    </message>
+    <message>
+        <source>Only one list can be opened at a time.</source>
+        <translation>Es kann nur eine Liste auf einmal geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; does not name a file on this computer.</source>
+        <translation>„%1“ bezeichnet keine Datei auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>The name of the list is empty.</source>
+        <translation>Der Name der Liste ist leer.</translation>
+    </message>
+</context>
+<context>
+    <name>ItemModel</name>
+    <message>
+        <source>Qty</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Aisle</source>
+        <translation>Gang</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Angekreuzt</translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation>Nicht angekreuzt</translation>
+    </message>
+    <message>
+        <source>Check mark</source>
+        <translation>Häkchen</translation>
+    </message>
+</context>
+<context>
+    <name>NameList</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file; not read</source>
+        <translation>ist ein Ordner, keine Datei; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>not a regular file; not read</source>
+        <translation>keine normale Datei; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB; not read</source>
+        <translation>größer als %1 MB; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file; not written</source>
+        <translation>ist ein Ordner, keine Datei; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>not a regular file; not written</source>
+        <translation>keine normale Datei; nicht geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPrint</name>
+    <message>
+        <source>The shopping list could not be printed to &apos;%1&apos;:
+%2
+
+The file was not written.</source>
+        <translation>Die Einkaufsliste konnte nicht in „%1“ gedruckt werden:
+%2
+
+Die Datei wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The shopping list could not be printed on the printer &apos;%1&apos;.</source>
+        <translation>Die Einkaufsliste konnte nicht auf dem Drucker „%1“ gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file (a pipe or a device, for example).</source>
+        <translation>Sie ist keine normale Datei (sondern zum Beispiel eine Pipe oder ein Gerät).</translation>
+    </message>
+    <message>
+        <source>None of the pages chosen is in the shopping list, which has 1 page.</source>
+        <translation>Keine der gewählten Seiten gehört zur Einkaufsliste; sie hat 1 Seite.</translation>
+    </message>
+    <message numerus="yes">
+        <source>None of the pages chosen is in the shopping list, which has %n pages.</source>
+        <translation>
+            <numerusform>Keine der gewählten Seiten gehört zur Einkaufsliste; sie hat %n Seite.</numerusform>
+            <numerusform>Keine der gewählten Seiten gehört zur Einkaufsliste; sie hat %n Seiten.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>Version/Build:</source>
+        <translation>Version/Build:</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>File Date:</source>
+        <translation>Dateidatum:</translation>
+    </message>
+    <message>
+        <source>Free to use and to give away for household use, with no warranty of any kind: check your list before you go shopping. Your lists stay on your computer.</source>
+        <translation>Für den Haushalt frei zu nutzen und weiterzugeben, ohne jede Gewährleistung: Prüfen Sie Ihre Liste, bevor Sie einkaufen gehen. Ihre Listen bleiben auf Ihrem Computer.</translation>
+    </message>
+    <message>
+        <source>About Velmor&apos;s Shopping List Manager...</source>
+        <translation>Über Velmors Einkaufslisten-Manager …</translation>
+    </message>
+    <message>
+        <source>Shopping List Manager</source>
+        <translation>Einkaufslisten-Manager</translation>
+    </message>
+    <message>
+        <source>A shopping cart beside the words: Plan the trip, tick it off, spend less.</source>
+        <translation>Ein Einkaufswagen neben den englischen Worten: Plan the trip, tick it off, spend less. (Einkauf planen, abhaken, weniger ausgeben.)</translation>
+    </message>
+    <message>
+        <source>Version information</source>
+        <translation>Versionsinformationen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No version information found</source>
+        <translation>Keine Versionsinformationen gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>TItemForm</name>
+    <message>
+        <source>Edit an Item</source>
+        <translation>Artikel bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Qty</source>
+        <translation>&amp;Menge</translation>
+    </message>
+    <message>
+        <source>&amp;Item</source>
+        <translation>&amp;Artikel</translation>
+    </message>
+    <message>
+        <source>&amp;Price</source>
+        <translation>&amp;Preis</translation>
+    </message>
+    <message>
+        <source>S&amp;tore</source>
+        <translation>&amp;Laden</translation>
+    </message>
+    <message>
+        <source>&amp;Aisle</source>
+        <translation>&amp;Gang</translation>
+    </message>
+    <message>
+        <source>&amp;Save!</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>&amp;Notes:</source>
+        <translation>&amp;Notizen:</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Shopping List</source>
+        <translation>Einkaufsliste</translation>
+    </message>
+    <message>
+        <source>Shopping list items</source>
+        <translation>Artikel der Einkaufsliste</translation>
+    </message>
+    <message>
+        <source>Quick search</source>
+        <translation>Schnellsuche</translation>
+    </message>
+    <message>
+        <source>Search:</source>
+        <translation>Suche:</translation>
+    </message>
+    <message>
+        <source>Close the search</source>
+        <translation>Suche schließen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Shopping list report</source>
+        <translation>Einkaufszettel</translation>
+    </message>
+    <message>
+        <source>Select Items</source>
+        <translation>Artikel auswählen</translation>
+    </message>
+    <message>
+        <source>View the Shopping List</source>
+        <translation>Einkaufszettel ansehen</translation>
+    </message>
+    <message>
+        <source>Amount spent:   </source>
+        <translation>Ausgaben:   </translation>
+    </message>
+    <message>
+        <source>Amount spent</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>&amp;View Shopping Order</source>
+        <translation>&amp;Einkaufsreihenfolge</translation>
+    </message>
+    <message>
+        <source>&amp;Create a New Shopping List</source>
+        <translation>&amp;Neue Einkaufsliste anlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Shopping List...</source>
+        <translation>Einkaufsliste ö&amp;ffnen …</translation>
+    </message>
+    <message>
+        <source>&amp;Save Shopping List</source>
+        <translation>Einkaufsliste &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Save Shopping List &amp;As...</source>
+        <translation>Einkaufsliste speichern &amp;unter …</translation>
+    </message>
+    <message>
+        <source>Save As &amp;Default List</source>
+        <translation>Als S&amp;tandardliste speichern</translation>
+    </message>
+    <message>
+        <source>Save Selected Items to &amp;New List...</source>
+        <translation>&amp;Ausgewählte Artikel als neue Liste speichern …</translation>
+    </message>
+    <message>
+        <source>Create / &amp;Refresh the Shopping List...</source>
+        <translation>Einkaufszettel &amp;erstellen/aktualisieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken …</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view...</source>
+        <translation>Druck&amp;vorschau …</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Add a &amp;New Item</source>
+        <translation>&amp;Neuen Artikel hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Add a New Item</source>
+        <translation>Neuen Artikel &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete the Selected Item</source>
+        <translation>Ausgewählten Artikel &amp;löschen</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate the Current Item...</source>
+        <translation>Aktuellen Artikel d&amp;uplizieren …</translation>
+    </message>
+    <message>
+        <source>Select &amp;All Items</source>
+        <translation>Alle Artikel aus&amp;wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Unselect All Items</source>
+        <translation>Alle Artikel a&amp;bwählen</translation>
+    </message>
+    <message>
+        <source>&amp;Qty</source>
+        <translation>&amp;Menge</translation>
+    </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>&amp;Beschreibung</translation>
+    </message>
+    <message>
+        <source>&amp;Price</source>
+        <translation>&amp;Preis</translation>
+    </message>
+    <message>
+        <source>A&amp;mount</source>
+        <translation>Be&amp;trag</translation>
+    </message>
+    <message>
+        <source>&amp;Store</source>
+        <translation>&amp;Laden</translation>
+    </message>
+    <message>
+        <source>&amp;Aisle</source>
+        <translation>&amp;Gang</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notizen</translation>
+    </message>
+    <message>
+        <source>&amp;About Shopping List...</source>
+        <translation>Ü&amp;ber Einkaufsliste …</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Recent Lists</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Open Rec&amp;ent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Items</source>
+        <translation>&amp;Artikel</translation>
+    </message>
+    <message>
+        <source>&amp;Sort by</source>
+        <translation>&amp;Sortieren nach</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Shopping List Manager - %1</source>
+        <translation>Einkaufslisten-Manager – %1</translation>
+    </message>
+    <message>
+        <source>Velmor&apos;s Shopping List Manager</source>
+        <translation>Velmors Einkaufslisten-Manager</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>„%1“ bearbeiten</translation>
+    </message>
+    <message>
+        <source>Add A New Item</source>
+        <translation>Neuen Artikel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Search: %1</source>
+        <translation>Suche: %1</translation>
+    </message>
+    <message>
+        <source>Sorry, but &apos;%1&apos; is not a valid price!</source>
+        <translation>„%1“ ist leider kein gültiger Preis!</translation>
+    </message>
+    <message>
+        <source>One or more items are checked, but have a QTY entry of 0!
+Would you like to change those items to a quantity of 1 now?</source>
+        <translation>Mindestens ein angekreuzter Artikel hat die Menge 0!
+Möchten Sie die Menge dieser Artikel jetzt auf 1 setzen?</translation>
+    </message>
+    <message>
+        <source>Quantity 0 makes no sense!</source>
+        <translation>Menge 0 ergibt keinen Sinn!</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <comment>report column heading</comment>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <comment>report column heading</comment>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <comment>report column heading</comment>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <comment>report column heading</comment>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <comment>report column heading</comment>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Aisle</source>
+        <comment>report column heading</comment>
+        <translation>Gang</translation>
+    </message>
+    <message>
+        <source>Store: </source>
+        <translation>Laden: </translation>
+    </message>
+    <message>
+        <source>Total spent in this store: </source>
+        <translation>Summe in diesem Laden: </translation>
+    </message>
+    <message>
+        <source>Printing page %1 of %2...</source>
+        <translation>Seite %1 von %2 wird gedruckt …</translation>
+    </message>
+    <message>
+        <source>It is not a regular file (a pipe or a device, for example); lists are saved only to files.</source>
+        <translation>Sie ist keine normale Datei (sondern zum Beispiel eine Pipe oder ein Gerät); Listen werden nur in Dateien gespeichert.</translation>
+    </message>
+    <message>
+        <source>Saved list to %1</source>
+        <translation>Liste in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>The list could not be saved to &apos;%1&apos;:
+%2
+
+The file was being written in place and may be incomplete: save the list again once the problem is solved.</source>
+        <translation>Die Liste konnte nicht in „%1“ gespeichert werden:
+%2
+
+Die Datei wurde direkt überschrieben und ist möglicherweise unvollständig: Speichern Sie die Liste erneut, sobald das Problem behoben ist.</translation>
+    </message>
+    <message>
+        <source>The list could not be saved to &apos;%1&apos;:
+%2
+
+The file on disk has not been changed.</source>
+        <translation>Die Liste konnte nicht in „%1“ gespeichert werden:
+%2
+
+Die Datei auf dem Datenträger ist unverändert.</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>%1 wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>File %1 is too large to open (%2 MB).
+This program opens lists of up to %3 MB.</source>
+        <translation>Die Datei %1 ist zu groß zum Öffnen (%2 MB).
+Dieses Programm öffnet Listen bis %3 MB.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Sie ist keine normale Datei.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read:
+%2</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden:
+%2</translation>
+    </message>
+    <message>
+        <source>File %1 is not a valid ShoppingList file.
+Please try again, selecting a different file.</source>
+        <translation>Die Datei %1 ist keine gültige Einkaufslisten-Datei (ShoppingList).
+Bitte versuchen Sie es mit einer anderen Datei erneut.</translation>
+    </message>
+    <message>
+        <source>Shopping List file: %1</source>
+        <translation>Einkaufsliste: %1</translation>
+    </message>
+    <message>
+        <source>File %1 holds 1 price that could not be read (the first: &apos;%2&apos;).
+It is shown as %3; saving over the file asks first.</source>
+        <translation>Die Datei %1 enthält 1 Preis, der nicht gelesen werden konnte („%2“).
+Er wird als %3 angezeigt; vor dem Überschreiben der Datei wird nachgefragt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>File %1 holds %n prices that could not be read (the first: &apos;%2&apos;).
+They are shown as %3; saving over the file asks first.</source>
+        <translation>
+            <numerusform>Die Datei %1 enthält %n Preis, der nicht gelesen werden konnte („%2“).
+Er wird als %3 angezeigt; vor dem Überschreiben der Datei wird nachgefragt.</numerusform>
+            <numerusform>Die Datei %1 enthält %n Preise, die nicht gelesen werden konnten (der erste: „%2“).
+Sie werden als %3 angezeigt; vor dem Überschreiben der Datei wird nachgefragt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>File %1 is damaged: it ends before the list is complete, or holds text that could not be read.
+1 item was read.</source>
+        <translation>Die Datei %1 ist beschädigt: Sie endet vor dem Ende der Liste oder enthält Text, der nicht gelesen werden konnte.
+1 Artikel wurde gelesen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>File %1 is damaged: it ends before the list is complete, or holds text that could not be read.
+%n items were read.</source>
+        <translation>
+            <numerusform>Die Datei %1 ist beschädigt: Sie endet vor dem Ende der Liste oder enthält Text, der nicht gelesen werden konnte.
+%n Artikel wurde gelesen.</numerusform>
+            <numerusform>Die Datei %1 ist beschädigt: Sie endet vor dem Ende der Liste oder enthält Text, der nicht gelesen werden konnte.
+%n Artikel wurden gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.  Overwrite it now?</source>
+        <translation>%1 wurde auf dem Datenträger geändert, seit die Datei geöffnet oder gespeichert wurde. Jetzt überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite Changed File?</source>
+        <translation>Geänderte Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>%1 could not be read completely when it was opened.  Overwrite it now?</source>
+        <translation>%1 konnte beim Öffnen nicht vollständig gelesen werden. Jetzt überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite Damaged File?</source>
+        <translation>Beschädigte Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>%1 holds prices that could not be read when it was opened; saving writes what the list shows instead.  Overwrite it now?</source>
+        <translation>%1 enthält Preise, die beim Öffnen nicht gelesen werden konnten; beim Speichern wird stattdessen geschrieben, was die Liste anzeigt. Jetzt überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite Unread Prices?</source>
+        <translation>Ungelesene Preise überschreiben?</translation>
+    </message>
+    <message>
+        <source>Would you like to save changes to &apos;%1&apos;?</source>
+        <translation>Möchten Sie die Änderungen an „%1“ speichern?</translation>
+    </message>
+    <message>
+        <source>Changes have been made...</source>
+        <translation>Es wurden Änderungen vorgenommen …</translation>
+    </message>
+    <message>
+        <source>%1 already exists.  Overwrite it now?</source>
+        <translation>%1 existiert bereits. Jetzt überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite Existing File?</source>
+        <translation>Vorhandene Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>Shopping List file not found.</source>
+        <translation>Einkaufslisten-Datei nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Done saving new Shopping List file &apos;%1&apos;!</source>
+        <translation>Neue Einkaufsliste „%1“ gespeichert!</translation>
+    </message>
+    <message>
+        <source>Do you want to save the current list as the default list
+that is displayed every time the program starts?</source>
+        <translation>Möchten Sie die aktuelle Liste als Standardliste speichern,
+die bei jedem Programmstart angezeigt wird?</translation>
+    </message>
+    <message>
+        <source>Save as Default Shopping List?</source>
+        <translation>Als Standard-Einkaufsliste speichern?</translation>
+    </message>
+    <message>
+        <source>There are no items selected to save!  Please select one or
+more items to save to a new list, then try again.</source>
+        <translation>Es sind keine Artikel zum Speichern ausgewählt! Bitte wählen Sie einen
+oder mehrere Artikel für die neue Liste aus und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Dialogs</name>
+    <message>
+        <source>XML Files (*.xml)</source>
+        <translation>XML-Dateien (*.xml)</translation>
+    </message>
+</context>
+</TS>

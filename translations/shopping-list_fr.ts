@@ -1,0 +1,649 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1: %2
+Try &apos;%1 --help&apos; for more information.
+</source>
+        <translation>%1&#xa0;: %2
+Essayez «&#xa0;%1 --help&#xa0;» pour en savoir plus.
+</translation>
+    </message>
+    <message>
+        <source>Keeps the household shopping list and prints it by store and aisle.
+Without FILE, opens the default list ./Pantrio.xml when it exists.</source>
+        <translation>Tient la liste de courses du foyer et l’imprime par magasin et par rayon.
+Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Afficher cette aide et quitter.</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and exit.</source>
+        <translation>Afficher la version du programme et quitter.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FICHIER</translation>
+    </message>
+    <message>
+        <source>The list to open: a file name or a file:// address.</source>
+        <translation>La liste à ouvrir&#xa0;: un nom de fichier ou une adresse file://.</translation>
+    </message>
+    <message>
+        <source>[FILE]</source>
+        <translation>[FICHIER]</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [FILE]</source>
+        <translation>Utilisation&#xa0;: %1 [options] [FICHIER]</translation>
+    </message>
+    <message>
+        <source>Only one list can be opened at a time.</source>
+        <translation>On ne peut ouvrir qu’une liste à la fois.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; does not name a file on this computer.</source>
+        <translation>«&#xa0;%1&#xa0;» ne désigne pas un fichier de cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>The name of the list is empty.</source>
+        <translation>Le nom de la liste est vide.</translation>
+    </message>
+</context>
+<context>
+    <name>ItemModel</name>
+    <message>
+        <source>Qty</source>
+        <translation>Qté</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Prix</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Magasin</translation>
+    </message>
+    <message>
+        <source>Aisle</source>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Coché</translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation>Non coché</translation>
+    </message>
+    <message>
+        <source>Check mark</source>
+        <translation>Coche</translation>
+    </message>
+</context>
+<context>
+    <name>NameList</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file; not read</source>
+        <translation>est un dossier, pas un fichier&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>not a regular file; not read</source>
+        <translation>n’est pas un fichier ordinaire&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB; not read</source>
+        <translation>plus de %1&#xa0;Mo&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file; not written</source>
+        <translation>est un dossier, pas un fichier&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>not a regular file; not written</source>
+        <translation>n’est pas un fichier ordinaire&#xa0;; non écrit</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPrint</name>
+    <message>
+        <source>The shopping list could not be printed to &apos;%1&apos;:
+%2
+
+The file was not written.</source>
+        <translation>La liste de courses n’a pas pu être imprimée dans «&#xa0;%1&#xa0;»&#xa0;:
+%2
+
+Le fichier n’a pas été écrit.</translation>
+    </message>
+    <message>
+        <source>The shopping list could not be printed on the printer &apos;%1&apos;.</source>
+        <translation>La liste de courses n’a pas pu être imprimée sur l’imprimante «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>It is not a regular file (a pipe or a device, for example).</source>
+        <translation>Ce n’est pas un fichier ordinaire (c’est par exemple un tube ou un périphérique).</translation>
+    </message>
+    <message>
+        <source>None of the pages chosen is in the shopping list, which has 1 page.</source>
+        <translation>Aucune des pages choisies ne fait partie de la liste de courses, qui compte 1&#xa0;page.</translation>
+    </message>
+    <message numerus="yes">
+        <source>None of the pages chosen is in the shopping list, which has %n pages.</source>
+        <translation>
+            <numerusform>Aucune des pages choisies ne fait partie de la liste de courses, qui compte %n&#xa0;page.</numerusform>
+            <numerusform>Aucune des pages choisies ne fait partie de la liste de courses, qui compte %n&#xa0;pages.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>Version/Build:</source>
+        <translation>Version/build&#xa0;:</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Nom du fichier&#xa0;:</translation>
+    </message>
+    <message>
+        <source>File Date:</source>
+        <translation>Date du fichier&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Free to use and to give away for household use, with no warranty of any kind: check your list before you go shopping. Your lists stay on your computer.</source>
+        <translation>Libre d’utilisation et de diffusion pour un usage domestique, sans aucune garantie&#xa0;: vérifiez votre liste avant de faire vos courses. Vos listes restent sur votre ordinateur.</translation>
+    </message>
+    <message>
+        <source>About Velmor&apos;s Shopping List Manager...</source>
+        <translation>À propos du Gestionnaire de listes de courses de Velmor…</translation>
+    </message>
+    <message>
+        <source>Shopping List Manager</source>
+        <translation>Gestionnaire de listes de courses</translation>
+    </message>
+    <message>
+        <source>A shopping cart beside the words: Plan the trip, tick it off, spend less.</source>
+        <translation>Un chariot de courses à côté des mots anglais&#xa0;: Plan the trip, tick it off, spend less. (Préparez vos courses, cochez, dépensez moins.)</translation>
+    </message>
+    <message>
+        <source>Version information</source>
+        <translation>Informations de version</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No version information found</source>
+        <translation>Aucune information de version trouvée</translation>
+    </message>
+</context>
+<context>
+    <name>TItemForm</name>
+    <message>
+        <source>Edit an Item</source>
+        <translation>Modifier un article</translation>
+    </message>
+    <message>
+        <source>&amp;Qty</source>
+        <translation>&amp;Qté</translation>
+    </message>
+    <message>
+        <source>&amp;Item</source>
+        <translation>&amp;Article</translation>
+    </message>
+    <message>
+        <source>&amp;Price</source>
+        <translation>&amp;Prix</translation>
+    </message>
+    <message>
+        <source>S&amp;tore</source>
+        <translation>&amp;Magasin</translation>
+    </message>
+    <message>
+        <source>&amp;Aisle</source>
+        <translation>&amp;Rayon</translation>
+    </message>
+    <message>
+        <source>&amp;Save!</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Annu&amp;ler</translation>
+    </message>
+    <message>
+        <source>&amp;Notes:</source>
+        <translation>&amp;Notes&#xa0;:</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Shopping List</source>
+        <translation>Liste de courses</translation>
+    </message>
+    <message>
+        <source>Shopping list items</source>
+        <translation>Articles de la liste de courses</translation>
+    </message>
+    <message>
+        <source>Quick search</source>
+        <translation>Recherche rapide</translation>
+    </message>
+    <message>
+        <source>Search:</source>
+        <translation>Chercher&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Close the search</source>
+        <translation>Fermer la recherche</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Shopping list report</source>
+        <translation>Liste de courses à imprimer</translation>
+    </message>
+    <message>
+        <source>Select Items</source>
+        <translation>Choisir les articles</translation>
+    </message>
+    <message>
+        <source>View the Shopping List</source>
+        <translation>Voir la liste de courses</translation>
+    </message>
+    <message>
+        <source>Amount spent:   </source>
+        <translation>Dépense&#xa0;:   </translation>
+    </message>
+    <message>
+        <source>Amount spent</source>
+        <translation>Dépense</translation>
+    </message>
+    <message>
+        <source>&amp;View Shopping Order</source>
+        <translation>&amp;Ordre de parcours</translation>
+    </message>
+    <message>
+        <source>&amp;Create a New Shopping List</source>
+        <translation>&amp;Nouvelle liste de courses</translation>
+    </message>
+    <message>
+        <source>&amp;Open Shopping List...</source>
+        <translation>&amp;Ouvrir une liste de courses…</translation>
+    </message>
+    <message>
+        <source>&amp;Save Shopping List</source>
+        <translation>&amp;Enregistrer la liste de courses</translation>
+    </message>
+    <message>
+        <source>Save Shopping List &amp;As...</source>
+        <translation>Enregistrer la liste &amp;sous…</translation>
+    </message>
+    <message>
+        <source>Save As &amp;Default List</source>
+        <translation>Enregistrer comme liste par &amp;défaut</translation>
+    </message>
+    <message>
+        <source>Save Selected Items to &amp;New List...</source>
+        <translation>Enregistrer les articles sélectionnés dans une nouvelle &amp;liste…</translation>
+    </message>
+    <message>
+        <source>Create / &amp;Refresh the Shopping List...</source>
+        <translation>&amp;Créer ou actualiser la liste de courses…</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>Im&amp;primer…</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view...</source>
+        <translation>&amp;Aperçu avant impression…</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Add a &amp;New Item</source>
+        <translation>Ajouter un &amp;nouvel article</translation>
+    </message>
+    <message>
+        <source>&amp;Add a New Item</source>
+        <translation>A&amp;jouter un nouvel article</translation>
+    </message>
+    <message>
+        <source>&amp;Delete the Selected Item</source>
+        <translation>&amp;Supprimer l’article sélectionné</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate the Current Item...</source>
+        <translation>&amp;Dupliquer l’article courant…</translation>
+    </message>
+    <message>
+        <source>Select &amp;All Items</source>
+        <translation>Sélectionner &amp;tous les articles</translation>
+    </message>
+    <message>
+        <source>&amp;Unselect All Items</source>
+        <translation>Désélectionner tous les &amp;articles</translation>
+    </message>
+    <message>
+        <source>&amp;Qty</source>
+        <translation>&amp;Quantité</translation>
+    </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>&amp;Description</translation>
+    </message>
+    <message>
+        <source>&amp;Price</source>
+        <translation>&amp;Prix</translation>
+    </message>
+    <message>
+        <source>A&amp;mount</source>
+        <translation>&amp;Montant</translation>
+    </message>
+    <message>
+        <source>&amp;Store</source>
+        <translation>Ma&amp;gasin</translation>
+    </message>
+    <message>
+        <source>&amp;Aisle</source>
+        <translation>&amp;Rayon</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notes</translation>
+    </message>
+    <message>
+        <source>&amp;About Shopping List...</source>
+        <translation>À &amp;propos de Liste de courses…</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Recent Lists</source>
+        <translation>&amp;Effacer la liste</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>Open Rec&amp;ent</source>
+        <translation>Listes &amp;récentes</translation>
+    </message>
+    <message>
+        <source>&amp;Items</source>
+        <translation>&amp;Articles</translation>
+    </message>
+    <message>
+        <source>&amp;Sort by</source>
+        <translation>T&amp;rier par</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aid&amp;e</translation>
+    </message>
+    <message>
+        <source>Shopping List Manager - %1</source>
+        <translation>Gestionnaire de listes de courses – %1</translation>
+    </message>
+    <message>
+        <source>Velmor&apos;s Shopping List Manager</source>
+        <translation>Gestionnaire de listes de courses de Velmor</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>Modifier «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Add A New Item</source>
+        <translation>Ajouter un nouvel article</translation>
+    </message>
+    <message>
+        <source>Search: %1</source>
+        <translation>Recherche&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Sorry, but &apos;%1&apos; is not a valid price!</source>
+        <translation>Désolé, mais «&#xa0;%1&#xa0;» n’est pas un prix valide&#xa0;!</translation>
+    </message>
+    <message>
+        <source>One or more items are checked, but have a QTY entry of 0!
+Would you like to change those items to a quantity of 1 now?</source>
+        <translation>Un ou plusieurs articles cochés ont une quantité de 0&#xa0;!
+Voulez-vous passer la quantité de ces articles à 1 maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Quantity 0 makes no sense!</source>
+        <translation>Une quantité de 0 n’a pas de sens&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <comment>report column heading</comment>
+        <translation>Qté</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <comment>report column heading</comment>
+        <translation>Article</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <comment>report column heading</comment>
+        <translation>Prix</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <comment>report column heading</comment>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <comment>report column heading</comment>
+        <translation>Magasin</translation>
+    </message>
+    <message>
+        <source>Aisle</source>
+        <comment>report column heading</comment>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>Store: </source>
+        <translation>Magasin&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Total spent in this store: </source>
+        <translation>Total dépensé dans ce magasin&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Printing page %1 of %2...</source>
+        <translation>Impression de la page %1 sur %2…</translation>
+    </message>
+    <message>
+        <source>It is not a regular file (a pipe or a device, for example); lists are saved only to files.</source>
+        <translation>Ce n’est pas un fichier ordinaire (c’est par exemple un tube ou un périphérique)&#xa0;; les listes ne sont enregistrées que dans des fichiers.</translation>
+    </message>
+    <message>
+        <source>Saved list to %1</source>
+        <translation>Liste enregistrée dans %1</translation>
+    </message>
+    <message>
+        <source>The list could not be saved to &apos;%1&apos;:
+%2
+
+The file was being written in place and may be incomplete: save the list again once the problem is solved.</source>
+        <translation>La liste n’a pas pu être enregistrée dans «&#xa0;%1&#xa0;»&#xa0;:
+%2
+
+Le fichier était écrit directement et peut être incomplet&#xa0;: enregistrez à nouveau la liste une fois le problème résolu.</translation>
+    </message>
+    <message>
+        <source>The list could not be saved to &apos;%1&apos;:
+%2
+
+The file on disk has not been changed.</source>
+        <translation>La liste n’a pas pu être enregistrée dans «&#xa0;%1&#xa0;»&#xa0;:
+%2
+
+Le fichier sur le disque n’a pas été modifié.</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Ouverture de %1…</translation>
+    </message>
+    <message>
+        <source>File %1 is too large to open (%2 MB).
+This program opens lists of up to %3 MB.</source>
+        <translation>Le fichier %1 est trop volumineux pour être ouvert (%2&#xa0;Mo).
+Ce programme ouvre les listes jusqu’à %3&#xa0;Mo.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Ce n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read:
+%2</source>
+        <translation>Le fichier %1 n’a pas pu être lu&#xa0;:
+%2</translation>
+    </message>
+    <message>
+        <source>File %1 is not a valid ShoppingList file.
+Please try again, selecting a different file.</source>
+        <translation>Le fichier %1 n’est pas un fichier de liste de courses (ShoppingList) valide.
+Veuillez réessayer en choisissant un autre fichier.</translation>
+    </message>
+    <message>
+        <source>Shopping List file: %1</source>
+        <translation>Liste de courses&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>File %1 holds 1 price that could not be read (the first: &apos;%2&apos;).
+It is shown as %3; saving over the file asks first.</source>
+        <translation>Le fichier %1 contient 1&#xa0;prix illisible («&#xa0;%2&#xa0;»).
+Il est affiché comme %3&#xa0;; l’enregistrement par-dessus le fichier demandera d’abord confirmation.</translation>
+    </message>
+    <message numerus="yes">
+        <source>File %1 holds %n prices that could not be read (the first: &apos;%2&apos;).
+They are shown as %3; saving over the file asks first.</source>
+        <translation>
+            <numerusform>Le fichier %1 contient %n&#xa0;prix illisible («&#xa0;%2&#xa0;»).
+Il est affiché comme %3&#xa0;; l’enregistrement par-dessus le fichier demandera d’abord confirmation.</numerusform>
+            <numerusform>Le fichier %1 contient %n&#xa0;prix illisibles (le premier&#xa0;: «&#xa0;%2&#xa0;»).
+Ils sont affichés comme %3&#xa0;; l’enregistrement par-dessus le fichier demandera d’abord confirmation.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>File %1 is damaged: it ends before the list is complete, or holds text that could not be read.
+1 item was read.</source>
+        <translation>Le fichier %1 est endommagé&#xa0;: il se termine avant la fin de la liste ou contient du texte illisible.
+1&#xa0;article a été lu.</translation>
+    </message>
+    <message numerus="yes">
+        <source>File %1 is damaged: it ends before the list is complete, or holds text that could not be read.
+%n items were read.</source>
+        <translation>
+            <numerusform>Le fichier %1 est endommagé&#xa0;: il se termine avant la fin de la liste ou contient du texte illisible.
+%n&#xa0;article a été lu.</numerusform>
+            <numerusform>Le fichier %1 est endommagé&#xa0;: il se termine avant la fin de la liste ou contient du texte illisible.
+%n&#xa0;articles ont été lus.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.  Overwrite it now?</source>
+        <translation>%1 a été modifié sur le disque depuis son ouverture ou son enregistrement. Le remplacer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Overwrite Changed File?</source>
+        <translation>Remplacer le fichier modifié&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 could not be read completely when it was opened.  Overwrite it now?</source>
+        <translation>%1 n’a pas pu être lu entièrement à l’ouverture. Le remplacer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Overwrite Damaged File?</source>
+        <translation>Remplacer le fichier endommagé&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 holds prices that could not be read when it was opened; saving writes what the list shows instead.  Overwrite it now?</source>
+        <translation>%1 contient des prix qui n’ont pas pu être lus à l’ouverture&#xa0;; l’enregistrement écrira à leur place ce qu’affiche la liste. Le remplacer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Overwrite Unread Prices?</source>
+        <translation>Remplacer les prix illisibles&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Would you like to save changes to &apos;%1&apos;?</source>
+        <translation>Voulez-vous enregistrer les modifications de «&#xa0;%1&#xa0;»&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Changes have been made...</source>
+        <translation>Des modifications ont été faites…</translation>
+    </message>
+    <message>
+        <source>%1 already exists.  Overwrite it now?</source>
+        <translation>%1 existe déjà. Le remplacer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Overwrite Existing File?</source>
+        <translation>Remplacer le fichier existant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Shopping List file not found.</source>
+        <translation>Fichier de liste de courses introuvable.</translation>
+    </message>
+    <message>
+        <source>Done saving new Shopping List file &apos;%1&apos;!</source>
+        <translation>Nouvelle liste de courses «&#xa0;%1&#xa0;» enregistrée&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Do you want to save the current list as the default list
+that is displayed every time the program starts?</source>
+        <translation>Voulez-vous enregistrer la liste actuelle comme liste par défaut,
+affichée à chaque démarrage du programme&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Save as Default Shopping List?</source>
+        <translation>Enregistrer comme liste de courses par défaut&#xa0;?</translation>
+    </message>
+    <message>
+        <source>There are no items selected to save!  Please select one or
+more items to save to a new list, then try again.</source>
+        <translation>Aucun article n’est sélectionné pour l’enregistrement&#xa0;! Sélectionnez un ou plusieurs
+articles à enregistrer dans une nouvelle liste, puis réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Dialogs</name>
+    <message>
+        <source>XML Files (*.xml)</source>
+        <translation>Fichiers XML (*.xml)</translation>
+    </message>
+</context>
+</TS>
