@@ -8,6 +8,8 @@
 #   SCREENSHOT_KEYS="ctrl+n"     keys typed into the main window first (xdotool names)
 #   SCREENSHOT_WINDOW="Add A"    capture the window whose caption starts with this
 #   SCREENSHOT_DELAY=1.5         seconds to wait before the keys and before the picture
+#   SCREENSHOT_LANGUAGE=de       the program in that language (as LANGUAGE=de gives it)
+#   SCREENSHOT_MAIN="Einkaufsl"  the start of the main window's caption in that language
 set -euo pipefail
 bash "$(dirname "$0")/install-deps.sh" headless
 workdir=$(realpath -m "${1:?working folder}")
@@ -44,7 +46,10 @@ EOF
   theme=(XDG_CONFIG_HOME="$config" QT_QPA_PLATFORMTHEME=qt6ct)
 fi
 
-(cd "$workdir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb "${theme[@]}" "$exe") &
+language=()
+[ -z "${SCREENSHOT_LANGUAGE:-}" ] || language=(LANGUAGE="$SCREENSHOT_LANGUAGE")
+
+(cd "$workdir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb "${theme[@]}" "${language[@]}" "$exe") &
 app=$!
 # The window whose caption starts with $1, once it is there.
 find_window() {
@@ -57,7 +62,7 @@ find_window() {
   done
   echo "$found"
 }
-win=$(find_window "Shopping List")
+win=$(find_window "${SCREENSHOT_MAIN:-Shopping List}")
 sleep "${SCREENSHOT_DELAY:-1.5}"
 if [ -n "${SCREENSHOT_KEYS:-}" ] && [ -n "$win" ]; then
   DISPLAY=$display xdotool windowfocus --sync "$win"
