@@ -194,24 +194,35 @@ void TAboutForm::FormCreate(const platform::VersionInfo* info)
         auto* label = new QLabel(tr(kRowCaptions[i]), this);
         label->setObjectName(QStringLiteral("RowLabel%1").arg(i));
         label->adjustSize();
-        label->move(Memo1->x() + scaled(5), top0 + pitch * i);
         widest = std::max(widest, label->width());
-        ReadableOnPicture(label);
         RowLabels[i] = label;
     }
     const QString values[3] = {info->fileVersion, info->originalFileName,
                                platform::formatFileDate(info->fileDate)};
+    const QSize fieldSize(Memo1->width() - widest - scaled(10), scaled(19));
+    int needed = 0;
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLineEdit(values[i], this);
         field->setObjectName(QStringLiteral("RowField%1").arg(i));
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
-        field->setGeometry(Memo1->x() + widest + scaled(10), top0 + pitch * i, Memo1->width() - widest - scaled(10),
-                           scaled(19));
+        needed = std::max(needed, platform::lineEditWidthFor(*field, values[i], fieldSize));
+        RowFields[i] = field;
+    }
+    // The rows keep their designed place and right edge; where longer captions leave the
+    // fields too narrow for their texts, the rows start further left, no further than the
+    // text below them.
+    const int shift = std::clamp(needed - fieldSize.width(), 0, Memo1->x() + scaled(5) - scaled(37));
+    const int left = Memo1->x() + scaled(5) - shift;
+    const int fieldX = left + widest + scaled(5);
+    for (int i = 0; i < 3; ++i) {
+        RowLabels[i]->move(left, top0 + pitch * i);
+        ReadableOnPicture(RowLabels[i]);
+        QLineEdit* field = RowFields[i];
+        field->setGeometry(fieldX, top0 + pitch * i, Memo1->x() + Memo1->width() - fieldX, fieldSize.height());
         field->setCursorPosition(0);
         // Each field is named by its caption.
         RowLabels[i]->setBuddy(field);
-        RowFields[i] = field;
     }
 }
 

@@ -20,7 +20,6 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,7 +30,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -272,22 +270,7 @@ void TMainForm::CreateControls()
 
 int TMainForm::AmountBoxWidthFor(const QString& text) const
 {
-    // What a line edit needs to show the text without scrolling it: the text and one
-    // pixel, its inner margin of 2 on each side and the text margins, plus what the
-    // style's frame takes from a box of the designed size.
-    const QStyle* style = edtAmtSpent->style();
-    QStyleOptionFrame option;
-    option.initFrom(edtAmtSpent);
-    option.rect = QRect(0, 0, platform::scaled(65), platform::scaled(19));
-    option.lineWidth =
-        edtAmtSpent->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edtAmtSpent) : 0;
-    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
-    const int frame = option.rect.width() -
-                      style->subElementRect(QStyle::SE_LineEditContents, &option, edtAmtSpent).width();
-    const QMargins margins = edtAmtSpent->textMargins();
-    const int textWidth =
-        static_cast<int>(std::ceil(QFontMetricsF(edtAmtSpent->font()).horizontalAdvance(text)));
-    return textWidth + 1 + 2 * 2 + margins.left() + margins.right() + frame;
+    return platform::lineEditWidthFor(*edtAmtSpent, text, QSize(platform::scaled(65), platform::scaled(19)));
 }
 
 void TMainForm::PlaceTabRowControls()

@@ -1,6 +1,10 @@
 #include "platform/Theme.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +177,24 @@ QFont scaledFont(QFont font, double designedPoints)
 {
     font.setPointSizeF(designedPoints * fontScale());
     return font;
+}
+
+int lineEditWidthFor(const QLineEdit& edit, const QString& text, const QSize& designed)
+{
+    // The text and one pixel, the box's inner margin of 2 on each side and its text
+    // margins, plus what the style's frame takes from a box of the designed size.
+    const QStyle* style = edit.style();
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = QRect(QPoint(0, 0), designed);
+    option.lineWidth = edit.hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    const int frame = option.rect.width() - style->subElementRect(QStyle::SE_LineEditContents, &option, &edit).width();
+    const QMargins margins = edit.textMargins();
+    const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(edit.font()).horizontalAdvance(text)));
+    return textWidth + 1 + 2 * 2 + margins.left() + margins.right() + frame;
 }
 
 } // namespace platform

@@ -10,6 +10,9 @@
 #include <QPalette>
 #include <QRect>
 
+class QLineEdit;
+class QString;
+
 namespace platform {
 
 // The contrast ratio of two opaque colours, 1 (none) to 21 (black on white), as the
@@ -53,6 +56,9 @@ int scaled(int designedPixels);
 QRect scaled(const QRect& designed);
 // `font` at `designedPoints` (a size meant for the 9-point application font).
 QFont scaledFont(QFont font, double designedPoints);
+// The width a line edit needs to show `text` without scrolling it, measured with the
+// frame its style draws around a box of the `designed` size.
+int lineEditWidthFor(const QLineEdit& edit, const QString& text, const QSize& designed);
 // Pixels at 96 dots per inch, in points: a size the design gives in pixels.
 inline constexpr double pointsOfPixels(double pixels) { return pixels * 72.0 / 96.0; }
 

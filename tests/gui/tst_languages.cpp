@@ -15,6 +15,7 @@
 #include "platform/Locale.h"
 #include "platform/Theme.h"
 #include "platform/Translations.h"
+#include "platform/VersionInfo.h"
 #include "report/ReportView.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -567,12 +569,23 @@ private slots:
         QVERIFY(w.lblSearch->width() >= w.lblSearch->fontMetrics().horizontalAdvance(w.lblSearch->text()));
         QVERIFY(w.lblSearch->geometry().right() < w.lblSearchClose->x());
 
-        TAboutForm about(&w);
+        // A long date: the C locale's, with the month's name and seconds.
+        platform::Locale::set(QLocale::c());
+        platform::VersionInfo info;
+        info.fileVersion = QStringLiteral("1.0.0");
+        info.originalFileName = QStringLiteral("shopping-list");
+        info.fileDate = QDateTime(QDate(2026, 12, 16), QTime(14, 32, 10));
+        TAboutForm about(&info, &w);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QCOMPARE(about.size(), QSize(platform::scaled(410), platform::scaled(330)));
-        // The picture is the background of the rest.
+        // The picture is the background of the rest; the rows' fields show their texts whole.
         checkFits(&about, about.Image2);
+        for (const QLineEdit* field : about.RowFields) {
+            const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= field->width() - 2 * frame - 4,
+                     qPrintable(field->text()));
+        }
     }
 
     // A list saved under one language opens under another: the file's tags, marks and
