@@ -2,6 +2,7 @@
 
 #include "about/pt_AboutBox.h"
 #include "items/ItemModel.h"
+#include "listfile/NameFile.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/EventFilter.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 bool FirstActivation = true;
 int SortColumn = -1;
@@ -393,14 +395,14 @@ void TMainForm::CreateMenus()
 
 void TMainForm::LoadNameFiles()
 {
-    // A failure on the stores file leaves the aisles file unread.
-    // Each message names its file. Pipes, devices and oversized files are skipped with a
-    // message, never waited on.
-    QString error = loadNameFile(kStoresFile, StoreList);
-    if (error.isEmpty())
-        error = loadNameFile(kAislesFile, AisleList);
-    if (!error.isEmpty())
-        ShowStatus(error, 5000);
+    // Each file on its own: one that cannot be read keeps no names from the other. Each
+    // message names its file. Pipes, devices and oversized files are skipped, never waited
+    // on; the messages wait until the default list is open.
+    for (const auto& [name, list] : {std::pair{kStoresFile, &StoreList}, std::pair{kAislesFile, &AisleList}}) {
+        const QString error = loadNameFile(name, *list);
+        if (!error.isEmpty())
+            nameFileMessages_.append(error);
+    }
 }
 
 void TMainForm::FormCreate()
@@ -432,6 +434,8 @@ void TMainForm::FormActivate()
         return;
     FirstActivation = false;
     OpenXMLFileExecute(nullptr);
+    for (const QString& message : std::exchange(nameFileMessages_, {}))
+        ShowStatus(message, 5000);
     List->setFocus();
 }
 
@@ -475,6 +479,19 @@ QString TMainForm::StatusText() const { return StatusBar1->text(); }
 
 void TMainForm::SetStatusText(const QString& text) { StatusBar1->setText(text); }
 
+void TMainForm::ShowWorkStatus(const QString& text)
+{
+    workStatus_ = text;
+    SetStatusText(text);
+}
+
+void TMainForm::EndWorkStatus()
+{
+    if (!workStatus_.isNull() && StatusText() == workStatus_)
+        SetStatusText(statusShown_);
+    workStatus_ = QString();
+}
+
 void TMainForm::ShowStatus(const QString& text, int displayMs)
 {
     if (text == StatusText())
@@ -483,6 +500,7 @@ void TMainForm::ShowStatus(const QString& text, int displayMs)
         StatusQueue.append(text);
         return;
     }
+    statusShown_ = text;
     SetStatusText(text);
     StatusTimer->setInterval(displayMs);
     StatusTimer->start();
@@ -491,11 +509,12 @@ void TMainForm::ShowStatus(const QString& text, int displayMs)
 void TMainForm::StatusTimerTimer()
 {
     if (!StatusQueue.isEmpty()) {
-        SetStatusText(StatusQueue.takeFirst());
+        statusShown_ = StatusQueue.takeFirst();
     } else {
-        SetStatusText(QString());
+        statusShown_.clear();
         StatusTimer->stop();
     }
+    SetStatusText(statusShown_);
     platform::LongWork::pumpNow();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/FileAccess.h"
 #include "report/ReportText.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -125,6 +126,10 @@ public:
     void UpdateCaption();
     QString StatusText() const;
     void SetStatusText(const QString& text); // direct write, outside the queue
+    // A long operation's progress (the writer's counter), written directly; EndWorkStatus
+    // puts back what the status queue showed, so that no counter is left on the line.
+    void ShowWorkStatus(const QString& text);
+    void EndWorkStatus();
     void FormCreate();
     void FormActivate();
     bool FormCloseQuery();
@@ -213,6 +218,13 @@ private:
     platform::IdleEvent* idle_ = nullptr;
     QString fileName_;
     bool destroyed_ = false;
+    // The text the status queue last put on the line, and the progress text written over
+    // it, if any.
+    QString statusShown_;
+    QString workStatus_;
+    // Why the name files were not read at start-up: told once the default list is open, so
+    // that the opening texts do not cover them.
+    QStringList nameFileMessages_;
 
     // ---- State of the subsystems: each adds its own members in its section ----
     // listfile/ (file commands)
@@ -237,6 +249,9 @@ private:
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
+    // Remembers that the file at `path` was not read, and `why` (as the overwrite
+    // question words it).
+    void NoteRefusedFile(const QString& path, const QString& why);
 
     QString boundName_;
     QString boundPath_;
@@ -245,6 +260,12 @@ private:
     QString stampPath_;
     platform::FileStamp listStamp_;
     bool listDamaged_ = false;
+    // Files the program refused to read, by path: what each was then, and why.
+    struct RefusedFile {
+        platform::FileStamp stamp;
+        QString why;
+    };
+    QHash<QString, RefusedFile> refused_;
 
     // items/ (list view, item commands, quick search)
 public:

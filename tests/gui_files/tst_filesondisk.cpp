@@ -2,6 +2,7 @@
 // a second writer, folders that take no new files, full disks, damaged lists, pipes,
 // devices and huge files. Every dialog is answered by ScriptedDialogs in the test's folder.
 
+#include "Credentials.h"
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -18,10 +19,8 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using platform::MsgButtons;
@@ -75,35 +74,6 @@ void edit(TMainForm& w, const char* notes = "my edit")
     w.Items->setCell(0, CellNotes, notes);
     w.Modified = true;
 }
-
-// Root ignores permission bits. For as long as this lives, the calling thread works without
-// the capabilities that override them, so that a read-only folder refuses root too.
-class PermissionBitsApply {
-public:
-    PermissionBitsApply()
-    {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        header_.pid = 0;
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~PermissionBitsApply()
-    {
-        if (active_)
-            syscall(SYS_capset, &header_, saved_);
-    }
-    PermissionBitsApply(const PermissionBitsApply&) = delete;
-    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
-    bool active() const { return active_ || geteuid() != 0; }
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
 
 // Stands by while a test touches a named pipe. Should the program block on the pipe, the
 // watchdog opens the other end after a few seconds, so that the test goes on and fails
@@ -463,8 +433,6 @@ void TestFilesOnDisk::namedPipesNeverBlock()
 {
     QFETCH(QString, fifo);
     QFETCH(QString, command);
-    // At start-up the reader's "Opening" text would cover a name file's message: no
-    // default list there.
     if (command != QLatin1String("start"))
         MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     if (command == QLatin1String("start"))
@@ -473,19 +441,25 @@ void TestFilesOnDisk::namedPipesNeverBlock()
     MainFormFixture f;
     TMainForm& w = *f.form;
 
+    const QString notRegular = QStringLiteral(
+        " could not be read:\nIt is not a regular file (a pipe or a device, for example); lists are read only "
+        "from files.");
     if (command == QLatin1String("start")) {
         if (fifo == QLatin1String("Pantrio.xml")) {
-            QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file not found."));
+            // There is a default list, but it is no file: said as such, not "not found".
+            QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ./Pantrio.xml") + notRegular});
+            QCOMPARE(f.dialogs.asked.last().icon, MsgIcon::Warning);
         } else {
-            QCOMPARE(statusTexts(w), (QStringList{fifo + QStringLiteral(": not a regular file; not read"),
-                                                  QStringLiteral("Shopping List file not found.")}));
+            QCOMPARE(statusTexts(w), (QStringList{QStringLiteral("Shopping List file not found."),
+                                                  fifo + QStringLiteral(": not a regular file; not read")}));
         }
     } else if (command == QLatin1String("open")) {
         QVERIFY(makeFifo(fifo));
         f.dialogs.openAnswers << abs(fifo);
         w.OpenShoppingList1->trigger();
-        QCOMPARE(statusTexts(w).last(), QStringLiteral("Shopping List file not found."));
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ") + abs(fifo) + notRegular});
         QCOMPARE(w.Items->rowCount(), 2);
+        QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
     } else {
         QVERIFY(command == QLatin1String("saveas") || QFile::remove(fifo));
         QVERIFY(makeFifo(fifo));
@@ -570,8 +544,6 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     QFETCH(QString, name);
     QFETCH(QString, make);
     QFETCH(QString, status);
-    // At start-up the reader's "Opening" text would cover a name file's message: no
-    // default list there.
     if (status.isEmpty())
         MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     const QStringList how = make.split(QLatin1Char(' '));
@@ -582,7 +554,7 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     MainFormFixture f;
     TMainForm& w = *f.form;
     if (!status.isEmpty()) {
-        QCOMPARE(statusTexts(w), (QStringList{status, QStringLiteral("Shopping List file not found.")}));
+        QCOMPARE(statusTexts(w), (QStringList{QStringLiteral("Shopping List file not found."), status}));
         return;
     }
     QCOMPARE(w.Items->rowCount(), 2);
