@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("exception of another kind: empty message")
             << "foreign" << QStringList{caption + " | error | "};
         QTest::newRow("memory runs out after the windows exist")
-            << "memory" << QStringList{caption + " | error | std::bad_alloc"};
+            << "memory" << QStringList{caption + " | error | There is not enough memory to complete the operation."};
         QTest::newRow("normal end: nothing shown") << "normal" << QStringList{};
     }
 
