@@ -384,20 +384,21 @@ QString TMainForm::AdoptDialogChoice(const QString& chosen)
 bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
 {
     // A file the program refused to read holds something it could not show: it is
-    // replaced only when the user agrees, knowing why, unless it has changed since.
+    // replaced only when the user agrees, knowing why.
     const auto refused = refused_.constFind(path);
-    if (refused != refused_.cend() && platform::stampOf(path) == refused->stamp)
+    const bool wasRefused = refused != refused_.cend();
+    if (wasRefused && platform::stampOf(path) == refused->stamp)
         return dialogs().askYesNo(this,
                                   shown + QStringLiteral(" was not opened: ") + refused->why +
                                       QStringLiteral(".  Overwrite it now?"),
                                   QStringLiteral("Overwrite Unread File?"));
     // Only a file can hold changes worth keeping; anything else is refused when written.
-    if (path != stampPath_ || platform::kindOf(path) != platform::FileKind::Regular)
+    if ((path != stampPath_ && !wasRefused) || platform::kindOf(path) != platform::FileKind::Regular)
         return true;
     const platform::FileStamp now = platform::stampOf(path);
     if (!now.exists)
         return true; // nothing left there to lose
-    if (now != listStamp_)
+    if (wasRefused || now != listStamp_)
         return dialogs().askYesNo(
             this,
             shown + QStringLiteral(" has been changed on disk since it was opened or saved.  "
