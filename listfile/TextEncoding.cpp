@@ -164,15 +164,24 @@ std::string utf16ToUtf8(std::string_view units, bool bigEndian)
 std::string decodeFileText(std::string bytes)
 {
     using namespace std::string_view_literals;
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
+    // Byte-order marks are no text: every one at the start goes (so that decoding the
+    // result again changes nothing).
+    const auto dropMarks = [&](std::string& text) {
+        std::size_t marks = 0;
+        while (text.compare(marks, kUtf8Mark.size(), kUtf8Mark) == 0)
+            marks += kUtf8Mark.size();
+        text.erase(0, marks);
+    };
     if (startsWith(bytes, "\xFF\xFE"sv) || startsWith(bytes, "\xFE\xFF"sv)) {
         const bool bigEndian = bytes[0] == '\xFE';
         std::string text = utf16ToUtf8(std::string_view(bytes).substr(2), bigEndian);
         bytes.clear();
         bytes.shrink_to_fit();
+        dropMarks(text);
         return text;
     }
-    if (startsWith(bytes, "\xEF\xBB\xBF"sv))
-        bytes.erase(0, 3);
+    dropMarks(bytes);
     const std::size_t n = bytes.size();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t first = firstInvalid(in, n);

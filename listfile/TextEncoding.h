@@ -15,7 +15,7 @@ std::string windows1252ToUtf8(std::string_view bytes);
 // UTF-16 (little- or big-endian, after its byte-order mark) as UTF-8. A surrogate without
 // its partner, and an odd last byte, become U+FFFD.
 std::string utf16ToUtf8(std::string_view units, bool bigEndian);
-// The bytes as UTF-8 text, without a byte-order mark: UTF-16 when a UTF-16 byte-order mark
+// The bytes as UTF-8 text, without byte-order marks at the start: UTF-16 when a UTF-16 byte-order mark
 // opens them, otherwise valid UTF-8 sequences kept and every other byte read as
 // Windows-1252. Works in the buffer it is given: valid UTF-8 (the common case) is returned
 // as it came, without a copy.

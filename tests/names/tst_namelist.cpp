@@ -407,7 +407,8 @@ private slots:
         QTest::newRow("truncated utf-8 is cp1252") << QByteArray("a\xc3") << QString::fromUtf8("aÃ");
         QTest::newRow("overlong utf-8 is cp1252") << QByteArray("\xc0\xaf") << QString::fromUtf8("À¯");
         QTest::newRow("undefined cp1252 byte keeps its value") << QByteArray("\x81") << QString(QChar(0x81));
-        QTest::newRow("utf-8 byte-order mark dropped") << QByteArray("\xef\xbb\xbf<a>") << QStringLiteral("<a>");
+        QTest::newRow("utf-8 byte-order marks dropped")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf<a>\xef\xbb\xbf") << QString::fromUtf8("<a>\xef\xbb\xbf");
         QTest::newRow("utf-16 little-endian") << QByteArray("\xff\xfe<\0\xac\x20>\0", 8) << QString::fromUtf8("<€>");
         QTest::newRow("utf-16 big-endian") << QByteArray("\xfe\xff\0<\x20\xac\0>", 8) << QString::fromUtf8("<€>");
         QTest::newRow("utf-16 pair of surrogates is one character")
