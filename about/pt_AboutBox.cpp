@@ -100,7 +100,7 @@ void TAboutForm::CreateControls()
     // beside the address opens nothing.
     Label1->setGeometry(11, 301, std::min(193, Label1->sizeHint().width()), 13);
     // A left click opens the link: press and release of the left button on the label.
-    platform::EventFilter::install(Label1, [this](QObject*, QEvent* e) {
+    filters_.install(Label1, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::MouseButtonRelease) {
             const auto* me = static_cast<QMouseEvent*>(e);
             if (me->button() == Qt::LeftButton && Label1->rect().contains(me->position().toPoint()))

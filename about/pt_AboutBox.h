@@ -3,6 +3,8 @@
 // of its executable and the executable's date, a link to the home page, the terms of
 // use and an OK button. The rows are made once, when the box is created.
 
+#include "platform/EventFilter.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -43,4 +45,6 @@ public:
 private:
     void CreateControls();
     void FormCreate(const platform::VersionInfo* info);
+
+    platform::EventFilters filters_;
 };

@@ -201,7 +201,7 @@ void TMainForm::CreateControls()
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
     connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
     // Placed again whenever the data panel changes size or direction.
-    platform::EventFilter::install(pnlData, [this](QObject*, QEvent* e) {
+    filters_.install(pnlData, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutDirectionChange)
             PlaceTabRowControls();
         return false;

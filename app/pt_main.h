@@ -6,6 +6,7 @@
 
 #include "items/ItemRow.h"
 #include "listfile/NameList.h"
+#include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
 #include "report/ReportText.h"
 
@@ -216,6 +217,8 @@ private:
 
     platform::Dialogs& dialogs_;
     platform::IdleEvent* idle_ = nullptr;
+    // The window's filters on its own controls (every subsystem installs its own here).
+    platform::EventFilters filters_;
     QString fileName_;
     bool destroyed_ = false;
     // The text the status queue last put on the line, and the progress text written over

@@ -159,6 +159,26 @@ private slots:
         QCOMPARE(f.form->StatusQueue, QStringList{folder + QStringLiteral(": is a folder, not a file; not read")});
     }
 
+    // Destroyed while shown, with the keyboard in a cell editor of the list (as when an
+    // error ends the program at start-up): no handler of the window runs on a window
+    // already half gone (the sanitizer build tells).
+    void destroyedWhileVisible()
+    {
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        ItemRow r;
+        r.cell(CellItem) = "Milk";
+        w.Items->setRows({r, r});
+        w.SelectRow(0);
+        w.List->setFocus();
+        w.EditColumn = ItemModel::ColItem;
+        QTest::keyClick(w.List, Qt::Key_F2);
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr && QApplication::focusWidget() != w.List);
+        QVERIFY(w.isVisible());
+        f.form.reset();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
     void activatingAgainDoesNotReopen()
     {
         MainFormFixture f;
