@@ -14,6 +14,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -84,6 +87,7 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
     InitItemCommands();
     InitQuickSearch();
     InitReportPage();
+    InitRecentLists();
 
     idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
 
@@ -210,6 +214,11 @@ void TMainForm::CreateControls()
 
     setCentralWidget(pnlData);
 
+    // A list file dropped anywhere on the window opens, on the report text too (which
+    // would otherwise take the file's name as text).
+    setAcceptDrops(true);
+    platform::EventFilter::install(rpt->viewport(), [this](QObject*, QEvent* e) { return TakeListDrop(e); });
+
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setTextFormat(Qt::PlainText);
@@ -286,15 +295,15 @@ void TMainForm::PlaceTabRowControls()
 
 void TMainForm::CreateActions()
 {
-    NewList = makeAction(this, "NewList", QStringLiteral("Create a New Shopping List"),
+    NewList = makeAction(this, "NewList", QStringLiteral("&Create a New Shopping List"),
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    OpenShoppingList1 = makeAction(this, "OpenShoppingList1", QStringLiteral("Open Shopping List..."),
+    OpenShoppingList1 = makeAction(this, "OpenShoppingList1", QStringLiteral("&Open Shopping List..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveShoppingList1 = makeAction(this, "SaveShoppingList1", QStringLiteral("Save Shopping List"),
+    SaveShoppingList1 = makeAction(this, "SaveShoppingList1", QStringLiteral("&Save Shopping List"),
                                    QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveShoppingListAs1 = makeAction(this, "SaveShoppingListAs1", QStringLiteral("Save Shopping List As..."),
+    SaveShoppingListAs1 = makeAction(this, "SaveShoppingListAs1", QStringLiteral("Save Shopping List &As..."),
                                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    SaveAsDefaultList1 = makeAction(this, "SaveAsDefaultList1", QStringLiteral("Save As Default List"),
+    SaveAsDefaultList1 = makeAction(this, "SaveAsDefaultList1", QStringLiteral("Save As &Default List"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
     SaveSelectedAs = makeAction(this, "SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -320,7 +329,8 @@ void TMainForm::CreateActions()
     ClearSelection = makeAction(this, "ClearSelection", QStringLiteral("&Unselect All Items"),
                                 QKeySequence(Qt::CTRL | Qt::Key_U));
     StoreAisleSort = makeAction(this, "StoreAisleSort", QStringLiteral("View Shopping Order"));
-    AboutShoppingList1 = makeAction(this, "AboutShoppingList1", QStringLiteral("About Shopping List..."));
+    AboutShoppingList1 = makeAction(this, "AboutShoppingList1", QStringLiteral("&About Shopping List..."));
+    ClearRecent1 = makeAction(this, "ClearRecent1", QStringLiteral("&Clear Recent Lists"));
 
     // Pop-up entries bound to an action follow its enabled state and run it.
     connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
@@ -348,6 +358,10 @@ void TMainForm::CreateMenus()
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(NewList);
     file->addAction(OpenShoppingList1);
+    OpenRecent1 = file->addMenu(QStringLiteral("Open Rec&ent"));
+    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+    // Filled afresh each time: another copy of the program may have changed the list.
+    connect(file, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentMenu);
     file->addAction(SaveShoppingList1);
     file->addAction(SaveShoppingListAs1);
     file->addAction(SaveAsDefaultList1);
@@ -368,7 +382,7 @@ void TMainForm::CreateMenus()
     items->addAction(SelectAll);
     items->addAction(ClearSelection);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     help->addAction(AboutShoppingList1);
 
@@ -433,10 +447,77 @@ void TMainForm::FormActivate()
     if (!FirstActivation)
         return;
     FirstActivation = false;
-    OpenXMLFileExecute(nullptr);
+    if (startFile_.isEmpty())
+        OpenXMLFileExecute(nullptr);
+    else
+        OpenNamedFile(startFile_);
     for (const QString& message : std::exchange(nameFileMessages_, {}))
         ShowStatus(message, 5000);
     List->setFocus();
+}
+
+void TMainForm::SetStartFile(const QString& path)
+{
+    startFile_ = path;
+    // The default list neither opens nor becomes the list's file: a list that cannot be
+    // opened leaves an empty list that no Save writes over the default one.
+    fileName_.clear();
+}
+
+bool TMainForm::TakeListDrop(QEvent* e)
+{
+    if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(e);
+    // One file of this computer: a list is opened one at a time.
+    const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile() || platform::LongWork::active())
+        return false;
+    // Copied, never moved: the program that offers the file must not delete it.
+    if (drop->possibleActions() & Qt::CopyAction)
+        drop->setDropAction(Qt::CopyAction);
+    else if (drop->possibleActions() & Qt::LinkAction)
+        drop->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    drop->accept();
+    if (e->type() == QEvent::Drop) {
+        // The drop ends first, so that the program the file came from is not kept
+        // waiting on the save question or the reading.
+        droppedFile_ = urls.constFirst().toLocalFile();
+        QTimer::singleShot(0, this, &TMainForm::OpenDroppedFile);
+    }
+    return true;
+}
+
+void TMainForm::OpenDroppedFile()
+{
+    if (droppedFile_.isEmpty())
+        return;
+    // No command starts halfway through another one.
+    if (platform::LongWork::active() || idle_->running()) {
+        QTimer::singleShot(50, this, &TMainForm::OpenDroppedFile);
+        return;
+    }
+    OpenNamedFile(std::exchange(droppedFile_, QString()));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!TakeListDrop(e))
+        QMainWindow::dragEnterEvent(e);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!TakeListDrop(e))
+        QMainWindow::dragMoveEvent(e);
+}
+
+void TMainForm::dropEvent(QDropEvent* e)
+{
+    if (!TakeListDrop(e))
+        QMainWindow::dropEvent(e);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)

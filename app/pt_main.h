@@ -4,7 +4,7 @@
 // the status queue and the flags below. Its handlers are defined in the folder of the
 // subsystem they belong to (listfile/, items/, report/); app/ holds the spine.
 
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 #include "listfile/NameList.h"
 #include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
@@ -18,8 +18,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -97,6 +101,8 @@ public:
     // ---- Actions ----
     QAction* NewList = nullptr;
     QAction* OpenShoppingList1 = nullptr;
+    QMenu* OpenRecent1 = nullptr;       // the recent lists, then ClearRecent1
+    QAction* ClearRecent1 = nullptr;
     QAction* SaveShoppingList1 = nullptr;
     QAction* SaveShoppingListAs1 = nullptr;
     QAction* SaveAsDefaultList1 = nullptr;
@@ -137,6 +143,10 @@ public:
     void FormDestroy();
     void ShutdownExecute();
     void AboutShoppingList1Click();
+    // A list named on the command line, opened at the first activation instead of the
+    // default list (which then does not become the current file name). Called before the
+    // window is shown.
+    void SetStartFile(const QString& path);
     // The current file name of the list.
     QString FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
@@ -144,7 +154,8 @@ public:
     platform::IdleEvent* Idle() const { return idle_; }
 
     // ---- Money and amounts (report/Amounts.cpp) ----
-    void RecalcAmount(int row, const std::string& qtyText, const std::string& priceText);
+    // The texts may be the row's own cells.
+    void RecalcAmount(int row, std::string_view qtyText, std::string_view priceText);
     void UpdateAmountSpent();
 
     // ---- List files and file commands (listfile/FileCommands.cpp) ----
@@ -160,6 +171,17 @@ public:
     void SaveAsDefaultList1Click();
     void SaveSelectedAsExecute();
     void NewListExecute();
+    // Opens a list named from outside the open dialog (the command line, a drop, the
+    // recent lists) as Open opens a chosen file: the save-changes question first, then the
+    // same reading, texts and messages. A file that cannot be read is named in a message;
+    // the working directory moves to the list's folder once the list has opened.
+    bool OpenNamedFile(const QString& path);
+
+    // ---- Recent lists (listfile/RecentLists.cpp) ----
+    // Fills the Open Recent submenu from the settings, newest first.
+    void UpdateRecentMenu();
+    // Opens a recent list; one that no longer exists is reported and forgotten.
+    void OpenRecentFile(const QString& path);
 
     // ---- Item list view (items/ListView.cpp) ----
     bool CellRect(int row, int column, QRect& rect) const;
@@ -196,6 +218,10 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A list file dropped on the window is opened as Open opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -208,6 +234,7 @@ private:
     void InitItemCommands();
     void InitQuickSearch();
     void InitReportPage();
+    void InitRecentLists();
     bool IdleWanted() const;
     // Places the amount spent and the shopping-order button on the tab row, beside the
     // tabs in either layout direction, and keeps the window wide enough for the row.
@@ -228,6 +255,12 @@ private:
     // Why the name files were not read at start-up: told once the default list is open, so
     // that the opening texts do not cover them.
     QStringList nameFileMessages_;
+    QString startFile_;
+    // A dropped list waits here until the drop has ended and no long work is running.
+    QString droppedFile_;
+    void OpenDroppedFile();
+    // Takes a drag or drop of one list file (true), or leaves the event alone (false).
+    bool TakeListDrop(QEvent* event);
 
     // ---- State of the subsystems: each adds its own members in its section ----
     // listfile/ (file commands)
@@ -255,6 +288,10 @@ private:
     // Remembers that the file at `path` was not read, and `why` (as the overwrite
     // question words it).
     void NoteRefusedFile(const QString& path, const QString& why);
+    // OpenNamedFile after its save-changes question.
+    bool ReadNamedFile(const QString& path);
+    // Puts the list's own file, just read or written, first among the recent lists.
+    void NoteRecentFile(const QString& path);
 
     QString boundName_;
     QString boundPath_;

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -15,6 +16,9 @@ template <class App>
 int runBenchmarksWith(int argc, char** argv, const std::function<void()>& cleanup = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The lists the benchmarks open and save do not become the user's recent lists.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     App app(argc, argv);
     platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);

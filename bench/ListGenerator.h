@@ -2,7 +2,7 @@
 // Deterministic large shopping lists for the benchmarks: realistic descriptions, a few
 // dozen stores and aisles, prices as money text, about half the rows checked.
 
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,26 +27,23 @@ inline std::vector<ItemRow> generateRows(std::size_t count, std::uint32_t seed =
     };
     std::vector<ItemRow> rows;
     rows.reserve(count);
-    char buf[64];
+    char qty[16];
+    char price[32];
     for (std::size_t i = 0; i < count; ++i) {
-        ItemRow r;
-        r.Label.assign(1, ' ');
-        r.Checked = (next() % 2) == 0;
-        std::snprintf(buf, sizeof buf, "%u", 1 + next() % 12);
-        r.cell(CellQty) = buf;
-        r.cell(CellItem) = std::string(kWords[next() % 28]) + " " + kWords[next() % 28] + " " + std::to_string(i);
+        const bool checked = (next() % 2) == 0;
+        std::snprintf(qty, sizeof qty, "%u", 1 + next() % 12);
+        const std::string item =
+            std::string(kWords[next() % 28]) + " " + kWords[next() % 28] + " " + std::to_string(i);
         const unsigned cents = 5 + next() % 250000;
         const unsigned units = cents / 100;
         if (units >= 1000)
-            std::snprintf(buf, sizeof buf, "%u,%03u.%02u", units / 1000, units % 1000, cents % 100);
+            std::snprintf(price, sizeof price, "%u,%03u.%02u", units / 1000, units % 1000, cents % 100);
         else
-            std::snprintf(buf, sizeof buf, "%u.%02u", units, cents % 100);
-        r.cell(CellPrice) = buf;
-        r.cell(CellAmount) = "0.00";
-        r.cell(CellStore) = kStores[next() % 10];
-        r.cell(CellAisle) = std::to_string(1 + next() % 24);
-        r.cell(CellNotes) = kNotes[next() % 7];
-        rows.push_back(std::move(r));
+            std::snprintf(price, sizeof price, "%u.%02u", units, cents % 100);
+        const char* store = kStores[next() % 10];
+        const std::string aisle = std::to_string(1 + next() % 24);
+        const char* notes = kNotes[next() % 7];
+        rows.emplace_back(checked, true, ItemRow::Cells{qty, item, price, "0.00", store, aisle, notes});
     }
     return rows;
 }

@@ -11,6 +11,7 @@
 #include "items/ItemSearch.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -105,8 +106,7 @@ void BM_QuickSearch_Keystroke(benchmark::State& state)
     ItemModel model;
     model.setRows(rows());
     ItemSearchIndex index(&model);
-    const std::string& last = rows().back().cell(CellItem);
-    const QString text = state.range(0) == 0 ? QString::fromStdString(last) : QStringLiteral("zz");
+    const QString text = state.range(0) == 0 ? toQString(rows().back().cell(CellItem)) : QStringLiteral("zz");
     state.SetLabel(state.range(0) == 0 ? "last row" : "no match");
     index.find(text);
     for (auto _ : state)
@@ -124,8 +124,8 @@ void BM_QuickSearch_KeystrokeInWindow(benchmark::State& state)
     form->resize(800, 600);
     form->show();
     QApplication::processEvents();
-    const QString farText = QString::fromStdString(rows().back().cell(CellItem));
-    const QString nearText = QString::fromStdString(rows().front().cell(CellItem));
+    const QString farText = toQString(rows().back().cell(CellItem));
+    const QString nearText = toQString(rows().front().cell(CellItem));
     form->edtSearch->setText(QStringLiteral("x")); // prepares the look-up once
     bool far = true;
     for (auto _ : state) {

@@ -88,9 +88,11 @@ void BM_ReadRowsCore(benchmark::State& state)
         const std::string text = decodeFileText(bytes.toStdString());
         listfile::ReadResult r = listfile::readList(text, seps);
         for (ItemRow& row : r.rows) {
-            RowAmount a = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-            row.cell(CellPrice) = std::move(a.price);
-            row.cell(CellAmount) = std::move(a.amount);
+            const RowAmount a = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+            ItemRow::Cells cells = row.cells();
+            cells[CellPrice] = a.price;
+            cells[CellAmount] = a.amount;
+            row.setCells(cells);
         }
         benchmark::DoNotOptimize(r.rows.data());
     }

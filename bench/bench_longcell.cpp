@@ -37,17 +37,9 @@ public:
     bool printerSetup(QWidget*, QPrinter&) override { return false; }
 };
 
-ItemRow row(std::string notes)
+ItemRow row(const std::string& notes)
 {
-    ItemRow r;
-    r.Label = " ";
-    r.cell(CellQty) = "1";
-    r.cell(CellItem) = "Something to buy";
-    r.cell(CellPrice) = "1.00";
-    r.cell(CellStore) = "Corner";
-    r.cell(CellAisle) = "3";
-    r.cell(CellNotes) = std::move(notes);
-    return r;
+    return ItemRow(false, true, {"1", "Something to buy", "1.00", "", "Corner", "3", notes});
 }
 
 // Words of text, `bytes` long.

@@ -26,7 +26,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,15 +39,16 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
     std::vector<ItemRow> rows = bench::generateRows(count);
     if (shoppingOrder)
         std::stable_sort(rows.begin(), rows.end(), [](const ItemRow& a, const ItemRow& b) {
-            return std::tie(a.cell(CellStore), a.cell(CellAisle)) <
-                   std::tie(b.cell(CellStore), b.cell(CellAisle));
+            return std::pair(a.cell(CellStore), a.cell(CellAisle)) < std::pair(b.cell(CellStore), b.cell(CellAisle));
         });
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {
-        r.Checked = true;
-        RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
-        r.cell(CellPrice) = std::move(a.price);
-        r.cell(CellAmount) = std::move(a.amount);
+        r.setChecked(true);
+        const RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        ItemRow::Cells cells = r.cells();
+        cells[CellPrice] = a.price;
+        cells[CellAmount] = a.amount;
+        r.setCells(cells);
     }
     return rows;
 }

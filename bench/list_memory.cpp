@@ -6,6 +6,8 @@
 //                                      out of proportion to it (kinds: see hostileText)
 //   list_memory open <file>            reads it (file, decode, parse, rows) and prints the
 //                                      peak resident size above the process's own before opening
+//   list_memory rows <items>           the bytes one generated row takes: the row itself, its
+//                                      texts as asked of the heap, and as the process grew
 #include "ListGenerator.h"
 #include "listfile/ListFile.h"
 #include "listfile/TextEncoding.h"
@@ -34,7 +36,7 @@ long statusKb(const char* field)
 int usage()
 {
     std::fprintf(stderr, "usage: list_memory write <items> <file> | list_memory hostile <kind> <megabytes> <file> | "
-                         "list_memory open <file>\n");
+                         "list_memory open <file> | list_memory rows <items>\n");
     return 2;
 }
 
@@ -92,6 +94,19 @@ int main(int argc, char** argv)
         if (text.empty())
             return usage();
         std::ofstream(argv[4], std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "rows") == 0) {
+        const long before = statusKb("VmRSS");
+        const std::vector<ItemRow> rows = bench::generateRows(std::strtoul(argv[2], nullptr, 10));
+        const long after = statusKb("VmRSS");
+        std::size_t heap = 0;
+        for (const ItemRow& row : rows)
+            heap += row.heapBytes();
+        const auto n = static_cast<double>(rows.size());
+        std::printf("items %zu  row %zu bytes  texts on the heap %.1f bytes  process grew by %.1f bytes per row\n",
+                    rows.size(), sizeof(ItemRow), static_cast<double>(heap) / n,
+                    static_cast<double>(after - before) * 1024 / n);
         return 0;
     }
     if (argc != 3 || std::strcmp(argv[1], "open") != 0)

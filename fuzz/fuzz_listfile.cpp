@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace {
 }
 
 // UTF-8 as the standard defines it, written out independently of the decoder.
-bool ValidUtf8(const std::string& s)
+bool ValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -67,12 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first.valid && !first.rows.empty())
         Fail("rows from a text that is no list");
     for (ItemRow& row : first.rows) {
-        for (const std::string& cell : row.Cells)
+        for (const std::string_view cell : row.cells())
             if (!ValidUtf8(cell))
-                Fail("cell is not UTF-8", cell);
-        RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-        row.cell(CellPrice) = std::move(amount.price);
-        row.cell(CellAmount) = std::move(amount.amount);
+                Fail("cell is not UTF-8", std::string(cell));
+        const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+        ItemRow::Cells cells = row.cells();
+        cells[CellPrice] = amount.price;
+        cells[CellAmount] = amount.amount;
+        row.setCells(cells);
     }
     if (!first.valid)
         return 0;
@@ -86,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < first.rows.size(); ++i) {
         const ItemRow& a = first.rows[i];
         const ItemRow& b = second.rows[i];
-        if (a.Checked != b.Checked)
+        if (a.checked() != b.checked())
             Fail("check mark changed");
         for (int c : {CellQty, CellItem, CellPrice, CellStore, CellAisle, CellNotes})
             if (a.cell(c) != b.cell(c))
-                Fail("cell changed in the round trip", a.cell(c) + " -> " + b.cell(c));
+                Fail("cell changed in the round trip", std::string(a.cell(c)) + " -> " + std::string(b.cell(c)));
     }
     return 0;
 }

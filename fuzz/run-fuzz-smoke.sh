@@ -48,7 +48,8 @@ listfile)
   fi
   # shellcheck disable=SC2086
   $cxx $flags -fPIC -I"$src" "$src/fuzz/fuzz_listfile.cpp" "$src/listfile/ListFile.cpp" \
-    "$src/listfile/TextEncoding.cpp" "$src/xml/ZolXMLDoc.cpp" "$src/report/Money.cpp" $qt \
+    "$src/listfile/TextEncoding.cpp" "$src/xml/ZolXMLDoc.cpp" "$src/report/Money.cpp" \
+    "$src/itemrow/ItemRow.cpp" $qt \
     -o "$work/fuzz_listfile"
   corpus="$src/fuzz/corpus-listfile"
   ;;

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString trimmedUpper(const std::string& s)
+QString trimmedUpper(std::string_view s)
 {
     const QString q = toQString(s);
     qsizetype b = 0;
@@ -62,9 +62,9 @@ std::vector<int> sortByTexts(std::vector<QString> texts, bool ascending, Collati
 int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascending)
 {
     if (column == 0) {
-        if (a.Checked == b.Checked)
+        if (a.checked() == b.checked())
             return 0;
-        return a.Checked ? -1 : 1;
+        return a.checked() ? -1 : 1;
     }
     const QString s = toQString(a.cell(column - 1));
     const QString t = toQString(b.cell(column - 1));
@@ -88,7 +88,7 @@ std::vector<int> ColumnSortOrder(const std::vector<ItemRow>& rows, int column, b
         // Checked rows first in either direction; a stable partition keeps the rest.
         std::vector<int> order = identity(rows.size());
         std::stable_partition(order.begin(), order.end(),
-                              [&](int i) { return rows[static_cast<std::size_t>(i)].Checked; });
+                              [&](int i) { return rows[static_cast<std::size_t>(i)].checked(); });
         return order;
     }
     if (column < 0 || column > CellCount)

@@ -1,7 +1,7 @@
 #pragma once
 // Orders of item rows: the column-header sort and the shopping order (store, then aisle).
 
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 
 #include <QString>
 

@@ -25,23 +25,23 @@ int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, 
 }
 
 // Puts the dialog's texts into the row's cells (Amount and the check mark are left alone).
-void takeDialogTexts(const TItemForm& form, ItemRow& row)
+void takeDialogTexts(const TItemForm& form, ItemRow& row, std::string_view amount)
 {
-    row.cell(CellQty) = form.QtyText().toStdString();
-    row.cell(CellItem) = form.ItemText().toStdString();
-    row.cell(CellPrice) = form.PriceText().toStdString();
-    row.cell(CellStore) = form.StoreText().toStdString();
-    row.cell(CellAisle) = form.AisleText().toStdString();
-    row.cell(CellNotes) = form.NotesText().toStdString();
+    const std::string qty = toUtf8(form.QtyText());
+    const std::string item = toUtf8(form.ItemText());
+    const std::string price = toUtf8(form.PriceText());
+    const std::string store = toUtf8(form.StoreText());
+    const std::string aisle = toUtf8(form.AisleText());
+    const std::string notes = toUtf8(form.NotesText());
+    row.setCells({qty, item, price, amount, store, aisle, notes});
 }
 
 // A new row from the dialog: checked, empty label, Amount "0.00" until computed.
 ItemRow newRowFromDialog(const TItemForm& form)
 {
     ItemRow row;
-    row.Checked = true;
-    takeDialogTexts(form, row);
-    row.cell(CellAmount) = "0.00";
+    row.setChecked(true);
+    takeDialogTexts(form, row, "0.00");
     return row;
 }
 } // namespace
@@ -74,8 +74,8 @@ void TMainForm::AddRowExecute()
     const ItemRow row = newRowFromDialog(*ItemForm);
     const int i = Items->appendRow(row);
     RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
-    StoreList.add(row.cell(CellStore));
-    AisleList.add(row.cell(CellAisle));
+    StoreList.add(std::string(row.cell(CellStore)));
+    AisleList.add(std::string(row.cell(CellAisle)));
     List->setFocus(Qt::OtherFocusReason);
     SelectRow(i);
     Modified = true;
@@ -99,8 +99,8 @@ void TMainForm::DuplicateRowExecute()
     RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
     Modified = true;
     ReportStale = true;
-    StoreList.add(row.cell(CellStore));
-    AisleList.add(row.cell(CellAisle));
+    StoreList.add(std::string(row.cell(CellStore)));
+    AisleList.add(std::string(row.cell(CellAisle)));
     List->setFocus(Qt::OtherFocusReason);
     SelectRow(i);
     RefreshPending = true;
@@ -118,14 +118,14 @@ void TMainForm::ListDblClick()
         return;
     const int r = keep.row();
     ItemRow row = Items->row(r);
-    row.Checked = true;
-    takeDialogTexts(*ItemForm, row);
+    row.setChecked(true);
+    takeDialogTexts(*ItemForm, row, row.cell(CellAmount));
     Items->setRow(r, row);
     RecalcAmount(r, row.cell(CellQty), row.cell(CellPrice));
     Modified = true;
     ReportStale = true;
-    StoreList.add(row.cell(CellStore));
-    AisleList.add(row.cell(CellAisle));
+    StoreList.add(std::string(row.cell(CellStore)));
+    AisleList.add(std::string(row.cell(CellAisle)));
 }
 
 void TMainForm::DeleteRowExecute()
@@ -147,7 +147,7 @@ namespace {
 bool anyRowDiffers(const ItemModel& items, bool checked)
 {
     for (const ItemRow& r : items.rows()) {
-        if (r.Checked != checked)
+        if (r.checked() != checked)
             return true;
     }
     return false;

@@ -46,13 +46,13 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return col == ColCheck ? toQString(r.Label) : shownText(r.cell(cellOfColumn(col)));
+        return col == ColCheck ? toQString(r.label()) : shownText(r.cell(cellOfColumn(col)));
     case Qt::EditRole:
         // The whole text: the cell editor edits all of it.
-        return col == ColCheck ? toQString(r.Label) : toQString(r.cell(cellOfColumn(col)));
+        return toQString(col == ColCheck ? r.label() : r.cell(cellOfColumn(col)));
     case Qt::CheckStateRole:
         if (col == ColCheck)
-            return r.Checked ? Qt::Checked : Qt::Unchecked;
+            return r.checked() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
         if (col == ColQty)
@@ -138,9 +138,9 @@ void ItemModel::removeRowAt(int i)
 void ItemModel::setChecked(int i, bool checked)
 {
     ItemRow& r = rows_[static_cast<std::size_t>(i)];
-    if (r.Checked == checked)
+    if (r.checked() == checked)
         return;
-    r.Checked = checked;
+    r.setChecked(checked);
     const QModelIndex idx = index(i, ColCheck);
     emit dataChanged(idx, idx, {Qt::CheckStateRole});
     emit checkMarksChanged();
@@ -150,8 +150,8 @@ void ItemModel::setAllChecked(bool checked)
 {
     bool changed = false;
     for (ItemRow& r : rows_) {
-        changed = changed || r.Checked != checked;
-        r.Checked = checked;
+        changed = changed || r.checked() != checked;
+        r.setChecked(checked);
     }
     if (!changed)
         return;
@@ -159,12 +159,12 @@ void ItemModel::setAllChecked(bool checked)
     emit checkMarksChanged();
 }
 
-void ItemModel::setCell(int i, int cell, std::string text)
+void ItemModel::setCell(int i, int cell, std::string_view text)
 {
     ItemRow& r = rows_[static_cast<std::size_t>(i)];
     if (r.cell(cell) == text)
         return;
-    r.cell(cell) = std::move(text);
+    r.setCell(cell, text);
     const QModelIndex idx = index(i, cell + 1);
     emit dataChanged(idx, idx, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -172,7 +172,7 @@ void ItemModel::setCell(int i, int cell, std::string text)
 void ItemModel::setRow(int i, ItemRow r)
 {
     ItemRow& old = rows_[static_cast<std::size_t>(i)];
-    const bool checkChanged = old.Checked != r.Checked;
+    const bool checkChanged = old.checked() != r.checked();
     old = std::move(r);
     emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
     if (checkChanged)

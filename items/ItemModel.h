@@ -2,11 +2,12 @@
 // The item model: the one store of item rows while the program runs. Row i of the model
 // is row i on screen; sorting reorders the model itself.
 
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class ItemModel final : public QAbstractTableModel {
@@ -41,7 +42,7 @@ public:
     void setChecked(int i, bool checked);
     // Emits checkMarksChanged only when some mark actually changed.
     void setAllChecked(bool checked);
-    void setCell(int i, int cell, std::string text);
+    void setCell(int i, int cell, std::string_view text);
     // Replaces a whole row in place.
     void setRow(int i, ItemRow row);
 

@@ -42,7 +42,7 @@ void ItemSearchIndex::invalidate()
 
 QString ItemSearchIndex::keyOf(int row) const
 {
-    const std::string& item = model_->row(row).cell(CellItem);
+    const std::string_view item = model_->row(row).cell(CellItem);
     return platform::Locale::current().toUpper(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
 }
 

@@ -347,7 +347,7 @@ bool TMainForm::ListKeyPress(int ch)
         // (the change raises the flags); with no selected row it does nothing.
         const int row = SelectedRow();
         if (row >= 0 && List->currentIndex().row() == row)
-            Items->setChecked(row, !Items->row(row).Checked);
+            Items->setChecked(row, !Items->row(row).checked());
         return true;
     }
     if (ch >= 33 && ch <= 126) {

@@ -56,7 +56,7 @@ QString sizeInMegabytes(std::int64_t bytes)
 }
 
 // Number of characters (code points) of UTF-8 text.
-int utf8Length(const std::string& s)
+int utf8Length(std::string_view s)
 {
     int n = 0;
     for (char c : s)
@@ -183,6 +183,8 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
     }
     ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
     Modified = false;
+    if (!checkedOnly)
+        NoteRecentFile(path);
     return true;
 }
 
@@ -279,15 +281,17 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         NameList::Batch aisles(AisleList);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ItemRow& row = rows[i];
-            RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-            if (amount.priceRejected && badPriceTexts.insert(row.cell(CellPrice)).second)
+            const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+            if (amount.priceRejected && badPriceTexts.insert(std::string(row.cell(CellPrice))).second)
                 badPrices.push_back(toQString(row.cell(CellPrice)));
-            row.cell(CellPrice) = std::move(amount.price);
-            row.cell(CellAmount) = std::move(amount.amount);
-            stores.add(row.cell(CellStore));
-            aisles.add(row.cell(CellAisle));
+            ItemRow::Cells cells = row.cells();
+            cells[CellPrice] = amount.price;
+            cells[CellAmount] = amount.amount;
+            row.setCells(cells);
+            stores.add(std::string(row.cell(CellStore)));
+            aisles.add(std::string(row.cell(CellAisle)));
             for (int c = 0; c < CellCount; ++c) {
-                const std::string& text = row.cell(c);
+                const std::string_view text = row.cell(c);
                 const auto cu = static_cast<std::size_t>(c);
                 // A text has no more characters than bytes: count only possible winners.
                 if (static_cast<int>(text.size()) > widestLengths[cu]) {
@@ -332,6 +336,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     refused_.remove(path);
     UpdateCaption();
     Modified = false;
+    NoteRecentFile(path);
     if (damaged) {
         const int count = Items->size();
         dialogs().showMessage(
@@ -481,6 +486,26 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
     ReadListFileAt(name, path);
 }
 
+bool TMainForm::OpenNamedFile(const QString& path)
+{
+    // When the user wanted to save and could not, the list stays: opening would lose it.
+    if (!ConfirmSaveChanges())
+        return false;
+    return ReadNamedFile(path);
+}
+
+bool TMainForm::ReadNamedFile(const QString& path)
+{
+    // Unlike a dialog's choice, a name from outside has been confirmed by no one: the
+    // working directory follows only a list that opened.
+    ListPath();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!ReadListFileAt(absolute, absolute))
+        return false;
+    QDir::setCurrent(QFileInfo(absolute).absolutePath());
+    return true;
+}
+
 bool TMainForm::SaveXMLFileExecute()
 {
     // A list that has no file yet is saved under a name the user chooses.
@@ -528,7 +553,7 @@ void TMainForm::SaveAsDefaultList1Click()
 void TMainForm::SaveSelectedAsExecute()
 {
     const auto& rows = Items->rows();
-    if (std::none_of(rows.begin(), rows.end(), [](const ItemRow& r) { return r.Checked; })) {
+    if (std::none_of(rows.begin(), rows.end(), [](const ItemRow& r) { return r.checked(); })) {
         dialogs().showMessage(this,
                               QStringLiteral("There are no items selected to save!  Please select one or\n"
                                              "more items to save to a new list, then try again."));

@@ -50,7 +50,7 @@ constexpr std::array<bool, 256> kSpecial = [] {
     return t;
 }();
 
-bool needsEscape(const std::string& cell)
+bool needsEscape(std::string_view cell)
 {
     for (char c : cell)
         if (kSpecial[static_cast<unsigned char>(c)])
@@ -71,7 +71,7 @@ public:
             spill(s);
         }
     }
-    void appendEscaped(const std::string& cell)
+    void appendEscaped(std::string_view cell)
     {
         // Most cells hold nothing to escape and are copied as they are.
         if (needsEscape(cell))
@@ -115,9 +115,9 @@ bool writeAll(BufferedOut& out, const std::vector<ItemRow>& rows, bool checkedOn
     const int n = static_cast<int>(rows.size());
     for (int i = 0; i < n; ++i) {
         const ItemRow& row = rows[static_cast<std::size_t>(i)];
-        if (checkedOnly && !row.Checked)
+        if (checkedOnly && !row.checked())
             continue;
-        out.append(row.Checked ? kRowStartChecked : kRowStartUnchecked);
+        out.append(row.checked() ? kRowStartChecked : kRowStartUnchecked);
         for (int c = 0; c < CellCount; ++c) {
             out.appendEscaped(row.cell(c));
             out.append(kAfterCell[c]);
@@ -145,10 +145,14 @@ bool equalsUpper(std::string_view tag, std::string_view upper)
     return true;
 }
 
-// A field's text as a cell: entities decoded, copied out of the document.
-std::string cellText(std::string_view text)
+// A field's text as a cell: entities decoded. The result is a view of the document's text,
+// or of `held` when there were entities to decode.
+std::string_view cellText(std::string_view text, std::string& held)
 {
-    return text.find('&') == std::string_view::npos ? std::string(text) : ZolXMLDoc::XMLUnescape(text);
+    if (text.find('&') == std::string_view::npos)
+        return text;
+    held = ZolXMLDoc::XMLUnescape(text);
+    return held;
 }
 
 // Nesting allowed below the list's root element: the format needs two levels, and a text
@@ -166,10 +170,13 @@ constexpr std::size_t kPieceSize = 512 * 1024;
 
 void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, std::vector<ItemRow>& rows)
 {
-    ItemRow row;
-    row.Label.assign(1, ' ');
-    row.cell(CellQty).assign(1, '0');
-    row.cell(CellPrice).assign(std::string_view("0.00"));
+    // Defaults first: Qty "0", Price "0.00", the rest empty.
+    ItemRow::Cells cells{"0", {}, "0.00", {}, {}, {}, {}};
+    std::array<std::string, CellCount> held; // decoded texts the cells point into
+    auto take = [&](int cell, std::string_view text) {
+        const auto c = static_cast<std::size_t>(cell);
+        cells[c] = cellText(text, held[c]);
+    };
     char letter = 'N';
     for (const ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
         const std::string_view tag = c->Tag;
@@ -180,23 +187,23 @@ void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, std::ve
                     letter = static_cast<char>(letter - 'a' + 'A');
             }
         } else if (equalsUpper(tag, "ITEM")) {
-            row.cell(CellItem) = cellText(c->Text);
+            take(CellItem, c->Text);
         } else if (equalsUpper(tag, "STORE")) {
-            row.cell(CellStore) = cellText(c->Text);
+            take(CellStore, c->Text);
         } else if (equalsUpper(tag, "AISLE")) {
-            row.cell(CellAisle) = cellText(c->Text);
+            take(CellAisle, c->Text);
         } else if (equalsUpper(tag, "PRICE")) {
-            row.cell(CellPrice) = NormalizeMoney(cellText(c->Text), seps);
+            std::string decoded;
+            held[CellPrice] = NormalizeMoney(cellText(c->Text, decoded), seps);
+            cells[CellPrice] = held[CellPrice];
         } else if (equalsUpper(tag, "QTY")) {
-            row.cell(CellQty) = cellText(c->Text);
+            take(CellQty, c->Text);
         } else if (equalsUpper(tag, "NOTES")) {
-            row.cell(CellNotes) = cellText(c->Text);
+            take(CellNotes, c->Text);
         }
     }
-    if (!row.cell(CellItem).empty()) {
-        row.Checked = letter == 'Y';
-        rows.push_back(std::move(row));
-    }
+    if (!cells[CellItem].empty())
+        rows.emplace_back(letter == 'Y', true, cells);
 }
 
 enum class Reading { Done, Again };

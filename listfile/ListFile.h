@@ -3,7 +3,7 @@
 // breaks and no line break after the closing tag. The writer and the reader work on item
 // rows only; the main window decides which file, and what the user is told.
 
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 #include "report/Money.h"
 
 #include <functional>

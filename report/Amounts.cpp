@@ -11,8 +11,9 @@
 
 #include <QLineEdit>
 
-void TMainForm::RecalcAmount(int row, const std::string& qtyText, const std::string& priceText)
+void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view priceText)
 {
+    // Everything that reads the texts comes before the row's cells change.
     RowAmount r = ComputeRowAmount(qtyText, priceText, currentMoneySeparators());
     if (r.priceRejected)
         dialogs().showMessage(this, QStringLiteral("Sorry, but '") + toQString(priceText) +
@@ -34,7 +35,7 @@ void TMainForm::UpdateAmountSpent()
         int qty = -1;
         if (!ReadWholeNumber(Items->row(i).cell(CellQty), qty))
             qty = -1;
-        if (!Items->row(i).Checked)
+        if (!Items->row(i).checked())
             continue;
         if (qty < 1 && !asked) {
             asked = true;
@@ -47,7 +48,7 @@ void TMainForm::UpdateAmountSpent()
         if (qty < 1 && changeToOne) {
             Items->setCell(i, CellQty, "1");
             // The amount follows the new quantity at once, so the sum below includes it.
-            const std::string price = Items->row(i).cell(CellPrice);
+            const std::string price(Items->row(i).cell(CellPrice));
             RecalcAmount(i, "1", price);
         }
         double amount = 0;

@@ -93,7 +93,7 @@ public:
         out_.text += '\n';
     }
 
-    void openGroup(const std::string& store)
+    void openGroup(std::string_view store)
     {
         const std::size_t begin = out_.text.size();
         out_.text += "Store: ";
@@ -139,7 +139,7 @@ public:
         t += " \n";
     }
 
-    double readMoney(const std::string& text) const
+    double readMoney(std::string_view text) const
     {
         double value = 0;
         // Price and Amount cells hold what FormatMoney wrote; anything else counts as 0.
@@ -150,7 +150,7 @@ public:
 
 private:
     // "%-Ns" of the cell followed by one blank.
-    void appendLeftSpaced(const std::string& cell, std::size_t width)
+    void appendLeftSpaced(std::string_view cell, std::size_t width)
     {
         out_.text += cell;
         out_.text += ' ';
@@ -183,13 +183,12 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
     std::size_t checked = 0;
     std::size_t groups = 0;
     std::size_t variableBytes = 0; // notes, store texts of the headings, UTF-8 extra bytes
-    const std::string* lastStore = nullptr;
+    std::string_view lastStore;
     for (const ItemRow& row : rows) {
-        if (!row.Checked)
+        if (!row.checked())
             continue;
-        ++checked;
         for (std::size_t i = 0; i < kWidthCells.size(); ++i) {
-            const std::string& cell = row.cell(kWidthCells[i]);
+            const std::string_view cell = row.cell(kWidthCells[i]);
             const std::size_t chars = Utf8Length(cell);
             // A longer cell is written whole but widens its column no further, so one
             // huge cell cannot pad every line of the report to its length.
@@ -197,11 +196,12 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
             variableBytes += cell.size() - std::min(chars, kReportColumnCap);
         }
         variableBytes += row.cell(CellNotes).size();
-        if (!lastStore || *lastStore != row.cell(CellStore)) {
+        if (checked == 0 || lastStore != row.cell(CellStore)) {
             ++groups;
             variableBytes += row.cell(CellStore).size();
         }
-        lastStore = &row.cell(CellStore);
+        lastStore = row.cell(CellStore);
+        ++checked;
     }
     if (checked == 0)
         return {};
@@ -221,17 +221,17 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
 
     // Second pass: the lines, a group per run of equal Store texts (exact comparison).
     bool groupOpen = false;
-    const std::string* store = nullptr;
+    std::string_view store;
     double total = 0;
     for (const ItemRow& row : rows) {
-        if (!row.Checked)
+        if (!row.checked())
             continue;
-        const std::string& rowStore = row.cell(CellStore);
-        if (!groupOpen || rowStore != *store) {
+        const std::string_view rowStore = row.cell(CellStore);
+        if (!groupOpen || rowStore != store) {
             if (groupOpen)
                 b.closeGroup(total);
             total = 0;
-            store = &rowStore;
+            store = rowStore;
             groupOpen = true;
             b.openGroup(rowStore);
         }

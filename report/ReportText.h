@@ -3,7 +3,7 @@
 // texts, one item line with a tick-off blank and a notes line per item, and the money
 // spent per store. Pure: no widgets, standard library only. Texts are UTF-8.
 
-#include "items/ItemRow.h"
+#include "itemrow/ItemRow.h"
 #include "report/Money.h"
 
 #include <cstddef>

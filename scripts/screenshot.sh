@@ -3,6 +3,7 @@
 # window, then closes the program the normal way (as its close box would).
 #   scripts/screenshot.sh WORKDIR OUTPUT.png [EXECUTABLE]
 set -euo pipefail
+bash "$(dirname "$0")/install-deps.sh" headless
 workdir=$(realpath -m "${1:?working folder}")
 out=$(realpath -m "${2:?output png}")
 exe=$(realpath -m "${3:-build/shopping-list}")

@@ -5,6 +5,7 @@
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
+#include "platform/Text.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,11 +32,7 @@ void cleanFolder()
 ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "",
             const char* aisle = "", const char* notes = "")
 {
-    ItemRow r;
-    r.Checked = checked;
-    r.Label = " ";
-    r.Cells = {qty, item, price, "", store, aisle, notes};
-    return r;
+    return ItemRow(checked, true, {qty, item, price, "", store, aisle, notes});
 }
 
 // A list file as the program writes it.
@@ -58,11 +55,11 @@ QStringList itemTexts(const TMainForm& w)
 {
     QStringList out;
     for (const ItemRow& r : w.Items->rows())
-        out << QString::fromStdString(r.cell(CellItem));
+        out << toQString(r.cell(CellItem));
     return out;
 }
 
-QString cell(const TMainForm& w, int r, int c) { return QString::fromStdString(w.Items->row(r).cell(c)); }
+QString cell(const TMainForm& w, int r, int c) { return toQString(w.Items->row(r).cell(c)); }
 
 QString abs(const QString& name) { return QDir::current().absoluteFilePath(name); }
 
@@ -134,7 +131,7 @@ void TestFileCommands::openReadsChosenFileAndMovesWorkingDirectory()
     QDir().mkdir(QStringLiteral("lists"));
     // The file's Amount is never trusted, and its names join the name lists.
     std::vector<ItemRow> rows = {row(true, "3", "Tea", "2.00", "Market", "A7")};
-    rows[0].cell(CellAmount) = "99.00";
+    rows[0].setCell(CellAmount, "99.00");
     MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(rows));
     MainFormFixture f;
     TMainForm& w = *f.form;
@@ -534,7 +531,7 @@ void TestFileCommands::saveSelectedItems()
     w.SaveSelectedAs->trigger();
     std::vector<ItemRow> checked;
     for (const ItemRow& r : w.Items->rows())
-        if (r.Checked)
+        if (r.checked())
             checked.push_back(r);
     QCOMPARE(checked.size(), std::size_t(2));
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("trip.xml")), listFile(checked));

@@ -41,15 +41,7 @@ void cleanFolder()
 
 ItemRow row(const char* item, const char* store = "Corner")
 {
-    ItemRow r;
-    r.Checked = true;
-    r.Label = " ";
-    r.cell(CellQty) = "1";
-    r.cell(CellItem) = item;
-    r.cell(CellPrice) = "1.00";
-    r.cell(CellStore) = store;
-    r.cell(CellAisle) = "1";
-    return r;
+    return ItemRow(true, true, {"1", item, "1.00", "", store, "1", ""});
 }
 
 QByteArray listFile(const std::vector<ItemRow>& rows)
@@ -1001,8 +993,10 @@ void TestFilesOnDisk::utf16ListOpensAndIsSavedAsUtf8()
     QVERIFY(w.SaveXMLFileExecute());
     const QByteArray saved = MainFormFixture::readFile(QStringLiteral("Pantrio.xml"));
     QVERIFY(saved.startsWith("<?xml version='1.0' encoding='UTF-8'?>\r\n"));
-    QVERIFY(saved.contains("<Item>" + QByteArray::fromStdString(rows[0].cell(CellItem)) + "</Item>"));
-    QVERIFY(saved.contains("<Item>" + QByteArray::fromStdString(rows[1].cell(CellItem)) + "</Item>"));
+    for (const ItemRow& r : rows) {
+        const std::string_view item = r.cell(CellItem);
+        QVERIFY(saved.contains("<Item>" + QByteArray(item.data(), qsizetype(item.size())) + "</Item>"));
+    }
 }
 
 QTEST_MAIN(TestFilesOnDisk)

@@ -26,15 +26,7 @@ constexpr int kBigRows = 20000;
 
 ItemRow row(const std::string& item, const std::string& store)
 {
-    ItemRow r;
-    r.Checked = true;
-    r.Label = " ";
-    r.cell(CellQty) = "1";
-    r.cell(CellItem) = item;
-    r.cell(CellPrice) = "1.00";
-    r.cell(CellStore) = store;
-    r.cell(CellAisle) = "1";
-    return r;
+    return ItemRow(true, true, {"1", item, "1.00", "", store, "1", ""});
 }
 
 // The address space in use now, from /proc (bytes).

@@ -5,6 +5,7 @@
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "items/pt_ItemForm.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,22 +19,12 @@
 inline ItemRow makeRow(bool checked, const std::string& qty, const std::string& item, const std::string& price,
                        const std::string& store = {}, const std::string& aisle = {}, const std::string& notes = {})
 {
-    ItemRow r;
-    r.Checked = checked;
-    r.Label = " ";
-    r.cell(CellQty) = qty;
-    r.cell(CellItem) = item;
-    r.cell(CellPrice) = price;
-    r.cell(CellAmount) = "0.00";
-    r.cell(CellStore) = store;
-    r.cell(CellAisle) = aisle;
-    r.cell(CellNotes) = notes;
-    return r;
+    return ItemRow(checked, true, {qty, item, price, "0.00", store, aisle, notes});
 }
 
 inline QString cellText(TMainForm& form, int row, int cell)
 {
-    return QString::fromStdString(form.Items->row(row).cell(cell));
+    return toQString(form.Items->row(row).cell(cell));
 }
 
 inline QPoint cellCenter(TMainForm& form, int row, int column)

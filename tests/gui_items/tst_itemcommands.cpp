@@ -77,8 +77,8 @@ private slots:
         QCOMPARE(shown.focus, form.ItemForm->edtItem);
         QCOMPARE(form.Items->size(), 4);
         QCOMPARE(rowTexts(form, 3), (QStringList{"1", "", "0.00", "0.00", "", "", ""}));
-        QVERIFY(form.Items->row(3).Checked);
-        QCOMPARE(form.Items->row(3).Label, "");
+        QVERIFY(form.Items->row(3).checked());
+        QVERIFY(!form.Items->row(3).blankLabel());
         QCOMPARE(form.SelectedRow(), 3);
         QCOMPARE(form.List->currentIndex().row(), 3);
         QVERIFY(form.Modified);
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!form.pnlSearch->isVisible());
         QCOMPARE(form.Items->size(), 4);
         QCOMPARE(form.Items->row(1), source);
-        QVERIFY(form.Items->row(3).Checked);
+        QVERIFY(form.Items->row(3).checked());
         QCOMPARE(rowTexts(form, 3), (QStringList{"4", "Milk", "1.20", "4.80", "Deli", "2", "low fat"}));
         QCOMPARE(form.SelectedRow(), 3);
         QVERIFY(form.Modified);
@@ -243,9 +243,9 @@ private slots:
             QVERIFY(!form.Modified);
             return;
         }
-        QVERIFY(form.Items->row(1).Checked);
+        QVERIFY(form.Items->row(1).checked());
         QCOMPARE(rowTexts(form, 1), (QStringList{"1", "Oat milk", "2.00", "2.00", "Deli", "7", "low fat"}));
-        QCOMPARE(form.Items->row(1).Label, " ");
+        QVERIFY(form.Items->row(1).blankLabel());
         QVERIFY(form.Modified);
         QVERIFY(form.ReportStale);
         QVERIFY(form.RefreshPending);
@@ -355,7 +355,7 @@ private slots:
             TMainForm& form = *f.form;
             QTest::keyClick(&form, Qt::Key(key), Qt::ControlModifier);
             for (const ItemRow& r : form.Items->rows())
-                QCOMPARE(r.Checked, check);
+                QCOMPARE(r.checked(), check);
             QVERIFY(form.Modified);
             QVERIFY(form.ReportStale);
             QVERIFY(form.RefreshPending);

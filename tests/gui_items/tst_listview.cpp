@@ -95,7 +95,7 @@ private slots:
         QFETCH(QString, notes);
         QFETCH(QString, shown);
         std::vector<ItemRow> rows = sampleRows();
-        rows[2].cell(CellNotes) = notes.toStdString();
+        rows[2].setCell(CellNotes, notes.toStdString());
         ItemsFixture f(rows);
         TMainForm& form = *f.form;
         const QModelIndex cell = form.Items->index(2, ItemModel::ColNotes);
@@ -165,7 +165,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, amount);
         std::vector<ItemRow> rows = sampleRows();
-        rows[0].cell(CellNotes) = "wholemeal";
+        rows[0].setCell(CellNotes, "wholemeal");
         ItemsFixture f(rows);
         TMainForm& form = *f.form;
         const int storesBefore = form.StoreList.count();
@@ -184,7 +184,7 @@ private slots:
 
         QCOMPARE(cellText(form, 0, column - 1), stored);
         QCOMPARE(cellText(form, 0, CellAmount), amount.isEmpty() ? amountBefore : amount);
-        QCOMPARE(QString::fromStdString(form.Items->row(0).Label), " ");
+        QCOMPARE(toQString(form.Items->row(0).label()), " ");
         QCOMPARE(form.EditColumn, -1);
         QVERIFY(form.Modified);
         QVERIFY(form.ReportStale);
@@ -204,8 +204,8 @@ private slots:
         QFETCH(int, length);
         std::vector<ItemRow> rows = sampleRows();
         if (length > 0)
-            rows[0].cell(CellItem) = std::string(static_cast<std::size_t>(length), 'x') + "end";
-        const std::string before = rows[0].cell(CellItem);
+            rows[0].setCell(CellItem, std::string(static_cast<std::size_t>(length), 'x') + "end");
+        const std::string before(rows[0].cell(CellItem));
         ItemsFixture f(rows);
         pressCell(*f.form, 0, 2);
         QTest::keyClick(f.form->List, Qt::Key_F2);
@@ -293,7 +293,7 @@ private slots:
         // The right button also brings up the list's pop-up menu.
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        QCOMPARE(form.Items->row(0).Checked, toggled);
+        QCOMPARE(form.Items->row(0).checked(), toggled);
         QVERIFY(form.Modified);
         QVERIFY(form.ReportStale);
         QVERIFY(form.RefreshPending);
@@ -306,8 +306,8 @@ private slots:
     {
         std::vector<ItemRow> rows{makeRow(false, "2", "Bread", "3.00", "Bakery", "1"),
                                   makeRow(true, "1", "Milk", "1.25", "Market", "2")};
-        rows[0].cell(CellAmount) = "6.00";
-        rows[1].cell(CellAmount) = "1.25";
+        rows[0].setCell(CellAmount, "6.00");
+        rows[1].setCell(CellAmount, "1.25");
         ItemsFixture f(rows);
         TMainForm& form = *f.form;
         form.RefreshPending = true;
@@ -319,7 +319,7 @@ private slots:
         f.idle();
         QTest::mouseRelease(form.List->viewport(), Qt::LeftButton, Qt::NoModifier, box);
         f.idle();
-        QVERIFY(form.Items->row(0).Checked);
+        QVERIFY(form.Items->row(0).checked());
         QCOMPARE(form.edtAmtSpent->text(), "7.25");
         QVERIFY(form.Modified);
         form.PageControl->setCurrentWidget(form.tsReport);
@@ -363,7 +363,7 @@ private slots:
         auto checks = [&form] {
             QString out;
             for (const ItemRow& r : form.Items->rows())
-                out += r.Checked ? 'x' : '-';
+                out += r.checked() ? 'x' : '-';
             return out;
         };
         const QString before = checks();
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(form.SelectedRow(), 0);
         QCOMPARE(form.List->currentIndex().row(), 0);
         QTest::keyClick(form.List, Qt::Key_Space);
-        QVERIFY(form.Items->row(0).Checked != (before[0] == 'x'));
+        QVERIFY(form.Items->row(0).checked() != (before[0] == 'x'));
 
         // Delete clears the selection: the row that moved up is not acted on.
         form.DeleteRowExecute();
@@ -398,12 +398,12 @@ private slots:
         TMainForm& form = *f.form;
         form.SelectRow(0);
         QTest::keyClick(form.List, Qt::Key_Space);
-        QVERIFY(form.Items->row(0).Checked);
+        QVERIFY(form.Items->row(0).checked());
         QVERIFY(form.Modified);
         QVERIFY(form.ReportStale);
         QVERIFY(form.RefreshPending);
         QTest::keyClick(form.List, Qt::Key_Space);
-        QVERIFY(!form.Items->row(0).Checked);
+        QVERIFY(!form.Items->row(0).checked());
         QCOMPARE(form.SelectedRow(), 0);
         QVERIFY(!form.pnlSearch->isVisible());
     }
@@ -436,7 +436,7 @@ private slots:
             clickHeader(form, 0);
             QStringList checks;
             for (const ItemRow& r : form.Items->rows())
-                checks << (r.Checked ? "x" : "-");
+                checks << (r.checked() ? "x" : "-");
             QCOMPARE(checks, (QStringList{"x", "x", "x", "-", "-", "-"}));
         }
         // A sort is no change of the list.

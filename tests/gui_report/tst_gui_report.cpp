@@ -5,6 +5,7 @@
 #include "TripReport.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
+#include "platform/Text.h"
 
 #include "report/ReportView.h"
 #include <QAction>
@@ -33,7 +34,7 @@ namespace {
 ItemRow Row(bool checked, const char* qty, const char* item, const char* price, const char* amount,
             const char* store, const char* aisle, const char* notes = "")
 {
-    return ItemRow{checked, std::string(1, ' '), {qty, item, price, amount, store, aisle, notes}};
+    return ItemRow(checked, true, {qty, item, price, amount, store, aisle, notes});
 }
 
 // The worked trip, but with Market listed before Deli: not in shopping order.
@@ -62,7 +63,7 @@ QStringList ItemOrder(const TMainForm& w)
 {
     QStringList out;
     for (const ItemRow& r : w.Items->rows())
-        out << QString::fromStdString(r.cell(CellItem));
+        out << toQString(r.cell(CellItem));
     return out;
 }
 
@@ -325,7 +326,7 @@ void TestGuiReport::emptyReportPageRefreshes()
     TMainForm& w = *f.form;
     std::vector<ItemRow> rows = TripRows();
     for (ItemRow& r : rows)
-        r.Checked = false;
+        r.setChecked(false);
     LoadRows(f, rows);
     f.idle();
     QVERIFY(!w.ReportStale);
@@ -647,7 +648,7 @@ void TestGuiReport::selectAllFromTheReportView()
     MainFormFixture f;
     TMainForm& w = *f.form;
     std::vector<ItemRow> rows = TripRows();
-    rows[0].Checked = false;
+    rows[0].setChecked(false);
     LoadRows(f, rows);
     f.idle();
     ShowPage(w, w.tsReport);
@@ -656,7 +657,7 @@ void TestGuiReport::selectAllFromTheReportView()
     QTRY_VERIFY(w.rpt->hasFocus());
     QTest::keyClick(w.rpt, Qt::Key_A, Qt::ControlModifier);
     for (int i = 0; i < w.Items->size(); ++i)
-        QVERIFY2(w.Items->row(i).Checked, qPrintable(QString::number(i)));
+        QVERIFY2(w.Items->row(i).checked(), qPrintable(QString::number(i)));
     QVERIFY(!w.rpt->textCursor().hasSelection());
     QVERIFY(w.RefreshPending);
     f.idle();

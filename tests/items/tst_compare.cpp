@@ -4,6 +4,7 @@
 #include "items/ItemModel.h"
 #include "items/ItemSearch.h"
 #include "platform/Locale.h"
+#include "platform/Text.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -15,16 +16,7 @@ namespace {
 ItemRow row(bool checked, const std::string& qty, const std::string& item, const std::string& price,
             const std::string& store = {}, const std::string& aisle = {})
 {
-    ItemRow r;
-    r.Checked = checked;
-    r.Label = " ";
-    r.cell(CellQty) = qty;
-    r.cell(CellItem) = item;
-    r.cell(CellPrice) = price;
-    r.cell(CellAmount) = "0.00";
-    r.cell(CellStore) = store;
-    r.cell(CellAisle) = aisle;
-    return r;
+    return ItemRow(checked, true, {qty, item, price, "0.00", store, aisle, ""});
 }
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -146,13 +138,13 @@ private slots:
         model.reorder(ColumnSortOrder(model.rows(), ItemModel::ColQty, true));
         QStringList qtys;
         for (const ItemRow& r : model.rows())
-            qtys << QString::fromStdString(r.cell(CellQty));
+            qtys << toQString(r.cell(CellQty));
         QCOMPARE(qtys, (QStringList{"", "1", "10", "10", "10", "9", "9"}));
         // Stable: the three 10s keep their order (bread, Bread, Milk).
-        QCOMPARE(model.row(2).cell(CellItem), "bread");
-        QCOMPARE(model.row(3).cell(CellItem), "Bread");
-        QCOMPARE(model.row(4).cell(CellItem), "Milk");
-        QCOMPARE(model.row(2).cell(CellPrice), "1,250.00");
+        QCOMPARE(toQString(model.row(2).cell(CellItem)), "bread");
+        QCOMPARE(toQString(model.row(3).cell(CellItem)), "Bread");
+        QCOMPARE(toQString(model.row(4).cell(CellItem)), "Milk");
+        QCOMPARE(toQString(model.row(2).cell(CellPrice)), "1,250.00");
     }
 
     // Row k of the result is row order[k] of before, whatever cycles the order is made of;

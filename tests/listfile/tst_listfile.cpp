@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,18 +32,18 @@ const std::string kHead = "<?xml version='1.0' encoding='UTF-8'?>\r\n"
                           "]>\r\n"
                           "<ShoppingList>";
 
-ItemRow makeRow(bool checked, std::array<std::string, CellCount> cells, std::string label = " ")
+// A row as the reader makes it: the label a single blank.
+ItemRow makeRow(bool checked, const std::array<std::string, CellCount>& cells)
 {
-    ItemRow r;
-    r.Checked = checked;
-    r.Label = std::move(label);
-    r.Cells = std::move(cells);
-    return r;
+    ItemRow::Cells views;
+    for (std::size_t c = 0; c < views.size(); ++c)
+        views[c] = cells[c];
+    return ItemRow(checked, true, views);
 }
 
-QString q(const std::string& s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // A device that accepts `limit` bytes and then refuses every write, like a full disk.
@@ -211,15 +212,15 @@ void TestListFile::deviceWriteGoesThroughWholeFile()
     for (int i = 0; i < 3000; ++i)
         rows.push_back(makeRow(i % 3 == 0, {std::to_string(i), "Item & " + std::to_string(i), "1.00", "1.00",
                                             "Store", "A", "n"}));
-    rows[5].cell(CellNotes) = std::string(200000, 'x');
-    rows[6].cell(CellNotes) = std::string(70000, '&');
+    rows[5].setCell(CellNotes, std::string(200000, 'x'));
+    rows[6].setCell(CellNotes, std::string(70000, '&'));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(listfile::writeList(buffer, rows, false));
     const ReadResult back = read(buffer.data().toStdString());
     QCOMPARE(back.rows.size(), rows.size());
     QCOMPARE(back.rows[5].cell(CellNotes).size(), std::size_t(200000));
-    QCOMPARE(back.rows[6].cell(CellNotes), rows[6].cell(CellNotes));
+    QVERIFY(back.rows[6].cell(CellNotes) == rows[6].cell(CellNotes));
     QCOMPARE(q(back.rows[2999].cell(CellItem)), QStringLiteral("Item & 2999"));
 }
 
@@ -256,9 +257,9 @@ void TestListFile::readsOwnFile()
     // Amount is left for the caller to compute; everything else comes back as written.
     std::vector<ItemRow> expected = rows;
     for (ItemRow& e : expected)
-        e.cell(CellAmount).clear();
-    QCOMPARE(r.rows[0].Checked, true);
-    QCOMPARE(r.rows[1].Checked, false);
+        e.setCell(CellAmount, {});
+    QCOMPARE(r.rows[0].checked(), true);
+    QCOMPARE(r.rows[1].checked(), false);
     QVERIFY(r.rows == expected);
 }
 
@@ -322,10 +323,10 @@ void TestListFile::readsFields()
     const ReadResult r = read(fileWith(purchase.toStdString()));
     QVERIFY(r.valid);
     QCOMPARE(r.rows.size(), std::size_t(1));
-    QCOMPARE(r.rows[0].Checked, checked);
-    QCOMPARE(q(r.rows[0].Label), QStringLiteral(" "));
+    QCOMPARE(r.rows[0].checked(), checked);
+    QCOMPARE(q(r.rows[0].label()), QStringLiteral(" "));
     QStringList got;
-    for (const std::string& c : r.rows[0].Cells)
+    for (const std::string_view c : r.rows[0].cells())
         got.push_back(q(c));
     QCOMPARE(got, cells);
 }
@@ -390,7 +391,7 @@ void TestListFile::purchasesStartFromDefaults()
                       "<Purchase><Item>B</Item></Purchase>"));
     QCOMPARE(r.rows.size(), std::size_t(2));
     const ItemRow& b = r.rows[1];
-    QCOMPARE(b.Checked, false);
+    QCOMPARE(b.checked(), false);
     QCOMPARE(q(b.cell(CellQty)), QStringLiteral("0"));
     QCOMPARE(q(b.cell(CellPrice)), QStringLiteral("0.00"));
     QCOMPARE(q(b.cell(CellStore)), QString());
@@ -564,7 +565,7 @@ void TestListFile::roundTrip()
     const ReadResult r = read(listfile::listFileText(rows));
     QCOMPARE(r.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        QCOMPARE(r.rows[i].Checked, rows[i].Checked);
+        QCOMPARE(r.rows[i].checked(), rows[i].checked());
         for (int c : {CellQty, CellItem, CellPrice, CellStore, CellAisle, CellNotes})
             QCOMPARE(q(r.rows[i].cell(c)), q(rows[i].cell(c)));
     }
@@ -601,9 +602,9 @@ void TestListFile::largeListReadWhole()
     QVERIFY(!r.damaged);
     QCOMPARE(r.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        QCOMPARE(r.rows[i].Checked, rows[i].Checked);
+        QCOMPARE(r.rows[i].checked(), rows[i].checked());
         for (int c : {CellQty, CellItem, CellStore, CellAisle, CellNotes})
-            QCOMPARE(r.rows[i].cell(c), rows[i].cell(c));
+            QCOMPARE(q(r.rows[i].cell(c)), q(rows[i].cell(c)));
     }
 }
 

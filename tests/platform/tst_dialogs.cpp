@@ -2,6 +2,7 @@
 // Yes/No question that cannot be dismissed, and file dialogs that keep no settings.
 
 #include "platform/Dialogs.h"
+#include "platform/RecentFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -130,6 +131,19 @@ private slots:
 
         QCOMPARE(configFiles(), before);
         QCOMPARE(QDir(here).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The program's own setting, the recent lists, is still kept once a file dialog has
+    // sent the dialogs' settings nowhere.
+    void recentListsAreKeptThoughDialogsKeepNone()
+    {
+        platform::QtDialogs dialogs;
+        whenModal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
+        QString chosen;
+        QVERIFY(!dialogs.openFileName(nullptr, QString(), chosen));
+        platform::RecentFiles::add(QStringLiteral("/lists/week.xml"));
+        QCOMPARE(platform::RecentFiles::load(), QStringList{"/lists/week.xml"});
+        QVERIFY(configFiles().contains(g_config->filePath("shopping-list/shopping-list.conf")));
     }
 };
 

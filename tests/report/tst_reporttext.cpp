@@ -19,7 +19,7 @@ namespace {
 ItemRow Row(bool checked, const char* qty, const char* item, const char* price, const char* amount,
             const char* store, const char* aisle, const char* notes = "")
 {
-    return ItemRow{checked, std::string(1, ' '), {qty, item, price, amount, store, aisle, notes}};
+    return ItemRow(checked, true, {qty, item, price, amount, store, aisle, notes});
 }
 
 QString Q(const std::string& s)
@@ -172,7 +172,7 @@ void TestReportText::grouping()
     // Each group: "Store:", empty, heading, dashes, 3 lines per item, dashes, total, 2 empty.
     int checked = 0;
     for (const ItemRow& row : rows)
-        checked += row.Checked ? 1 : 0;
+        checked += row.checked() ? 1 : 0;
     QCOMPARE(Lines(r).size(), static_cast<int>(skeleton.size()) / 2 * 8 + 3 * checked);
 }
 
