@@ -3,11 +3,11 @@
 // list view shows only the start of a cell, so one long cell costs no more to open and
 // select than its bytes do elsewhere. Through a real main window, shown and painted.
 #include "QtBenchMain.h"
+#include "SilentDialogs.h"
 
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,18 +24,6 @@ namespace {
 
 constexpr std::size_t kNoteBytes = 5'000'000;
 constexpr std::size_t kSpreadRows = 50'000;
-
-class SilentDialogs final : public platform::Dialogs {
-public:
-    platform::MsgResult messageBox(QWidget*, const QString&, const QString&, platform::MsgButtons buttons,
-                                   platform::MsgIcon) override
-    {
-        return buttons == platform::MsgButtons::Ok ? platform::MsgResult::Ok : platform::MsgResult::No;
-    }
-    bool openFileName(QWidget*, const QString&, QString&) override { return false; }
-    bool saveFileName(QWidget*, QString&) override { return false; }
-    bool printerSetup(QWidget*, QPrinter&) override { return false; }
-};
 
 ItemRow row(const std::string& notes)
 {

@@ -149,6 +149,33 @@ constexpr uid_t kUser = 1000;
 constexpr gid_t kFamily = 2000;
 constexpr gid_t kStrangers = 3000;
 
+// For as long as it lives, no file of the process may grow past `bytes`: the system takes
+// part of a write and refuses the rest ("File too large"), as a disk that fills up does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (getrlimit(RLIMIT_FSIZE, &saved_) != 0)
+            return;
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (active_)
+            setrlimit(RLIMIT_FSIZE, &saved_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    bool active_ = false;
+};
+
 // A file of `size` bytes that takes no room on disk.
 bool makeSparse(const QString& name, qint64 size)
 {
@@ -359,16 +386,11 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
         many.push_back(row("A purchase with a long enough description to fill the file"));
     w.Items->setRows(many);
     w.Modified = true;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit savedLimit{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &savedLimit) == 0);
-    rlimit small = savedLimit;
-    small.rlim_cur = 100000;
     {
         const PermissionBitsApply asUser;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const FileSizeLimit limit(100000);
+        QVERIFY(limit.active());
         saved = w.SaveXMLFileExecute();
-        setrlimit(RLIMIT_FSIZE, &savedLimit);
     }
     QVERIFY(!saved);
     QVERIFY(w.Modified);
@@ -383,8 +405,7 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
 
 void TestFilesOnDisk::diskFullGivesTheSystemsReason()
 {
-    // A file size limit makes the system take part of a write and refuse the rest, as a
-    // disk that fills up does; only the reason's wording differs ("File too large").
+    // A file size limit stands in for a full disk; only the reason's wording differs.
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     MainFormFixture f;
     TMainForm& w = *f.form;
@@ -394,14 +415,12 @@ void TestFilesOnDisk::diskFullGivesTheSystemsReason()
     w.Items->setRows(rows);
     w.Modified = true;
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit small = saved;
-    small.rlim_cur = 100000; // the list needs several times that
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const bool written = w.SaveXMLFileExecute();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = false;
+    {
+        const FileSizeLimit limit(100000); // the list needs several times that
+        QVERIFY(limit.active());
+        written = w.SaveXMLFileExecute();
+    }
 
     QVERIFY(!written);
     QVERIFY(w.Modified);
@@ -951,14 +970,12 @@ void TestFilesOnDisk::nameFileWriteFailureGivesTheSystemsReason()
     for (int i = 0; i < 20000; ++i)
         w.StoreList.add("A store with a name of some length " + std::to_string(i));
     edit(w);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit small = saved;
-    small.rlim_cur = 100000;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const bool written = w.SaveXMLFileExecute();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = false;
+    {
+        const FileSizeLimit limit(100000);
+        QVERIFY(limit.active());
+        written = w.SaveXMLFileExecute();
+    }
     QVERIFY(written);
     QVERIFY(statusTexts(w).contains(QStringLiteral("Stores.txt: File too large")));
     QVERIFY(!QFile::exists(QStringLiteral("Stores.txt")));

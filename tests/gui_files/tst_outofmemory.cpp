@@ -3,6 +3,7 @@
 // process of this program under an address-space limit, so that the limit, and a program
 // that dies of it, harm nothing but the case.
 
+#include "AddressSpace.h"
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -27,16 +28,6 @@ constexpr int kBigRows = 20000;
 ItemRow row(const std::string& item, const std::string& store)
 {
     return ItemRow(true, true, {"1", item, "1.00", "", store, "1", ""});
-}
-
-// The address space in use now, from /proc (bytes).
-rlim_t addressSpaceInUse()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const auto pages = statm.readAll().split(' ').value(0).toULongLong();
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize());
 }
 
 // The child: the main window opens ./Pantrio.xml at start-up, then big.xml with only

@@ -5,6 +5,7 @@
 // entry with scripted dialogs: one application object per process, and an abort must
 // fail the case, not end the test.
 
+#include "AddressSpace.h"
 #include "ScriptedDialogs.h"
 #include "about/pt_AboutBox.h"
 #include "app/pt_main.h"
@@ -29,16 +30,6 @@
 namespace {
 
 const char* const kChildSwitch = "--start-up";
-
-// The address space in use now, from /proc (bytes).
-rlim_t addressSpaceInUse()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const auto pages = statm.readAll().split(' ').value(0).toULongLong();
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize());
-}
 
 // The program's entry with scripted dialogs: the windows are created as main() creates
 // them, then the scenario fails (or ends) start-up. Prints every message the dialog seam
