@@ -3,12 +3,14 @@
 #include "about/pt_AboutBox.h"
 #include "items/ItemModel.h"
 #include "listfile/NameFile.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/EventFilter.h"
 #include "platform/EventPump.h"
 #include "platform/Idle.h"
 #include "platform/Text.h"
+#include "platform/Theme.h"
 #include "report/MoneyLocale.h"
 #include "report/ReportView.h"
 
@@ -22,6 +24,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,33 +52,38 @@ const QString kDefaultList = QStringLiteral("./Pantrio.xml");
 const QString kStoresFile = QStringLiteral("./Stores.txt");
 const QString kAislesFile = QStringLiteral("./Aisles.txt");
 
+// The list and the report: a fixed-pitch family at the application font's size.
 QFont fixedFont()
 {
     QFont f(QStringLiteral("DejaVu Sans Mono"));
     f.setStyleHint(QFont::Monospace);
-    f.setPointSize(9);
-    return f;
+    return platform::scaledFont(f, 9);
 }
 
-QAction* makeAction(QObject* owner, const char* objectName, const QString& caption,
-                    const QKeySequence& shortcut = {})
+} // namespace
+
+QAction* TMainForm::MakeAction(const char* objectName, const QString& caption, const QKeySequence& shortcut)
 {
-    auto* a = new QAction(caption, owner);
+    auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(objectName));
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
+    // Connected before the command itself, so every command, however it is started (key,
+    // menu, button, program), finds the text of a cell editor left open in the list.
+    connect(a, &QAction::triggered, this, &TMainForm::CommitCellEdit);
     // Enabled by the subsystem that connects the command.
     a->setEnabled(false);
     return a;
 }
-} // namespace
 
 TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Shopping List"));
-    setMinimumSize(550, 225);
-    resize(717, 420);
+    platform::installAccessibility();
+    setPalette(platform::readablePalette(palette()));
+    setMinimumSize(platform::scaled(550), platform::scaled(225));
+    resize(platform::scaled(717), platform::scaled(420));
 
     CreateControls();
     CreateActions();
@@ -119,6 +127,7 @@ void TMainForm::CreateControls()
     Items = new ItemModel(this);
     List = new QTreeView(tsList);
     List->setObjectName(QStringLiteral("List"));
+    List->setAccessibleName(QStringLiteral("Shopping list items"));
     List->setModel(Items);
     List->setRootIsDecorated(false);
     List->setItemsExpandable(false);
@@ -134,40 +143,52 @@ void TMainForm::CreateControls()
     List->header()->setSectionsClickable(true);
     const int widths[ItemModel::ColumnCount - 1] = {20, 50, 150, 70, 80, 70, 70};
     for (int c = 0; c < ItemModel::ColumnCount - 1; ++c)
-        List->header()->resizeSection(c, widths[c]);
+        List->header()->resizeSection(c, platform::scaled(widths[c]));
     listLayout->addWidget(List);
 
     // The quick-search panel floats over the list's top right corner.
     pnlSearch = new QFrame(tsList);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
+    pnlSearch->setAccessibleName(QStringLiteral("Quick search"));
     pnlSearch->setAutoFillBackground(true);
+    // Money green as in the item dialog; the grey labels in the theme's placeholder grey,
+    // darkened or lightened as far as needed to read on the green.
     QPalette moneyGreen = pnlSearch->palette();
-    moneyGreen.setColor(QPalette::Window, QColor(192, 220, 192));
-    moneyGreen.setColor(QPalette::Base, QColor(192, 220, 192));
+    const QColor green = platform::themed(QColor(192, 220, 192), moneyGreen);
+    moneyGreen.setColor(QPalette::Window, green);
+    moneyGreen.setColor(QPalette::Base, green);
+    moneyGreen.setColor(QPalette::WindowText, platform::readableOn(moneyGreen.color(QPalette::WindowText), green));
+    moneyGreen.setColor(QPalette::Text, platform::readableOn(moneyGreen.color(QPalette::Text), green));
     pnlSearch->setPalette(moneyGreen);
+    QPalette grey = moneyGreen;
+    grey.setColor(QPalette::WindowText,
+                  platform::readableOn(platform::over(moneyGreen.color(QPalette::PlaceholderText), green), green));
     pnlSearch->setFrameShape(QFrame::StyledPanel);
-    pnlSearch->setGeometry(568, 23, 111, 33);
+    using platform::scaled;
+    pnlSearch->setGeometry(scaled(568), scaled(23), scaled(111), scaled(33));
     QFont verdana(QStringLiteral("DejaVu Sans"));
-    verdana.setPixelSize(12);
+    verdana = platform::scaledFont(verdana, platform::pointsOfPixels(12));
     QFont verdanaBold = verdana;
     verdanaBold.setBold(true);
     lblSearch = new QLabel(QStringLiteral("Search:"), pnlSearch);
     lblSearch->setObjectName(QStringLiteral("Label2"));
     lblSearch->setFont(verdana);
-    lblSearch->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
-    lblSearch->setGeometry(3, 1, 60, 14);
+    lblSearch->setPalette(grey);
+    lblSearch->setGeometry(scaled(3), scaled(1), scaled(60), scaled(14));
     lblSearchClose = new QLabel(QStringLiteral("X"), pnlSearch);
     lblSearchClose->setObjectName(QStringLiteral("Label3"));
+    lblSearchClose->setAccessibleName(QStringLiteral("Close the search"));
     lblSearchClose->setFont(verdanaBold);
-    lblSearchClose->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
-    lblSearchClose->setGeometry(98, 1, 11, 14);
+    lblSearchClose->setPalette(grey);
+    lblSearchClose->setGeometry(scaled(98), scaled(1), scaled(11), scaled(14));
     lblSearchClose->setCursor(Qt::PointingHandCursor);
     edtSearch = new QLineEdit(pnlSearch);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setAccessibleName(QStringLiteral("Search"));
     edtSearch->setFrame(false);
     edtSearch->setFont(verdanaBold);
     edtSearch->setPalette(moneyGreen);
-    edtSearch->setGeometry(4, 15, 104, 16);
+    edtSearch->setGeometry(scaled(4), scaled(15), scaled(104), scaled(16));
     pnlSearch->hide();
 
     // The report page.
@@ -177,14 +198,29 @@ void TMainForm::CreateControls()
     reportLayout->setContentsMargins(0, 0, 0, 0);
     rpt = new ReportView(tsReport);
     rpt->setObjectName(QStringLiteral("rpt"));
+    rpt->setAccessibleName(QStringLiteral("Shopping list report"));
     rpt->setFont(fixedFont());
     rpt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rpt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rpt->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The tooltip colours: the tooltip yellow of a light theme.
     QPalette tip = rpt->palette();
     tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
     rpt->setPalette(tip);
+    // Tab moves on to the next control, as everywhere else in the window; Ctrl+Tab types
+    // a tab into the report.
+    rpt->setTabChangesFocus(true);
+    filters_.install(rpt, [this](QObject*, QEvent* e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Tab || (k->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier ||
+            rpt->isReadOnly())
+            return false;
+        rpt->insertPlainText(QStringLiteral("\t"));
+        return true;
+    });
     reportLayout->addWidget(rpt);
 
     PageControl->addTab(tsList, QStringLiteral("Select Items"));
@@ -197,10 +233,12 @@ void TMainForm::CreateControls()
     lblAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtAmtSpent = new QLineEdit(toQString(FormatMoney(0, currentMoneySeparators())), pnlAmtSpent);
     edtAmtSpent->setObjectName(QStringLiteral("edtAmtSpent"));
+    edtAmtSpent->setAccessibleName(QStringLiteral("Amount spent"));
+    lblAmtSpent->setBuddy(edtAmtSpent);
     edtAmtSpent->setReadOnly(true);
     edtAmtSpent->setFocusPolicy(Qt::ClickFocus);
     edtAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btnStoreSort = new QPushButton(QStringLiteral("View Shopping Order"), pnlData);
+    btnStoreSort = new QPushButton(QStringLiteral("&View Shopping Order"), pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
     connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
@@ -217,7 +255,7 @@ void TMainForm::CreateControls()
     // A list file dropped anywhere on the window opens, on the report text too (which
     // would otherwise take the file's name as text).
     setAcceptDrops(true);
-    platform::EventFilter::install(rpt->viewport(), [this](QObject*, QEvent* e) { return TakeListDrop(e); });
+    filters_.install(rpt->viewport(), [this](QObject*, QEvent* e) { return TakeListDrop(e); });
 
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -239,7 +277,7 @@ int TMainForm::AmountBoxWidthFor(const QString& text) const
     const QStyle* style = edtAmtSpent->style();
     QStyleOptionFrame option;
     option.initFrom(edtAmtSpent);
-    option.rect = QRect(0, 0, 65, 19);
+    option.rect = QRect(0, 0, platform::scaled(65), platform::scaled(19));
     option.lineWidth =
         edtAmtSpent->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edtAmtSpent) : 0;
     option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
@@ -257,21 +295,23 @@ void TMainForm::PlaceTabRowControls()
         return;
     // The designed sizes (label 82, box 65 x 19 in a panel 22 high, button 118 x 22), grown
     // only where this platform's fonts need more for the whole text.
-    const int gap = 6;
+    using platform::scaled;
+    const int gap = scaled(6);
     const Qt::LayoutDirection dir = pnlData->layoutDirection();
     // The caption's trailing blanks part it from the box; the text reads left to right
     // whatever the layout, so with the box on its left the same gap comes as a margin.
     const int blanks = lblAmtSpent->fontMetrics().horizontalAdvance(QStringLiteral("   "));
     lblAmtSpent->setContentsMargins(dir == Qt::RightToLeft ? blanks : 0, 0, 0, 0);
-    const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
+    const int labelWidth = std::max(scaled(82), lblAmtSpent->sizeHint().width());
     // The box widens when the amount would not fit: a sum cut short reads as another sum.
-    const QSize box(std::max(65, AmountBoxWidthFor(edtAmtSpent->text())), 19);
-    const QSize panel(labelWidth + box.width() + 6, 22);
-    const QSize button(std::max(118, btnStoreSort->sizeHint().width()), std::max(22, btnStoreSort->sizeHint().height()));
+    const QSize box(std::max(scaled(65), AmountBoxWidthFor(edtAmtSpent->text())), scaled(19));
+    const QSize panel(labelWidth + box.width() + scaled(6), scaled(22));
+    const QSize button(std::max(scaled(118), btnStoreSort->sizeHint().width()),
+                       std::max(scaled(22), btnStoreSort->sizeHint().height()));
     // The designed places (panel at 258, button 6 pixels after it), moved on when the
     // tabs are wider here than designed; mirrored in a right-to-left layout.
     const QTabBar* bar = PageControl->tabBar();
-    const int x = std::max(258, bar->sizeHint().width() + gap);
+    const int x = std::max(scaled(258), bar->sizeHint().width() + gap);
     const int rowHeight = std::max(bar->sizeHint().height(), button.height());
     const int panelTop = std::max(0, (rowHeight - panel.height()) / 2);
     const int buttonTop = std::max(0, (rowHeight - button.height()) / 2);
@@ -287,7 +327,7 @@ void TMainForm::PlaceTabRowControls()
     btnStoreSort->raise();
     // The window is never narrower than the tab row needs.
     const int rowWidth = x + panel.width() + gap + button.width() + gap;
-    setMinimumWidth(std::max(550, rowWidth));
+    setMinimumWidth(std::max(scaled(550), rowWidth));
     // A wider amount box can make the row outgrow the window as it is.
     if (width() < minimumWidth())
         resize(minimumWidth(), height());
@@ -295,42 +335,52 @@ void TMainForm::PlaceTabRowControls()
 
 void TMainForm::CreateActions()
 {
-    NewList = makeAction(this, "NewList", QStringLiteral("&Create a New Shopping List"),
+    NewList = MakeAction("NewList", QStringLiteral("&Create a New Shopping List"),
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    OpenShoppingList1 = makeAction(this, "OpenShoppingList1", QStringLiteral("&Open Shopping List..."),
+    OpenShoppingList1 = MakeAction("OpenShoppingList1", QStringLiteral("&Open Shopping List..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveShoppingList1 = makeAction(this, "SaveShoppingList1", QStringLiteral("&Save Shopping List"),
+    SaveShoppingList1 = MakeAction("SaveShoppingList1", QStringLiteral("&Save Shopping List"),
                                    QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveShoppingListAs1 = makeAction(this, "SaveShoppingListAs1", QStringLiteral("Save Shopping List &As..."),
+    SaveShoppingListAs1 = MakeAction("SaveShoppingListAs1", QStringLiteral("Save Shopping List &As..."),
                                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    SaveAsDefaultList1 = makeAction(this, "SaveAsDefaultList1", QStringLiteral("Save As &Default List"),
+    SaveAsDefaultList1 = MakeAction("SaveAsDefaultList1", QStringLiteral("Save As &Default List"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-    SaveSelectedAs = makeAction(this, "SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
+    SaveSelectedAs = MakeAction("SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_L));
-    CreateShoppingList = makeAction(this, "CreateShoppingList",
+    CreateShoppingList = MakeAction("CreateShoppingList",
                                     QStringLiteral("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
-    PrintShoppingList = makeAction(this, "PrintShoppingList", QStringLiteral("&Print..."),
+    PrintShoppingList = MakeAction("PrintShoppingList", QStringLiteral("&Print..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    Shutdown = makeAction(this, "Shutdown", QStringLiteral("E&xit"));
+    PrintPreview = MakeAction("PrintPreview", QStringLiteral("Print Pre&view..."),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    Shutdown = MakeAction("Shutdown", QStringLiteral("E&xit"));
 
-    AddRow = makeAction(this, "AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddaNewItem2 = makeAction(this, "AddaNewItem2", QStringLiteral("&Add a New Item"),
+    AddRow = MakeAction("AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddaNewItem2 = MakeAction("AddaNewItem2", QStringLiteral("&Add a New Item"),
                               QKeySequence(Qt::CTRL | Qt::Key_N));
-    DeletetheSelectedItem1 = makeAction(this, "DeletetheSelectedItem1", QStringLiteral("&Delete the Selected Item"),
+    DeletetheSelectedItem1 = MakeAction("DeletetheSelectedItem1", QStringLiteral("&Delete the Selected Item"),
                                         QKeySequence(Qt::CTRL | Qt::Key_D));
-    DeleteRow = makeAction(this, "DeleteRow", QStringLiteral("&Delete the Selected Item"),
+    DeleteRow = MakeAction("DeleteRow", QStringLiteral("&Delete the Selected Item"),
                            QKeySequence(Qt::CTRL | Qt::Key_D));
-    DuplicateRow = makeAction(this, "DuplicateRow", QStringLiteral("D&uplicate the Current Item..."),
+    DuplicateRow = MakeAction("DuplicateRow", QStringLiteral("D&uplicate the Current Item..."),
                               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    DuplicatetheCurrentItem1 = makeAction(this, "DuplicatetheCurrentItem1",
+    DuplicatetheCurrentItem1 = MakeAction("DuplicatetheCurrentItem1",
                                           QStringLiteral("D&uplicate the Current Item..."),
                                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
-    SelectAll = makeAction(this, "SelectAll", QStringLiteral("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    ClearSelection = makeAction(this, "ClearSelection", QStringLiteral("&Unselect All Items"),
+    SelectAll = MakeAction("SelectAll", QStringLiteral("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ClearSelection = MakeAction("ClearSelection", QStringLiteral("&Unselect All Items"),
                                 QKeySequence(Qt::CTRL | Qt::Key_U));
-    StoreAisleSort = makeAction(this, "StoreAisleSort", QStringLiteral("View Shopping Order"));
-    AboutShoppingList1 = makeAction(this, "AboutShoppingList1", QStringLiteral("&About Shopping List..."));
-    ClearRecent1 = makeAction(this, "ClearRecent1", QStringLiteral("&Clear Recent Lists"));
+    // Also in the Items menu, with an access letter and a shortcut of its own.
+    StoreAisleSort = MakeAction("StoreAisleSort", QStringLiteral("&View Shopping Order"),
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    // Sorting by a column from the keyboard: the seven cell columns, as a header click.
+    const char* const sortNames[] = {"SortByQty", "SortByDescription", "SortByPrice", "SortByAmount",
+                                     "SortByStore", "SortByAisle", "SortByNotes"};
+    const char* const sortCaptions[] = {"&Qty", "&Description", "&Price", "A&mount", "&Store", "&Aisle", "&Notes"};
+    for (std::size_t i = 0; i < SortBy.size(); ++i)
+        SortBy[i] = MakeAction(sortNames[i], QString::fromLatin1(sortCaptions[i]));
+    AboutShoppingList1 = MakeAction("AboutShoppingList1", QStringLiteral("&About Shopping List..."));
+    ClearRecent1 = MakeAction("ClearRecent1", QStringLiteral("&Clear Recent Lists"));
 
     // Pop-up entries bound to an action follow its enabled state and run it.
     connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
@@ -349,6 +399,7 @@ void TMainForm::CreateActions()
 
     btnStoreSort->setEnabled(false);
     connect(StoreAisleSort, &QAction::enabledChanged, btnStoreSort, &QPushButton::setEnabled);
+    // The button shows the action's caption and answers to its access letter (Alt+V).
     connect(btnStoreSort, &QPushButton::clicked, StoreAisleSort, &QAction::trigger);
 }
 
@@ -370,6 +421,7 @@ void TMainForm::CreateMenus()
     file->addSeparator();
     file->addAction(CreateShoppingList);
     file->addAction(PrintShoppingList);
+    file->addAction(PrintPreview);
     file->addSeparator();
     file->addAction(Shutdown);
 
@@ -381,6 +433,12 @@ void TMainForm::CreateMenus()
     items->addSeparator();
     items->addAction(SelectAll);
     items->addAction(ClearSelection);
+    items->addSeparator();
+    items->addAction(StoreAisleSort);
+    SortBy1 = items->addMenu(QStringLiteral("&Sort by"));
+    SortBy1->setObjectName(QStringLiteral("SortBy1"));
+    for (QAction* a : SortBy)
+        SortBy1->addAction(a);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));

@@ -11,11 +11,13 @@
 #include "report/ReportText.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +111,7 @@ public:
     QAction* SaveSelectedAs = nullptr;
     QAction* CreateShoppingList = nullptr;
     QAction* PrintShoppingList = nullptr;
+    QAction* PrintPreview = nullptr;
     QAction* Shutdown = nullptr;
     QAction* AddRow = nullptr;                 // main menu "Add a &New Item"
     QAction* AddaNewItem2 = nullptr;           // pop-up "&Add a New Item", follows AddRow
@@ -119,6 +122,9 @@ public:
     QAction* SelectAll = nullptr;
     QAction* ClearSelection = nullptr;
     QAction* StoreAisleSort = nullptr;
+    // Items > Sort by: Qty, Description, Price, Amount, Store, Aisle, Notes (columns 1 to 7).
+    QMenu* SortBy1 = nullptr;
+    std::array<QAction*, 7> SortBy{};
     QAction* AboutShoppingList1 = nullptr;
 
     // The other two windows, created after this one (set by the program entry).
@@ -126,6 +132,14 @@ public:
     TAboutForm* AboutForm = nullptr;
 
     platform::Dialogs& dialogs() const { return dialogs_; }
+
+    // Makes one of the window's commands (disabled until its subsystem connects it). Every
+    // command is made here: its first step, before any handler, is CommitCellEdit.
+    QAction* MakeAction(const char* objectName, const QString& caption, const QKeySequence& shortcut = {});
+    // Takes the text of a cell editor still open in the list as Enter would, and lets the
+    // amount spent and the report catch up with it, so that the command that follows sees
+    // the list as the user sees it. Does nothing when no editor is open.
+    void CommitCellEdit();
 
     // ---- Spine (app/) ----
     void ShowStatus(const QString& text, int displayMs);
@@ -213,6 +227,7 @@ public:
     void StoreAisleSortExecute();
     void ApplicationEvents1Idle();
     void PrintShoppingListExecute();
+    void PrintPreviewExecute();
 
 protected:
     bool event(QEvent* event) override;
@@ -280,8 +295,8 @@ private:
     // Writes the file at `path`, calling it `shown` in every text.
     bool WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly);
     // Whether the list may be written over `path` (called `shown`): asks first when that file changed on
-    // disk since the list was read from it or written to it, or could not be read
-    // completely. False when the user says No.
+    // disk since the list was read from it or written to it, could not be read completely,
+    // or held prices that could not be read. False when the user says No.
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
@@ -300,6 +315,8 @@ private:
     QString stampPath_;
     platform::FileStamp listStamp_;
     bool listDamaged_ = false;
+    // Prices of that file that read as no number when it was opened (shown as 0.00).
+    int listUnreadPrices_ = 0;
     // Files the program refused to read, by path: what each was then, and why.
     struct RefusedFile {
         platform::FileStamp stamp;
@@ -355,7 +372,12 @@ private:
     // or the report printed: filling the view costs far more than building the text.
     ReportText pendingReport_;
     bool reportPending_ = false;
-    // The printer, paper and orientation last chosen, offered again at the next print.
+    // The printer and the choices last made for it, offered again at the next print and
+    // shown by the preview.
     std::shared_ptr<QPrinter> printer_;
+    // The printer, titled with the caption, for printing what the view holds now.
+    QPrinter& PrepareReportPrinter();
+    // Asks in the print dialog (owned by `owner`) and prints; false when the user cancelled.
+    bool PrintReportFrom(QWidget* owner);
 
 };

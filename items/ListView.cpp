@@ -3,11 +3,14 @@
 
 #include "app/pt_main.h"
 
+#include "items/CellTextValidator.h"
 #include "items/Compare.h"
 #include "items/ItemModel.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
+#include "platform/Idle.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -47,8 +50,11 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         // A cell holds text of any length; the line edit would cut it to 32,767 characters.
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        // What the editor shows is what the list file keeps.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(std::numeric_limits<int>::max());
+            line->setValidator(new CellTextValidator(line));
+        }
         editor_ = editor;
         return editor;
     }
@@ -78,6 +84,17 @@ public:
     {
         if (QWidget* editor = editor_)
             emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+
+    // Ends the edit in progress storing its text, as Enter does; false when none was open.
+    bool commit()
+    {
+        QWidget* editor = editor_;
+        if (!editor)
+            return false;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
     }
 
 protected:
@@ -136,6 +153,12 @@ void TMainForm::InitListView()
         RefreshPending = true;
     });
     connect(List->header(), &QHeaderView::sectionClicked, this, &TMainForm::ListColumnClick);
+    // Items > Sort by: the keyboard's way to a header click on a cell column.
+    for (std::size_t i = 0; i < SortBy.size(); ++i) {
+        SortBy[i]->setEnabled(true);
+        const int column = static_cast<int>(i) + 1;
+        connect(SortBy[i], &QAction::triggered, this, [this, column] { ListColumnClick(column); });
+    }
 
     // No hidden current row: while no row is selected, no row is current either, so the
     // first Down selects the first row and Space has nothing to act on. The view makes
@@ -301,6 +324,15 @@ void TMainForm::BeginCellEdit(int row)
 
 void TMainForm::CancelCellEdit() { itemDelegate_->cancel(); }
 
+void TMainForm::CommitCellEdit()
+{
+    if (!itemDelegate_ || !itemDelegate_->commit())
+        return;
+    // After Enter the idle moment would come before the next command: it comes now.
+    if (RefreshPending)
+        idle_->runNow();
+}
+
 bool TMainForm::CellEditInProgress() const { return itemDelegate_->editing(); }
 
 void TMainForm::ListEdited(int row, int column, const QString& text)
@@ -359,6 +391,8 @@ bool TMainForm::ListKeyPress(int ch)
 
 void TMainForm::ListColumnClick(int column)
 {
+    // The header takes no focus, so an open editor is still open: its text sorts too.
+    CommitCellEdit();
     ShopOrderSorted = false;
     if (column == SortColumn) {
         SortAscending = !SortAscending;

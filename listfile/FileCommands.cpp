@@ -161,6 +161,7 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
                 stampPath_ = path;
                 listStamp_ = platform::stampOf(path);
                 listDamaged_ = false;
+                listUnreadPrices_ = 0;
             }
             refused_.remove(path);
             // The name files go to the working directory, each on its own. The list itself
@@ -216,6 +217,8 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     std::array<int, CellCount> widestRows;
     widestRows.fill(-1);
     bool damaged = false;
+    int unreadPrices = 0;
+    std::string firstUnreadPrice;
     platform::FileStamp stamp;
     // Running out of memory anywhere before the rows reach the model leaves the list in the
     // window as it was; what was read is freed before the user is told.
@@ -308,6 +311,8 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         stores.finish();
         aisles.finish();
         damaged = result.damaged;
+        unreadPrices = result.unreadablePrices;
+        firstUnreadPrice = std::move(result.firstUnreadablePrice);
         stamp = read.stamp;
         PageControl->setCurrentWidget(tsList);
         SuspendUpdates frozen(List);
@@ -334,9 +339,23 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     listStamp_ = stamp;
     listDamaged_ = damaged;
     refused_.remove(path);
+    listUnreadPrices_ = unreadPrices;
     UpdateCaption();
     Modified = false;
     NoteRecentFile(path);
+    if (unreadPrices > 0) {
+        const int n = unreadPrices;
+        dialogs().showMessage(
+            this, QStringLiteral("File ") + shown +
+                      (n == 1 ? QStringLiteral(" holds 1 price that could not be read ")
+                              : QStringLiteral(" holds ") + QString::number(n) +
+                                    QStringLiteral(" prices that could not be read ")) +
+                      QStringLiteral("(the first: '") + toQString(firstUnreadPrice) +
+                      QStringLiteral("').\n") +
+                      (n == 1 ? QStringLiteral("It is shown as ") : QStringLiteral("They are shown as ")) +
+                      toQString(FormatMoney(0, seps)) +
+                      QStringLiteral("; saving over the file asks first."));
+    }
     if (damaged) {
         const int count = Items->size();
         dialogs().showMessage(
@@ -414,6 +433,12 @@ bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
                                   shown + QStringLiteral(" could not be read completely when it was opened.  "
                                                          "Overwrite it now?"),
                                   QStringLiteral("Overwrite Damaged File?"));
+    if (listUnreadPrices_ > 0)
+        return dialogs().askYesNo(
+            this,
+            shown + QStringLiteral(" holds prices that could not be read when it was opened; saving "
+                                   "writes what the list shows instead.  Overwrite it now?"),
+            QStringLiteral("Overwrite Unread Prices?"));
     return true;
 }
 
@@ -436,6 +461,9 @@ void TMainForm::FitListColumns(const std::array<int, CellCount>& widestRows)
 
 bool TMainForm::ConfirmSaveChanges()
 {
+    // The question must see a cell edit still open, whatever asks it: a command, a recent
+    // list, a file dropped on the window, closing the window.
+    CommitCellEdit();
     if (!Modified)
         return true;
     if (!dialogs().askYesNo(

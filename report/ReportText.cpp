@@ -100,7 +100,9 @@ public:
         out_.text += store;
         out_.spans.push_back({begin, out_.text.size(), ReportSpan::Kind::StoreHeading});
         out_.text += "\n\n";
+        const std::size_t headingBegin = out_.text.size();
         add(heading_);
+        out_.spans.push_back({headingBegin, headingBegin + heading_.size(), ReportSpan::Kind::ColumnHeading});
         add(dashes_);
     }
 

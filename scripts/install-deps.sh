@@ -2,7 +2,8 @@
 # Installs the Debian packages that a task needs, by set:
 #   install-deps.sh [SET...]   (no set: build)
 #   build     compile the program and run it on a desktop
-#   headless  a virtual display to run the program and take screenshots without one
+#   headless  a virtual display to run the program and take screenshots without one (in a
+#             dark theme too, through qt6ct), and to read what a screen reader reads
 #   test      the tests, the fuzz smoke tests and the benchmarks (built with the tests)
 #   package   build the Debian package and check it and its desktop metadata
 # Idempotent: quiet and fast when everything is present; `apt-get update` runs only when
@@ -13,7 +14,8 @@ declare -A sets=(
   [build]="build-essential cmake ninja-build pkg-config
            qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
            fonts-dejavu-core"
-  [headless]="xvfb xauth x11-utils imagemagick"
+  [headless]="xvfb xauth x11-utils imagemagick qt6ct
+              xdotool dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
   [test]="libbenchmark-dev libpugixml-dev clang libclang-rt-14-dev clang-format poppler-utils"
   [package]="dpkg-dev lintian appstream desktop-file-utils librsvg2-bin imagemagick groff-base
              shared-mime-info libglib2.0-bin"

@@ -402,11 +402,14 @@ private slots:
                  (QStringList{"&Create a New Shopping List|Ctrl+Alt+N", "&Open Shopping List...|Ctrl+O",
                               "Open Rec&ent|", "&Save Shopping List|Ctrl+S", "Save Shopping List &As...|Ctrl+Alt+A",
                               "Save As &Default List|Ctrl+Alt+D", "-", "Save Selected Items to &New List...|Ctrl+L",
-                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P", "-", "E&xit|"}));
+                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P",
+                              "Print Pre&view...|Ctrl+Shift+P", "-", "E&xit|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
                  (QStringList{"Add a &New Item|Ctrl+N", "&Delete the Selected Item|Ctrl+D",
                               "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",
-                              "&Unselect All Items|Ctrl+U"}));
+                              "&Unselect All Items|Ctrl+U", "-", "&View Shopping Order|Ctrl+Alt+O", "&Sort by|"}));
+        QCOMPARE(menuEntries(w.SortBy1->actions()),
+                 (QStringList{"&Qty|", "&Description|", "&Price|", "A&mount|", "&Store|", "&Aisle|", "&Notes|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Help")->actions()), (QStringList{"&About Shopping List...|"}));
     }
 
@@ -458,8 +461,9 @@ private slots:
                               "&Delete the Selected Item|Ctrl+D", "D&uplicate the Current Item...|Ctrl+Alt+C"}));
         QCOMPARE(menuEntries(w.puReportView->actions()),
                  (QStringList{"Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P"}));
-        QCOMPARE(w.btnStoreSort->text(), QStringLiteral("View Shopping Order"));
-        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("View Shopping Order"));
+        // The access letter V is new: Alt+V presses the button.
+        QCOMPARE(w.btnStoreSort->text(), QStringLiteral("&View Shopping Order"));
+        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("&View Shopping Order"));
     }
 
     void exitClosesTheWindow()

@@ -3,6 +3,7 @@
 // devices and huge files. Every dialog is answered by ScriptedDialogs in the test's folder.
 
 #include "Credentials.h"
+#include "FileSizeLimit.h"
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -21,7 +22,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,33 +148,6 @@ constexpr uid_t kNobody = 65534;
 constexpr uid_t kUser = 1000;
 constexpr gid_t kFamily = 2000;
 constexpr gid_t kStrangers = 3000;
-
-// For as long as it lives, no file of the process may grow past `bytes`: the system takes
-// part of a write and refuses the rest ("File too large"), as a disk that fills up does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (getrlimit(RLIMIT_FSIZE, &saved_) != 0)
-            return;
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (active_)
-            setrlimit(RLIMIT_FSIZE, &saved_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    bool active_ = false;
-};
 
 // A file of `size` bytes that takes no room on disk.
 bool makeSparse(const QString& name, qint64 size)
@@ -405,7 +378,7 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
 
 void TestFilesOnDisk::diskFullGivesTheSystemsReason()
 {
-    // A file size limit stands in for a full disk; only the reason's wording differs.
+    // A file size limit fails a write as a full disk does (FileSizeLimit).
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     MainFormFixture f;
     TMainForm& w = *f.form;
