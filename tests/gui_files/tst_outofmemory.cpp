@@ -39,7 +39,7 @@ int runChild(int argc, char** argv, int megabytes)
     QTextStream out(stdout);
     MainFormFixture f;
     TMainForm& w = *f.form;
-    out << "start " << w.Items->rowCount() << '\n';
+    out << "start " << w.Items->rowCount() << Qt::endl;
     rlimit saved{};
     getrlimit(RLIMIT_AS, &saved);
     const rlim_t limit = addressSpaceInUse() + (static_cast<rlim_t>(megabytes) << 20);
@@ -48,10 +48,10 @@ int runChild(int argc, char** argv, int megabytes)
     f.dialogs.openAnswers << QDir::current().absoluteFilePath(QStringLiteral("big.xml"));
     w.OpenShoppingList1->trigger();
     setrlimit(RLIMIT_AS, &saved);
-    out << "big " << w.Items->rowCount() << ' ' << w.FileName() << '\n';
+    out << "big " << w.Items->rowCount() << ' ' << w.FileName() << Qt::endl;
     f.dialogs.openAnswers << QDir::current().absoluteFilePath(QStringLiteral("small.xml"));
     w.OpenShoppingList1->trigger();
-    out << "small " << w.Items->rowCount() << '\n';
+    out << "small " << w.Items->rowCount() << Qt::endl;
     for (const AskedMessage& m : f.dialogs.asked)
         out << "message " << QString(m.text).replace(QLatin1Char('\n'), QLatin1Char('|')) << '\n';
     return 0;
@@ -100,7 +100,10 @@ private slots:
         QFETCH(int, opened);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildSwitch), QString::number(megabytes)});
-        QVERIFY(child.waitForFinished(120000));
+        // Should the child hang, what it printed so far tells at which step.
+        if (!child.waitForFinished(120000))
+            QFAIL(qPrintable(QStringLiteral("the program hangs after: ") +
+                             QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError())));
         const QString errors = QString::fromUtf8(child.readAllStandardError());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(QStringLiteral("the program died: ") + errors));
         QCOMPARE(child.exitCode(), 0);
