@@ -102,7 +102,15 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
     FormCreate();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    // The base class destroys the controls after this: hiding them, moving the focus and
+    // closing an open cell editor send signals then, which must no longer reach a window
+    // that is already half gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TMainForm::CreateControls()
 {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of a build made with -DSLM_SANITIZE=ON (make sanitize). A finding of the
 # address, leak or undefined-behaviour sanitizer stops the program with an error, so the
-# test fails. Allocations the system cannot grant come back as std::bad_alloc, as they do
-# without the sanitizer, so that the program's own out-of-memory handling is tested too.
+# test fails. A malloc the system cannot grant returns null, as it does without the
+# sanitizer; a failing new ends the program under the sanitizer, so the cases that make new
+# fail skip themselves there.
 #   run-sanitized-tests.sh BUILD_DIR [JOBS]
 set -euo pipefail
 build=$1

@@ -95,6 +95,10 @@ private slots:
     {
         QFETCH(QString, scenario);
         QFETCH(QStringList, shown);
+#if defined(__SANITIZE_ADDRESS__)
+        if (scenario == QLatin1String("memory"))
+            QSKIP("the address sanitizer ends the program where new would throw std::bad_alloc");
+#endif
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildSwitch), scenario});
         QVERIFY(child.waitForFinished(60000));
