@@ -98,30 +98,50 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
     </message>
 </context>
 <context>
-    <name>NameList</name>
+    <name>NameFile</name>
+    <message>
+        <source>%1: is a folder, not a file; not read</source>
+        <translation>%1: ist ein Ordner, keine Datei; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: is a folder, not a file; not written</source>
+        <translation>%1: ist ein Ordner, keine Datei; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not read</source>
+        <translation>%1: keine normale Datei; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not written</source>
+        <translation>%1: keine normale Datei; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
+        <translation>%1: eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
+        <translation>%1: eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not read</source>
+        <translation>%1: größer als %2 MB; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not written</source>
+        <translation>%1: größer als %2 MB; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: %2; not read</source>
+        <translation>%1: %2; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: %2; not written</source>
+        <translation>%1: %2; nicht geschrieben</translation>
+    </message>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>is a folder, not a file; not read</source>
-        <translation>ist ein Ordner, keine Datei; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>not a regular file; not read</source>
-        <translation>keine normale Datei; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>larger than %1 MB; not read</source>
-        <translation>größer als %1 MB; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>is a folder, not a file; not written</source>
-        <translation>ist ein Ordner, keine Datei; nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>not a regular file; not written</source>
-        <translation>keine normale Datei; nicht geschrieben</translation>
     </message>
 </context>
 <context>
@@ -523,10 +543,6 @@ This program opens lists of up to %3 MB.</source>
 Dieses Programm öffnet Listen bis %3 MB.</translation>
     </message>
     <message>
-        <source>It is not a regular file.</source>
-        <translation>Sie ist keine normale Datei.</translation>
-    </message>
-    <message>
         <source>The file %1 could not be read:
 %2</source>
         <translation>Die Datei %1 konnte nicht gelesen werden:
@@ -637,6 +653,63 @@ die bei jedem Programmstart angezeigt wird?</translation>
 more items to save to a new list, then try again.</source>
         <translation>Es sind keine Artikel zum Speichern ausgewählt! Bitte wählen Sie einen
 oder mehrere Artikel für die neue Liste aus und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user placed in a folder everyone can write to. Such links are never followed, so that no one can turn this program&apos;s reading or writing onto a file of their choosing.</source>
+        <translation>%1 ist eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat. Solchen Verknüpfungen wird nie gefolgt, damit niemand das Lesen oder Schreiben dieses Programms auf eine Datei seiner Wahl umlenken kann.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Sie ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file (a pipe or a device, for example); lists are read only from files.</source>
+        <translation>Sie ist keine normale Datei (sondern zum Beispiel eine Pipe oder ein Gerät); Listen werden nur aus Dateien gelesen.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory.</source>
+        <translation>Es ist nicht genug Arbeitsspeicher vorhanden.</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory; not written</source>
+        <translation>%1: nicht genug Arbeitsspeicher; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>it is too large to open (%1 MB)</source>
+        <translation>sie ist zu groß zum Öffnen (%1 MB)</translation>
+    </message>
+    <message>
+        <source>it could not be read (%1)</source>
+        <translation>sie konnte nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>it is not a valid ShoppingList file</source>
+        <translation>sie ist keine gültige Einkaufslisten-Datei (ShoppingList)</translation>
+    </message>
+    <message>
+        <source>there was not enough memory to open it</source>
+        <translation>es war nicht genug Arbeitsspeicher vorhanden, um sie zu öffnen</translation>
+    </message>
+    <message>
+        <source>Not enough memory to open %1.
+The list in the window has not been changed.</source>
+        <translation>Nicht genug Arbeitsspeicher, um %1 zu öffnen.
+Die Liste im Fenster ist unverändert.</translation>
+    </message>
+    <message>
+        <source>%1 was not opened: %2.  Overwrite it now?</source>
+        <translation>%1 wurde nicht geöffnet: %2. Jetzt überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite Unread File?</source>
+        <translation>Ungelesene Datei überschreiben?</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Application</name>
+    <message>
+        <source>There is not enough memory to complete the operation.</source>
+        <translation>Es ist nicht genug Arbeitsspeicher vorhanden, um den Vorgang abzuschließen.</translation>
     </message>
 </context>
 <context>

@@ -98,30 +98,50 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
     </message>
 </context>
 <context>
-    <name>NameList</name>
+    <name>NameFile</name>
+    <message>
+        <source>%1: is a folder, not a file; not read</source>
+        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: is a folder, not a file; not written</source>
+        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not read</source>
+        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not written</source>
+        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
+        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
+        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not read</source>
+        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not written</source>
+        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: %2; not read</source>
+        <translation>%1&#xa0;: %2&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: %2; not written</source>
+        <translation>%1&#xa0;: %2&#xa0;; non écrit</translation>
+    </message>
     <message>
         <source>%1: %2</source>
         <translation>%1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>is a folder, not a file; not read</source>
-        <translation>est un dossier, pas un fichier&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>not a regular file; not read</source>
-        <translation>n’est pas un fichier ordinaire&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>larger than %1 MB; not read</source>
-        <translation>plus de %1&#xa0;Mo&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>is a folder, not a file; not written</source>
-        <translation>est un dossier, pas un fichier&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>not a regular file; not written</source>
-        <translation>n’est pas un fichier ordinaire&#xa0;; non écrit</translation>
     </message>
 </context>
 <context>
@@ -523,10 +543,6 @@ This program opens lists of up to %3 MB.</source>
 Ce programme ouvre les listes jusqu’à %3&#xa0;Mo.</translation>
     </message>
     <message>
-        <source>It is not a regular file.</source>
-        <translation>Ce n’est pas un fichier ordinaire.</translation>
-    </message>
-    <message>
         <source>The file %1 could not be read:
 %2</source>
         <translation>Le fichier %1 n’a pas pu être lu&#xa0;:
@@ -637,6 +653,63 @@ affichée à chaque démarrage du programme&#xa0;?</translation>
 more items to save to a new list, then try again.</source>
         <translation>Aucun article n’est sélectionné pour l’enregistrement&#xa0;! Sélectionnez un ou plusieurs
 articles à enregistrer dans une nouvelle liste, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user placed in a folder everyone can write to. Such links are never followed, so that no one can turn this program&apos;s reading or writing onto a file of their choosing.</source>
+        <translation>%1 est un lien qu’un autre utilisateur a placé dans un dossier où tout le monde peut écrire. Ces liens ne sont jamais suivis, pour que personne ne puisse détourner la lecture ou l’écriture de ce programme vers un fichier de son choix.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>C’est un dossier, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file (a pipe or a device, for example); lists are read only from files.</source>
+        <translation>Ce n’est pas un fichier ordinaire (c’est par exemple un tube ou un périphérique)&#xa0;; les listes ne sont lues que depuis des fichiers.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory.</source>
+        <translation>La mémoire est insuffisante.</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory; not written</source>
+        <translation>%1&#xa0;: mémoire insuffisante&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>it is too large to open (%1 MB)</source>
+        <translation>il est trop volumineux pour être ouvert (%1&#xa0;Mo)</translation>
+    </message>
+    <message>
+        <source>it could not be read (%1)</source>
+        <translation>il n’a pas pu être lu (%1)</translation>
+    </message>
+    <message>
+        <source>it is not a valid ShoppingList file</source>
+        <translation>ce n’est pas un fichier de liste de courses (ShoppingList) valide</translation>
+    </message>
+    <message>
+        <source>there was not enough memory to open it</source>
+        <translation>la mémoire était insuffisante pour l’ouvrir</translation>
+    </message>
+    <message>
+        <source>Not enough memory to open %1.
+The list in the window has not been changed.</source>
+        <translation>Mémoire insuffisante pour ouvrir %1.
+La liste de la fenêtre n’a pas été modifiée.</translation>
+    </message>
+    <message>
+        <source>%1 was not opened: %2.  Overwrite it now?</source>
+        <translation>%1 n’a pas été ouvert&#xa0;: %2. Le remplacer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Overwrite Unread File?</source>
+        <translation>Remplacer le fichier non lu&#xa0;?</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Application</name>
+    <message>
+        <source>There is not enough memory to complete the operation.</source>
+        <translation>La mémoire est insuffisante pour terminer l’opération.</translation>
     </message>
 </context>
 <context>
