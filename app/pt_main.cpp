@@ -475,6 +475,26 @@ QString TMainForm::StatusText() const { return StatusBar1->text(); }
 
 void TMainForm::SetStatusText(const QString& text) { StatusBar1->setText(text); }
 
+void TMainForm::ShowProgress(const QString& what, int permille)
+{
+    if (!progressOn_) {
+        progressOn_ = true;
+        progressSaved_ = StatusText();
+    }
+    progressShown_ = permille < 0 ? what : what + QLatin1Char(' ') + QString::number(permille / 10) + QLatin1Char('%');
+    SetStatusText(progressShown_);
+}
+
+void TMainForm::EndProgress()
+{
+    if (!progressOn_)
+        return;
+    progressOn_ = false;
+    // Unless something else has written the line since.
+    if (StatusText() == progressShown_)
+        SetStatusText(progressSaved_);
+}
+
 void TMainForm::ShowStatus(const QString& text, int displayMs)
 {
     if (text == StatusText())

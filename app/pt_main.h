@@ -7,7 +7,6 @@
 #include "itemrow/ItemRow.h"
 #include "listfile/NameList.h"
 #include "platform/FileAccess.h"
-#include "report/ReportText.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -17,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -32,6 +32,7 @@ class QFrame;
 class ItemModel;
 class ItemGridDelegate;
 class ItemSearchIndex;
+class SortRanks;
 class TItemForm;
 class TAboutForm;
 class ReportView;
@@ -126,6 +127,10 @@ public:
     void UpdateCaption();
     QString StatusText() const;
     void SetStatusText(const QString& text); // direct write, outside the queue
+    // Long work tells how far it has got ("Sorting... 40%"; no figure for a negative
+    // permille) on the status line, and EndProgress puts back what the line showed before.
+    void ShowProgress(const QString& what, int permille);
+    void EndProgress();
     void FormCreate();
     void FormActivate();
     bool FormCloseQuery();
@@ -164,6 +169,8 @@ public:
     int ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascending) const;
     void ListColumnClick(int column);
     void SortByShopOrder(bool ascending);
+    // Sorts the rows by a column (1 to 7) or in shopping order (kShopOrder).
+    void SortRows(int key, bool ascending);
     int SelectedRow() const;
     void SelectRow(int row);
 
@@ -213,6 +220,9 @@ private:
 
     platform::Dialogs& dialogs_;
     platform::IdleEvent* idle_ = nullptr;
+    bool progressOn_ = false;
+    QString progressSaved_; // what the status line showed before the progress
+    QString progressShown_;
     QString fileName_;
     bool destroyed_ = false;
 
@@ -276,6 +286,7 @@ private:
 
     ItemGridDelegate* itemDelegate_ = nullptr;
     ItemSearchIndex* searchIndex_ = nullptr;
+    SortRanks* sortRanks_ = nullptr;
     // The slow second click on the selected row starts an edit once the double-click
     // interval has passed without a second click.
     QTimer* slowClickTimer_ = nullptr;
@@ -287,14 +298,17 @@ private:
 
 
     // report/ (money, report, report page, printing)
-    // Puts a report into rpt in one go: the text, the styled headings and totals, the
+    // Puts the report of `rows` into rpt: the text, the styled headings and totals, the
     // caret at the start.
-    void ShowReport(const ReportText& report);
+    void ShowReport(const std::vector<ItemRow>& rows);
     // The view takes the report built while it was hidden (see BuildReport).
     void ShowPendingReport();
-    // A report built while the report page was hidden waits here until the page is shown
-    // or the report printed: filling the view costs far more than building the text.
-    ReportText pendingReport_;
+    void DropPendingReport();
+    // Whether rpt holds no lines, or will hold none once it takes the waiting report.
+    bool ReportViewEmpty() const;
+    // A report built while the report page was hidden waits here, as the checked rows it
+    // is made of, until the page is shown or the report printed.
+    std::vector<ItemRow> pendingRows_;
     bool reportPending_ = false;
     // The printer, paper and orientation last chosen, offered again at the next print.
     std::shared_ptr<QPrinter> printer_;

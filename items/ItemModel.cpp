@@ -193,6 +193,7 @@ void ItemModel::reorder(const std::vector<int>& order)
             to = from;
         }
     }
+    emit rowsReordered(order);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& idx : before)

@@ -7,6 +7,7 @@
 #include "items/ItemModel.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
+#include "platform/EventPump.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -136,6 +137,7 @@ void TMainForm::InitListView()
         RefreshPending = true;
     });
     connect(List->header(), &QHeaderView::sectionClicked, this, &TMainForm::ListColumnClick);
+    sortRanks_ = new SortRanks(Items, this);
 
     // No hidden current row: while no row is selected, no row is current either, so the
     // first Down selects the first row and Space has nothing to act on. The view makes
@@ -367,7 +369,34 @@ void TMainForm::ListColumnClick(int column)
         SortAscending = true;
     }
     const platform::WaitCursor wait;
-    Items->reorder(ColumnSortOrder(Items->rows(), column, SortAscending));
+    if (column == ItemModel::ColCheck)
+        Items->reorder(CheckedFirstOrder(Items->rows()));
+    else
+        SortRows(column, SortAscending);
+}
+
+void TMainForm::SortRows(int key, bool ascending)
+{
+    std::vector<int> order;
+    {
+        // The ranks are made once for each column (and kept while its texts do not change),
+        // on a thread of their own: the window keeps painting while a huge list is collated.
+        platform::LongWork work;
+        const Ranks* ranks = sortRanks_->find(key);
+        if (!ranks) {
+            Ranks made;
+            const std::vector<ItemRow>& rows = Items->rows();
+            work.runAside(
+                [&](platform::WorkProgress& progress) {
+                    made = SortKeyRanks(rows, key, [&progress](int permille) { progress.set(permille); });
+                },
+                [this](int permille) { ShowProgress(QStringLiteral("Sorting..."), permille); });
+            ranks = &sortRanks_->keep(key, std::move(made));
+        }
+        order = OrderByRanks(*ranks, ascending);
+    }
+    Items->reorder(order);
+    EndProgress();
 }
 
 int TMainForm::ColumnCompare(const ItemRow& a, const ItemRow& b, int column, bool ascending) const
@@ -383,7 +412,7 @@ int TMainForm::ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascendi
 void TMainForm::SortByShopOrder(bool ascending)
 {
     const platform::WaitCursor wait;
-    Items->reorder(ShopOrderSortOrder(Items->rows(), ascending));
+    SortRows(kShopOrder, ascending);
 }
 
 int TMainForm::SelectedRow() const

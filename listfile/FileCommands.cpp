@@ -267,9 +267,12 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     {
         platform::BusyCursor cursor;
         {
+            // The list in the window is still the old one: it may paint meanwhile.
+            platform::LongWork work;
             NameList::Batch stores(StoreList);
             NameList::Batch aisles(AisleList);
             for (std::size_t i = 0; i < rows.size(); ++i) {
+                work.pump();
                 ItemRow& row = rows[i];
                 const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
                 if (amount.priceRejected && badPriceTexts.insert(std::string(row.cell(CellPrice))).second)

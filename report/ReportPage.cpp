@@ -65,9 +65,13 @@ void TMainForm::PageControlChange(int)
 {
     if (PageControl->currentWidget() != tsReport)
         return;
-    ShowPendingReport();
-    if (rpt->document()->isEmpty() || ReportStale)
+    // A report that is to be made again anyway is not shown first.
+    if (ReportViewEmpty() || ReportStale) {
+        DropPendingReport();
         RunReportExecute();
+        return;
+    }
+    ShowPendingReport();
 }
 
 void TMainForm::StoreAisleSortExecute()

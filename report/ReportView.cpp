@@ -146,50 +146,87 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// The report being filled in: its own document, not yet laid out or shown.
+struct ReportView::Filling {
+    QTextDocument* doc = nullptr;
+    QTextCursor cursor;
+    std::shared_ptr<ReportStyles> styles;
+    int lines = 0;    // line breaks so far
+    int position = 0; // characters so far
+};
+
 void ReportView::setReport(const ReportText& report)
 {
-    // The text goes into a document of its own in one piece, before any layout is attached;
-    // only then does the view take it, and it lays out no more than the lines on screen.
-    auto* doc = new QTextDocument(this);
-    doc->setDefaultFont(font());
-    doc->setUndoRedoEnabled(false);
+    beginReport();
+    appendReport(report, true);
+    endReport();
+}
 
-    // Every kLinesPerBlock-th line break (and the last one) ends a block; the others become
-    // line separators. Both are one character, so positions match the text's.
-    const std::string& text = report.text;
-    QString chars = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const auto totalLines = static_cast<int>(chars.count(QLatin1Char('\n')));
-    std::vector<int> blockEnds; // the line number that ends each block, counted from 1
-    blockEnds.reserve(static_cast<std::size_t>(totalLines / kLinesPerBlock) + 2);
-    int lines = 0;
-    QChar* c = chars.data();
-    for (qsizetype i = 0; i < chars.size(); ++i) {
-        if (c[i] != QLatin1Char('\n'))
-            continue;
-        ++lines;
-        if (lines % kLinesPerBlock != 0 && lines != totalLines)
-            c[i] = QChar::LineSeparator;
-        else
-            blockEnds.push_back(lines);
+void ReportView::beginReport()
+{
+    if (filling_) {
+        delete filling_->doc;
+        filling_.reset();
     }
-    doc->setPlainText(chars);
-    chars.clear();
+    // The old report goes at once: the view shows an empty document until the new one is
+    // complete.
+    // The view deletes a document of its own when it takes another; the ones made here
+    // belong to the view and go when they are replaced.
+    QTextDocument* old = document();
+    const bool oldIsOurs = old->parent() == this;
+    auto* blank = new QTextDocument(this);
+    blank->setDocumentLayout(new QPlainTextDocumentLayout(blank));
+    blank->setDefaultFont(font());
+    setDocument(blank);
+    if (oldIsOurs)
+        delete old;
+    styles_ = std::make_shared<ReportStyles>();
 
+    // The text goes into a document of its own, before any layout is attached; only then
+    // does the view take it, and it lays out no more than the lines on screen.
+    auto f = std::make_unique<Filling>();
+    f->doc = new QTextDocument(this);
+    f->doc->setDefaultFont(font());
+    f->doc->setUndoRedoEnabled(false);
+    f->cursor = QTextCursor(f->doc);
     // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
     // (at the printer's resolution) shows them just as much larger.
-    auto styles = std::make_shared<ReportStyles>();
+    f->styles = std::make_shared<ReportStyles>();
     QFont headingFont;
     headingFont.setBold(true);
     const qreal dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     const qreal basePoints =
         font().pointSizeF() > 0 ? font().pointSizeF() : QFontInfo(font()).pixelSize() * 72.0 / dpi;
     headingFont.setPointSizeF(basePoints + 8 * 72.0 / dpi);
-    styles->heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
-    styles->total.setFontWeight(QFont::Bold);
+    f->styles->heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    f->styles->total.setFontWeight(QFont::Bold);
+    filling_ = std::move(f);
+}
+
+void ReportView::appendReport(const ReportText& piece, bool last)
+{
+    if (!filling_)
+        beginReport();
+    Filling& f = *filling_;
+    // Every kLinesPerBlock-th line break (and the report's last one) ends a block; the
+    // others become line separators. Both are one character, so positions match the
+    // text's.
+    const std::string& text = piece.text;
+    QString chars = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QChar* c = chars.data();
+    const qsizetype size = chars.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] != QLatin1Char('\n'))
+            continue;
+        ++f.lines;
+        if (f.lines % kLinesPerBlock != 0 && !(last && i == size - 1))
+            c[i] = QChar::LineSeparator;
+    }
+    f.cursor.insertText(chars);
+
     // Byte offsets become character positions (UTF-16 units: two beyond the BMP).
-    styles->stretches.reserve(report.spans.size());
     std::size_t byte = 0;
-    int pos = 0;
+    int pos = f.position;
     auto advance = [&](std::size_t to) {
         for (; byte < to; ++byte) {
             const auto u = static_cast<unsigned char>(text[byte]);
@@ -198,13 +235,22 @@ void ReportView::setReport(const ReportText& report)
         }
         return pos;
     };
-    for (const ReportSpan& span : report.spans) {
+    for (const ReportSpan& span : piece.spans) {
         const int begin = advance(span.begin);
         const int end = advance(span.end);
-        styles->stretches.push_back({begin, end, span.kind == ReportSpan::Kind::StoreHeading});
+        f.styles->stretches.push_back({begin, end, span.kind == ReportSpan::Kind::StoreHeading});
     }
-    styles_ = styles;
-    doc->setDocumentLayout(new ReportLayout(doc, styles));
+    f.position += static_cast<int>(size);
+}
+
+void ReportView::endReport()
+{
+    if (!filling_)
+        beginReport();
+    const std::unique_ptr<Filling> f = std::move(filling_);
+    QTextDocument* doc = f->doc;
+    styles_ = f->styles;
+    doc->setDocumentLayout(new ReportLayout(doc, f->styles));
     doc->setUndoRedoEnabled(true);
     // The styles follow what the user types.
     connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
@@ -214,19 +260,19 @@ void ReportView::setReport(const ReportText& report)
             b.setUserState(-1);
     });
 
-    // The view deletes a document of its own when it takes another; the ones made here
-    // belong to the view and go when they are replaced.
-    QTextDocument* old = document();
-    const bool oldIsOurs = old->parent() == this;
+    QTextDocument* blank = document();
+    const bool blankIsOurs = blank->parent() == this;
     setDocument(doc);
-    if (oldIsOurs)
-        delete old;
+    if (blankIsOurs)
+        delete blank;
 
     // Each block's true number of lines, so that the scroll bar spans the whole report
-    // before any of it is laid out (the text after the last line break is one line).
-    std::size_t b = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++b) {
-        const int count = b < blockEnds.size() ? blockEnds[b] - (b > 0 ? blockEnds[b - 1] : 0) : 1;
+    // before any of it is laid out: kLinesPerBlock each, the rest in the last block of
+    // text, and one for the empty text after the last line break.
+    int remaining = f->lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const int count = remaining > 0 ? std::min(remaining, kLinesPerBlock) : 1;
+        remaining -= std::min(remaining, kLinesPerBlock);
         if (block.lineCount() != count)
             block.setLineCount(count);
     }

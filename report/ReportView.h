@@ -33,6 +33,14 @@ public:
     // the build itself cannot.
     void setReport(const ReportText& report);
 
+    // The same in pieces (see ReportBuilder): beginReport() empties the view at once, so that
+    // the old report is gone before the new one grows; each appendReport() adds whole lines,
+    // the last piece saying so; endReport() shows the result. Until then the view shows
+    // nothing, and the text is held once, in the document being filled.
+    void beginReport();
+    void appendReport(const ReportText& piece, bool last);
+    void endReport();
+
     // The styled stretches within `block` (positions counted from the block's start), drawn
     // over the text's own format.
     QList<QTextLayout::FormatRange> styledRanges(const QTextBlock& block) const;
@@ -50,4 +58,7 @@ private:
     void countLines();
 
     std::shared_ptr<ReportStyles> styles_;
+    // The report being filled in, between beginReport() and endReport().
+    struct Filling;
+    std::unique_ptr<Filling> filling_;
 };

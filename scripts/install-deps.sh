@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core
-  xvfb xauth x11-utils imagemagick poppler-utils
+  xvfb xauth x11-utils imagemagick poppler-utils xdotool dbus
   dpkg-dev appstream desktop-file-utils librsvg2-bin groff-base
 )
 
