@@ -6,10 +6,12 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "platform/Memory.h"
 #include "platform/Termination.h"
 
 int main(int argc, char** argv)
 {
+    platform::keepLargeBlocksApart();
     // The application object and the dialogs outlive everything that can throw, so that
     // an error at start-up is shown in a message box before the program ends.
     platform::Application app(argc, argv);

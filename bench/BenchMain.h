@@ -3,6 +3,7 @@
 // (so that every run formats money alike), then the registered benchmarks.
 
 #include "platform/Locale.h"
+#include "platform/Memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@ template <class App>
 int runBenchmarksWith(int argc, char** argv, const std::function<void()>& cleanup = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepLargeBlocksApart(); // as the program does
     App app(argc, argv);
     platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);

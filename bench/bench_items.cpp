@@ -245,10 +245,15 @@ BENCHMARK(BM_RankSortKept)->ArgsProduct({{kShopOrder, ItemModel::ColItem}, kSize
 BENCHMARK(BM_HeaderSortInWindow)
     ->ArgsProduct({{ItemModel::ColItem, ItemModel::ColStore}, kSizes})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(2);
 BENCHMARK(BM_QuickSearch_FirstKeystroke)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearch_Keystroke)->ArgsProduct({{0, 1}, kSizes})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuickSearch_KeystrokeInWindow)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuickSearch_FirstKeystrokeInWindow)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QuickSearch_FirstKeystrokeInWindow)
+    ->ArgsProduct({kSizes})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

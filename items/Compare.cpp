@@ -4,7 +4,7 @@
 #include "platform/Locale.h"
 #include "platform/Text.h"
 
-#include <QCollatorSortKey>
+#include "platform/SortKeys.h"
 
 #include <algorithm>
 #include <functional>
@@ -39,9 +39,11 @@ public:
         : report_(report), from_(from), to_(to), total_(std::max<std::size_t>(total, 1))
     {
     }
-    void step()
+    void step(std::size_t steps = 1)
     {
-        if (++done_ % 8192 == 0 && report_)
+        const std::size_t before = done_;
+        done_ += steps;
+        if (before / 8192 != done_ / 8192 && report_)
             report_(from_ + static_cast<int>(static_cast<double>(to_ - from_) *
                                              std::min(1.0, static_cast<double>(done_) / static_cast<double>(total_))));
     }
@@ -113,66 +115,109 @@ Distinct distinctValues(std::size_t n, Hash hash, Equal equal)
     return numberDistinct(n, hash, equal, n);
 }
 
+// One value's sort key within the keys' buffer, with the next eight of its bytes at hand.
+struct Keyed {
+    std::uint64_t chunk = 0; // bytes [depth, depth + 8) of the key, most significant first
+    std::size_t at = 0;
+    std::uint32_t length = 0;
+    std::uint32_t value = 0;
+};
+
+std::uint64_t chunkAt(const std::string& keys, const Keyed& k, std::size_t depth)
+{
+    std::uint64_t chunk = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        chunk <<= 8;
+        if (depth + i < k.length)
+            chunk |= static_cast<unsigned char>(keys[k.at + depth + i]);
+    }
+    return chunk;
+}
+
+// Sorts keys eight bytes at a time: by the bytes from `depth` on, then each run that
+// agrees on them by the next eight. Within a run, keys that end there come first,
+// shorter before longer (they agree on all they have).
+void sortKeys(std::vector<Keyed>::iterator begin, std::vector<Keyed>::iterator end, const std::string& keys,
+              std::size_t depth, Progress& progress)
+{
+    // Keys that agree on this much are few: compared whole, without going deeper.
+    if (depth >= 512) {
+        std::sort(begin, end, [&](const Keyed& a, const Keyed& b) {
+            return keys.compare(a.at + depth, a.length - depth, keys, b.at + depth, b.length - depth) < 0;
+        });
+        return;
+    }
+    for (auto it = begin; it != end; ++it)
+        it->chunk = chunkAt(keys, *it, depth);
+    std::sort(begin, end, [](const Keyed& a, const Keyed& b) { return a.chunk < b.chunk; });
+    for (auto run = begin; run != end;) {
+        auto runEnd = run + 1;
+        while (runEnd != end && runEnd->chunk == run->chunk)
+            ++runEnd;
+        progress.step(static_cast<std::size_t>(runEnd - run));
+        if (runEnd - run > 1) {
+            const auto ended = std::partition(run, runEnd, [&](const Keyed& k) { return k.length <= depth + 8; });
+            std::sort(run, ended, [](const Keyed& a, const Keyed& b) { return a.length < b.length; });
+            if (runEnd - ended > 1)
+                sortKeys(ended, runEnd, keys, depth + 8, progress);
+        }
+        run = runEnd;
+    }
+}
+
+// `text` as UTF-16 in `buffer`, whose room is used again from text to text.
+void toUtf16(std::string_view text, QString& buffer)
+{
+    const auto size = static_cast<qsizetype>(text.size());
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        buffer.resize(size);
+        QChar* out = buffer.data();
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = QLatin1Char(text[static_cast<std::size_t>(i)]);
+    } else {
+        buffer = toQString(text);
+    }
+}
+
 // Ranks of `count` values in the locale's case-sensitive order, from 1 up; equal values
 // share a rank, and the empty text (which the comparison puts before every other text,
-// even one the collation ignores altogether) has rank 0.
-std::vector<std::uint32_t> collate(std::size_t count, const std::function<QString(std::size_t)>& textOf,
+// even one the collation ignores altogether) has rank 0. `textOf` puts value v's text
+// into its second argument.
+std::vector<std::uint32_t> collate(std::size_t count, const std::function<void(std::size_t, QString&)>& textOf,
                                    const SortProgress& report)
 {
     std::vector<std::uint32_t> rank(count, 0);
-    std::vector<std::uint32_t> values; // the non-empty ones
-    values.reserve(count);
-    const QCollator& collator = platform::Locale::current().collator();
-    auto assign = [&](std::vector<std::uint32_t>& sorted, auto&& same) {
-        std::uint32_t r = 0;
-        for (std::size_t k = 0; k < sorted.size(); ++k) {
-            if (k == 0 || !same(sorted[k - 1], sorted[k]))
-                ++r;
-            rank[values[sorted[k]]] = r;
-        }
-    };
-    Progress making(report, 0, 600, count);
-    if (collator.locale().language() == QLocale::C) {
-        // The C locale compares UTF-16 code units, which its byte-wise sort keys do not.
-        std::vector<QString> texts;
-        texts.reserve(count);
+    std::vector<Keyed> keyed;
+    keyed.reserve(count);
+    std::string keys;
+    keys.reserve(count * 40);
+    {
+        platform::SortKeyMaker maker(platform::Locale::current());
+        Progress making(report, 0, 600, count);
+        QString text;
         for (std::size_t v = 0; v < count; ++v) {
-            QString t = textOf(v);
+            textOf(v, text);
             making.step();
-            if (t.isEmpty())
+            if (text.isEmpty())
                 continue;
-            values.push_back(static_cast<std::uint32_t>(v));
-            texts.push_back(std::move(t));
+            Keyed k;
+            k.at = keys.size();
+            maker.append(text, keys);
+            k.length = static_cast<std::uint32_t>(keys.size() - k.at);
+            k.value = static_cast<std::uint32_t>(v);
+            keyed.push_back(k);
         }
-        std::vector<std::uint32_t> sorted(texts.size());
-        std::iota(sorted.begin(), sorted.end(), 0u);
-        Progress sorting(report, 600, 1000, sorted.size() * 20);
-        std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-            sorting.step();
-            return collator.compare(texts[a], texts[b]) < 0;
-        });
-        assign(sorted, [&](std::uint32_t a, std::uint32_t b) { return collator.compare(texts[a], texts[b]) == 0; });
-        return rank;
     }
-    // One sort key per value; comparing two keys gives what comparing the texts gives.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(count);
-    for (std::size_t v = 0; v < count; ++v) {
-        const QString t = textOf(v);
-        making.step();
-        if (t.isEmpty())
-            continue;
-        values.push_back(static_cast<std::uint32_t>(v));
-        keys.push_back(collator.sortKey(t));
+    Progress sorting(report, 600, 1000, keyed.size() * 3);
+    sortKeys(keyed.begin(), keyed.end(), keys, 0, sorting);
+    std::uint32_t r = 0;
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        const Keyed& a = keyed[k];
+        if (k == 0 || a.length != keyed[k - 1].length ||
+            keys.compare(a.at, a.length, keys, keyed[k - 1].at, a.length) != 0)
+            ++r;
+        rank[a.value] = r;
     }
-    std::vector<std::uint32_t> sorted(keys.size());
-    std::iota(sorted.begin(), sorted.end(), 0u);
-    Progress sorting(report, 600, 1000, sorted.size() * 20);
-    std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-        sorting.step();
-        return keys[a].compare(keys[b]) < 0;
-    });
-    assign(sorted, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) == 0; });
     return rank;
 }
 
@@ -187,7 +232,7 @@ Ranks columnRanks(const std::vector<ItemRow>& rows, int cell, const SortProgress
         rows.size(), [&](std::size_t i) { return hashText(rows[i].cell(cell)); },
         [&](std::size_t a, std::size_t b) { return rows[a].cell(cell) == rows[b].cell(cell); });
     const std::vector<std::uint32_t> rank = collate(
-        d.first.size(), [&](std::size_t v) { return toQString(rows[d.first[v]].cell(cell)); }, report);
+        d.first.size(), [&](std::size_t v, QString& text) { toUtf16(rows[d.first[v]].cell(cell), text); }, report);
     Ranks out(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         out[i] = rank[d.ids[i]];
@@ -206,8 +251,8 @@ Ranks shopOrderRanks(const std::vector<ItemRow>& rows, const SortProgress& repor
             return rows[a].cell(CellStore) == rows[b].cell(CellStore) &&
                    rows[a].cell(CellAisle) == rows[b].cell(CellAisle);
         });
-    const std::vector<std::uint32_t> rank =
-        collate(d.first.size(), [&](std::size_t v) { return ShopOrderKey(rows[d.first[v]]); }, report);
+    const std::vector<std::uint32_t> rank = collate(
+        d.first.size(), [&](std::size_t v, QString& text) { text = ShopOrderKey(rows[d.first[v]]); }, report);
     Ranks out(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         out[i] = rank[d.ids[i]];

@@ -4,6 +4,7 @@
 
 #include "items/ItemModel.h"
 #include "platform/EventPump.h"
+#include "platform/Memory.h"
 #include "report/MoneyLocale.h"
 #include "report/ReportText.h"
 #include "report/ReportView.h"
@@ -11,8 +12,10 @@
 #include <QTabWidget>
 
 namespace {
-// The report goes into the view this many bytes of text at a time.
+// The report goes into the view this many bytes of text at a time; after every megabyte the
+// copies its document's text has outgrown go back to the system.
 constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr int kPiecesBetweenReturns = 16;
 } // namespace
 
 void TMainForm::BuildReport()
@@ -62,9 +65,12 @@ void TMainForm::ShowReport(const std::vector<ItemRow>& rows)
     platform::LongWork work;
     ReportBuilder builder(rows, currentMoneySeparators());
     rpt->beginReport();
-    while (!builder.done()) {
-        const ReportText piece = builder.next(kPieceBytes);
+    ReportText piece; // one piece's room, used again for the next
+    for (int pieces = 1; !builder.done(); ++pieces) {
+        builder.next(kPieceBytes, piece);
         rpt->appendReport(piece, builder.done());
+        if (pieces % kPiecesBetweenReturns == 0)
+            platform::returnFreeMemory();
         if (work.elapsed() >= 1000)
             ShowProgress(QStringLiteral("Preparing the shopping list..."),
                          static_cast<int>(builder.progress() * 1000));

@@ -87,22 +87,22 @@ public:
     }
 
     // The piece written into.
-    ReportText out;
+    ReportText* piece = nullptr;
 
     // Adds a text as a line: the text, then a line break.
     void add(std::string_view line)
     {
-        out.text.append(line);
-        out.text += '\n';
+        piece->text.append(line);
+        piece->text += '\n';
     }
 
     void openGroup(std::string_view store)
     {
-        const std::size_t begin = out.text.size();
-        out.text += "Store: ";
-        out.text += store;
-        out.spans.push_back({begin, out.text.size(), ReportSpan::Kind::StoreHeading});
-        out.text += "\n\n";
+        const std::size_t begin = piece->text.size();
+        piece->text += "Store: ";
+        piece->text += store;
+        piece->spans.push_back({begin, piece->text.size(), ReportSpan::Kind::StoreHeading});
+        piece->text += "\n\n";
         add(heading_);
         add(dashes_);
     }
@@ -110,16 +110,16 @@ public:
     void closeGroup(double total)
     {
         add(dashes_);
-        const std::size_t begin = out.text.size();
-        out.text += "           Total spent in this store: ";
-        appendRight(out.text, FormatMoney(total, seps_), 17);
-        out.spans.push_back({begin, out.text.size(), ReportSpan::Kind::StoreTotal});
-        out.text += "\n\n\n";
+        const std::size_t begin = piece->text.size();
+        piece->text += "           Total spent in this store: ";
+        appendRight(piece->text, FormatMoney(total, seps_), 17);
+        piece->spans.push_back({begin, piece->text.size(), ReportSpan::Kind::StoreTotal});
+        piece->text += "\n\n\n";
     }
 
     void addItem(const ItemRow& row, double price, double amount)
     {
-        std::string& t = out.text;
+        std::string& t = piece->text;
         int qty = 1;
         if (!ReadWholeNumber(row.cell(CellQty), qty))
             qty = 1;
@@ -158,11 +158,11 @@ private:
     // "%-Ns" of the cell followed by one blank.
     void appendLeftSpaced(std::string_view cell, std::size_t width)
     {
-        out.text += cell;
-        out.text += ' ';
+        piece->text += cell;
+        piece->text += ' ';
         const std::size_t len = Utf8Length(cell) + 1;
         if (len < width)
-            out.text.append(width - len, ' ');
+            piece->text.append(width - len, ' ');
     }
 
     MoneySeparators seps_;
@@ -215,16 +215,18 @@ double ReportBuilder::progress() const
     return rows_.empty() || finished_ ? 1.0 : static_cast<double>(at_) / static_cast<double>(rows_.size());
 }
 
-ReportText ReportBuilder::next(std::size_t bytes)
+void ReportBuilder::next(std::size_t bytes, ReportText& piece)
 {
     Writer& b = *writer_;
-    b.out = ReportText();
+    piece.text.clear();
+    piece.spans.clear();
+    b.piece = &piece;
     if (finished_)
-        return {};
+        return;
     if (bytes != static_cast<std::size_t>(-1))
-        b.out.text.reserve(bytes + 8 * b.itemBytes() + 256);
+        piece.text.reserve(bytes + 8 * b.itemBytes() + 256);
     // A group per run of equal Store texts (exact comparison).
-    for (; at_ < rows_.size() && b.out.text.size() < bytes; ++at_) {
+    for (; at_ < rows_.size() && piece.text.size() < bytes; ++at_) {
         const ItemRow& row = rows_[at_];
         if (!row.checked())
             continue;
@@ -247,12 +249,14 @@ ReportText ReportBuilder::next(std::size_t bytes)
             b.closeGroup(total_);
         finished_ = true;
     }
-    return std::move(b.out);
+    b.piece = nullptr;
 }
 
 ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps)
 {
     ReportBuilder builder(rows, seps);
     // One piece: the whole report.
-    return builder.next(static_cast<std::size_t>(-1));
+    ReportText all;
+    builder.next(static_cast<std::size_t>(-1), all);
+    return all;
 }

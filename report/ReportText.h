@@ -55,8 +55,9 @@ public:
     ReportBuilder& operator=(const ReportBuilder&) = delete;
 
     bool done() const;
-    // The next lines: at least `bytes` bytes of them, unless the report ends first.
-    ReportText next(std::size_t bytes);
+    // The next lines into `piece` (emptied first, its room used again): at least `bytes`
+    // bytes of them, unless the report ends first.
+    void next(std::size_t bytes, ReportText& piece);
     // How much of the rows the pieces so far have covered, from 0 to 1.
     double progress() const;
 

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QStringDecoder>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -146,11 +147,12 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-// The report being filled in: its own document, not yet laid out or shown.
+// The report being filled in.
 struct ReportView::Filling {
     QTextDocument* doc = nullptr;
     QTextCursor cursor;
-    std::shared_ptr<ReportStyles> styles;
+    QStringDecoder decoder{QStringDecoder::Utf8};
+    QString chars; // one piece as UTF-16, its room used again
     int lines = 0;    // line breaks so far
     int position = 0; // characters so far
 };
@@ -164,42 +166,41 @@ void ReportView::setReport(const ReportText& report)
 
 void ReportView::beginReport()
 {
-    if (filling_) {
-        delete filling_->doc;
-        filling_.reset();
-    }
-    // The old report goes at once: the view shows an empty document until the new one is
-    // complete.
-    // The view deletes a document of its own when it takes another; the ones made here
-    // belong to the view and go when they are replaced.
-    QTextDocument* old = document();
-    const bool oldIsOurs = old->parent() == this;
-    auto* blank = new QTextDocument(this);
-    blank->setDocumentLayout(new QPlainTextDocumentLayout(blank));
-    blank->setDefaultFont(font());
-    setDocument(blank);
-    if (oldIsOurs)
-        delete old;
-    styles_ = std::make_shared<ReportStyles>();
-
-    // The text goes into a document of its own, before any layout is attached; only then
-    // does the view take it, and it lays out no more than the lines on screen.
-    auto f = std::make_unique<Filling>();
-    f->doc = new QTextDocument(this);
-    f->doc->setDefaultFont(font());
-    f->doc->setUndoRedoEnabled(false);
-    f->cursor = QTextCursor(f->doc);
+    filling_.reset();
+    // A new document, shown at once and filled where it is: the old report goes before
+    // the new one grows, and the view lays out no more than the lines it shows (a
+    // document taken whole would have every block given a layout of its own).
+    auto* doc = new QTextDocument(this);
+    doc->setDefaultFont(font());
+    doc->setUndoRedoEnabled(false);
     // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
     // (at the printer's resolution) shows them just as much larger.
-    f->styles = std::make_shared<ReportStyles>();
+    auto styles = std::make_shared<ReportStyles>();
     QFont headingFont;
     headingFont.setBold(true);
     const qreal dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     const qreal basePoints =
         font().pointSizeF() > 0 ? font().pointSizeF() : QFontInfo(font()).pixelSize() * 72.0 / dpi;
     headingFont.setPointSizeF(basePoints + 8 * 72.0 / dpi);
-    f->styles->heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
-    f->styles->total.setFontWeight(QFont::Bold);
+    styles->heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    styles->total.setFontWeight(QFont::Bold);
+    styles_ = styles;
+    doc->setDocumentLayout(new ReportLayout(doc, styles));
+
+    // The view deletes a document of its own when it takes another; the ones made here
+    // belong to the view and go when they are replaced.
+    QTextDocument* old = document();
+    const bool oldIsOurs = old->parent() == this;
+    setDocument(doc);
+    if (oldIsOurs)
+        delete old;
+
+    // While the text goes in, the layout keeps its news to itself: the view would otherwise
+    // lay out the last lines again after every piece, to size its scroll bar.
+    doc->documentLayout()->blockSignals(true);
+    auto f = std::make_unique<Filling>();
+    f->doc = doc;
+    f->cursor = QTextCursor(doc);
     filling_ = std::move(f);
 }
 
@@ -212,7 +213,11 @@ void ReportView::appendReport(const ReportText& piece, bool last)
     // others become line separators. Both are one character, so positions match the
     // text's.
     const std::string& text = piece.text;
-    QString chars = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString& chars = f.chars;
+    chars.resize(f.decoder.requiredSpace(static_cast<qsizetype>(text.size())));
+    const QChar* const written =
+        f.decoder.appendToBuffer(chars.data(), QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    chars.truncate(written - chars.data());
     QChar* c = chars.data();
     const qsizetype size = chars.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -222,7 +227,6 @@ void ReportView::appendReport(const ReportText& piece, bool last)
         if (f.lines % kLinesPerBlock != 0 && !(last && i == size - 1))
             c[i] = QChar::LineSeparator;
     }
-    f.cursor.insertText(chars);
 
     // Byte offsets become character positions (UTF-16 units: two beyond the BMP).
     std::size_t byte = 0;
@@ -238,8 +242,14 @@ void ReportView::appendReport(const ReportText& piece, bool last)
     for (const ReportSpan& span : piece.spans) {
         const int begin = advance(span.begin);
         const int end = advance(span.end);
-        f.styles->stretches.push_back({begin, end, span.kind == ReportSpan::Kind::StoreHeading});
+        styles_->stretches.push_back({begin, end, span.kind == ReportSpan::Kind::StoreHeading});
     }
+
+    // The block the text is added to may have been drawn already: it gets its styles
+    // again.
+    QTextBlock grown = f.doc->lastBlock();
+    f.cursor.insertText(chars);
+    grown.setUserState(-1);
     f.position += static_cast<int>(size);
 }
 
@@ -249,8 +259,6 @@ void ReportView::endReport()
         beginReport();
     const std::unique_ptr<Filling> f = std::move(filling_);
     QTextDocument* doc = f->doc;
-    styles_ = f->styles;
-    doc->setDocumentLayout(new ReportLayout(doc, f->styles));
     doc->setUndoRedoEnabled(true);
     // The styles follow what the user types.
     connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
@@ -259,12 +267,6 @@ void ReportView::endReport()
         for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= from + added; b = b.next())
             b.setUserState(-1);
     });
-
-    QTextDocument* blank = document();
-    const bool blankIsOurs = blank->parent() == this;
-    setDocument(doc);
-    if (blankIsOurs)
-        delete blank;
 
     // Each block's true number of lines, so that the scroll bar spans the whole report
     // before any of it is laid out: kLinesPerBlock each, the rest in the last block of
@@ -277,7 +279,9 @@ void ReportView::endReport()
             block.setLineCount(count);
     }
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    layout->blockSignals(false);
     emit layout->documentSizeChanged(layout->documentSize());
+    viewport()->update();
 
     // The caret at the very start, and the view showing the top left of the report.
     setTextCursor(QTextCursor(doc));

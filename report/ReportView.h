@@ -35,8 +35,8 @@ public:
 
     // The same in pieces (see ReportBuilder): beginReport() empties the view at once, so that
     // the old report is gone before the new one grows; each appendReport() adds whole lines,
-    // the last piece saying so; endReport() shows the result. Until then the view shows
-    // nothing, and the text is held once, in the document being filled.
+    // the last piece saying so; endReport() puts the caret at the start and lets the user's
+    // edits be undone. The text is held once, in the view's document.
     void beginReport();
     void appendReport(const ReportText& piece, bool last);
     void endReport();

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libbenchmark-dev libpugixml-dev
+  libbenchmark-dev libpugixml-dev libicu-dev
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils xdotool dbus

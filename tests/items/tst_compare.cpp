@@ -33,6 +33,9 @@ std::vector<ItemRow> tricky()
         {"\xEF\xBF\xBD", "\xF0\x9F\x98\x80", "2"}, {"\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "2"},
         {"Milk", "Corner Shop", "10"}, {"milk", "CornerShop", "9"}, {" Milk", "corner shop", "10"},
         {"Milk ", "Market", ""},     {"bread", "Market", "\x7F"},   {"Z\xC3\xB6", "market", ""},
+        // The same letters with combining marks in and out of canonical order, and composed.
+        {"a\xCC\xA3\xCC\x82", "Cafe\xCC\x81", "1"}, {"a\xCC\x82\xCC\xA3", "Caf\xC3\xA9", "1"},
+        {"\xE1\xBA\xAD", "CAFE\xCC\x81", "1"},
     };
     std::vector<ItemRow> rows;
     int n = 0;
