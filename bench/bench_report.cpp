@@ -4,6 +4,7 @@
 
 #include "ListGenerator.h"
 #include "QtBenchMain.h"
+#include "WindowStalls.h"
 
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QAction>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -166,7 +168,118 @@ void BM_PrintReport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- A generated list as the program opens it (about half checked, in its file's
+// order), in a shown window, at 100,000 and 1,000,000 items; with the longest time the
+// window went without handling its events (longest_stall_ms). ----
+
+std::unique_ptr<TMainForm> windowWithList(platform::Dialogs& dialogs, std::int64_t count)
+{
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->resize(800, 600);
+    form->show();
+    std::vector<ItemRow> rows = bench::generateRows(static_cast<std::size_t>(count));
+    const MoneySeparators seps{",", "."};
+    for (ItemRow& r : rows) {
+        const RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        ItemRow::Cells cells = r.cells();
+        cells[CellPrice] = a.price;
+        cells[CellAmount] = a.amount;
+        r.setCells(cells);
+    }
+    form->Items->setRows(std::move(rows));
+    form->RefreshPending = true;
+    form->ApplicationEvents1Idle();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+// The first switch to the report page: the report the idle moment fixed is made and shown.
+void BM_FirstReportSwitchInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->PageControl->setCurrentWidget(form->tsList);
+        form->rpt->setReport(ReportText{});
+        form->RefreshPending = true;
+        form->ApplicationEvents1Idle();
+        QCoreApplication::processEvents();
+        stalls.start();
+        state.ResumeTiming();
+        form->PageControl->setCurrentWidget(form->tsReport);
+        form->rpt->viewport()->repaint();
+        state.PauseTiming();
+        stalls.stop();
+        state.ResumeTiming();
+    }
+    stalls.report(state);
+}
+
+// F5 on the report page: shopping-order sort, report made and shown.
+void BM_RefreshInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        stalls.start();
+        form->CreateShoppingList->trigger();
+        form->rpt->viewport()->repaint();
+        state.PauseTiming();
+        stalls.stop();
+        state.ResumeTiming();
+    }
+    stalls.report(state);
+}
+
+// Check All and Uncheck All in turn, with the idle run that follows (the amount spent,
+// and the report: made when the report page is shown (second argument 1), else fixed
+// for later).
+void BM_CheckAllInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    if (state.range(1) != 0)
+        form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    bench::WindowStalls stalls;
+    bool check = true;
+    for (auto _ : state) {
+        stalls.start();
+        (check ? form->SelectAll : form->ClearSelection)->trigger();
+        form->ApplicationEvents1Idle();
+        state.PauseTiming();
+        stalls.stop();
+        check = !check;
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(1) != 0 ? "report page" : "item page");
+    stalls.report(state);
+}
+
 } // namespace
+
+BENCHMARK(BM_FirstReportSwitchInWindow)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+BENCHMARK(BM_RefreshInWindow)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+BENCHMARK(BM_CheckAllInWindow)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 // Second argument: 1 for rows in shopping order, 0 for mixed stores.
 BENCHMARK(BM_ReportText)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);

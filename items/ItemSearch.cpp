@@ -45,15 +45,16 @@ ItemSearchIndex::ItemSearchIndex(const ItemModel* model, QObject* parent) : QObj
         slot_.erase(slot_.begin() + first, slot_.begin() + last + 1);
         replaced_ += static_cast<std::size_t>(last - first + 1);
     });
-    // After a sort the texts are laid out in the new order, so that a search reads them
-    // one after the other again.
+    // The texts follow their rows through a sort; the next search lays them out in the new
+    // order first, so that it reads them one after the other again.
     connect(model, &ItemModel::rowsReordered, this, [this](const std::vector<int>& order) {
         if (!valid_)
             return;
         std::vector<std::uint32_t> rows(order.size());
         for (std::size_t k = 0; k < order.size(); ++k)
             rows[k] = slot_[static_cast<std::size_t>(order[k])];
-        repack(rows);
+        slot_ = std::move(rows);
+        scattered_ = true;
     });
     connect(model, &ItemModel::modelReset, this, &ItemSearchIndex::invalidate);
     connect(model, &ItemModel::rowsMoved, this, &ItemSearchIndex::invalidate);
@@ -66,6 +67,7 @@ void ItemSearchIndex::invalidate()
     std::vector<std::uint32_t>().swap(begin_);
     std::vector<std::uint32_t>().swap(slot_);
     replaced_ = 0;
+    scattered_ = false;
 }
 
 std::uint32_t ItemSearchIndex::prepare(int from, int to)
@@ -133,6 +135,7 @@ void ItemSearchIndex::repack(const std::vector<std::uint32_t>& rows)
     slot_.resize(rows.size());
     std::iota(slot_.begin(), slot_.end(), 0u);
     replaced_ = 0;
+    scattered_ = false;
 }
 
 void ItemSearchIndex::ensureBuilt(const std::function<void()>& pump)
@@ -161,6 +164,8 @@ int ItemSearchIndex::find(const QString& text, const std::function<void()>& pump
         return -1;
     const QString t = platform::Locale::current().toUpper(text);
     ensureBuilt(pump);
+    if (scattered_)
+        repack(slot_);
     const QChar* all = text_.constData();
     for (std::size_t r = 0; r < slot_.size(); ++r) {
         const std::uint32_t e = slot_[r];

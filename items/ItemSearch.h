@@ -38,5 +38,6 @@ private:
     std::vector<std::uint32_t> begin_; // text e is text_[begin_[e], begin_[e + 1])
     std::vector<std::uint32_t> slot_;  // the text of each row
     std::size_t replaced_ = 0;         // texts no row uses any more
+    bool scattered_ = false;           // rows were reordered since the texts were laid out
     bool valid_ = false;
 };

@@ -382,18 +382,20 @@ void TMainForm::SortRows(int key, bool ascending)
         // The ranks are made once for each column (and kept while its texts do not change),
         // on a thread of their own: the window keeps painting while a huge list is collated.
         platform::LongWork work;
-        const Ranks* ranks = sortRanks_->find(key);
-        if (!ranks) {
+        if (const Ranks* kept = sortRanks_->find(key)) {
+            order = OrderByRanks(*kept, ascending);
+        } else {
             Ranks made;
             const std::vector<ItemRow>& rows = Items->rows();
             work.runAside(
                 [&](platform::WorkProgress& progress) {
                     made = SortKeyRanks(rows, key, [&progress](int permille) { progress.set(permille); });
+                    order = OrderByRanks(made, ascending);
                 },
                 [this](int permille) { ShowProgress(QStringLiteral("Sorting..."), permille); });
-            ranks = &sortRanks_->keep(key, std::move(made));
+            sortRanks_->keep(key, std::move(made));
         }
-        order = OrderByRanks(*ranks, ascending);
+        work.pump();
     }
     Items->reorder(order);
     EndProgress();

@@ -222,7 +222,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         platform::LongWork::pumpNow();
         // One copy of the file at a time: the bytes become the decoded text.
         std::string bytes;
-        read = platform::readRegularFile(path, kMaxListFileBytes, bytes);
+        read = platform::readRegularFile(path, kMaxListFileBytes, bytes, [&work] { work.pump(); });
         if (read.status == platform::FileRead::Ok) {
             const std::string text = decodeFileText(std::move(bytes));
             result = listfile::readList(text, seps, [&work] { work.pump(); });

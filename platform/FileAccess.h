@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -40,8 +41,10 @@ struct FileRead {
 
 // Reads the whole regular file `path` into `bytes` (one buffer of the file's size). Pipes,
 // devices and folders are refused without waiting on them, and a file larger than
-// `maxBytes` is refused before anything is read.
-FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes);
+// `maxBytes` is refused before anything is read. A large file is read a few megabytes at a
+// time, with `between` called after each (so that a window can paint meanwhile).
+FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes,
+                         const std::function<void()>& between = {});
 
 // The text of a system error number, as the system words it ("No space left on device").
 QString systemErrorText(int error);

@@ -28,9 +28,12 @@ void TMainForm::BuildReport()
     if (PageControl->currentWidget() == tsReport) {
         ShowReport(Items->rows());
     } else {
-        for (const ItemRow& row : Items->rows())
+        platform::LongWork work;
+        for (const ItemRow& row : Items->rows()) {
             if (row.checked())
                 pendingRows_.push_back(row);
+            work.pump();
+        }
         reportPending_ = true;
     }
     // Without rows the report is empty but still counts as stale.
@@ -65,6 +68,7 @@ void TMainForm::ShowReport(const std::vector<ItemRow>& rows)
     platform::LongWork work;
     ReportBuilder builder(rows, currentMoneySeparators());
     rpt->beginReport();
+    work.pump(); // the old report has gone
     ReportText piece; // one piece's room, used again for the next
     for (int pieces = 1; !builder.done(); ++pieces) {
         builder.next(kPieceBytes, piece);

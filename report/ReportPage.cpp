@@ -48,7 +48,10 @@ void TMainForm::InitReportPage()
 
 void TMainForm::RunReportExecute()
 {
+    // The window paints between the sort and the report, as it does within them.
+    platform::LongWork work;
     btnStoreSortClick();
+    work.pump();
     FrozenPainting frozen(rpt);
     BuildReport();
 }

@@ -248,7 +248,10 @@ void ReportView::appendReport(const ReportText& piece, bool last)
     // The block the text is added to may have been drawn already: it gets its styles
     // again.
     QTextBlock grown = f.doc->lastBlock();
+    // In an edit block the cursor does not lay out the block it ends in after every piece.
+    f.cursor.beginEditBlock();
     f.cursor.insertText(chars);
+    f.cursor.endEditBlock();
     grown.setUserState(-1);
     f.position += static_cast<int>(size);
 }
