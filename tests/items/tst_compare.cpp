@@ -306,6 +306,11 @@ private slots:
         QTest::newRow("empty matches nothing") << "" << -1;
         QTest::newRow("no such start") << "q" << -1;
         QTest::newRow("accented letters upper-cased too") << "crème" << 4;
+        // Descriptions are upper-cased many at a time: one that grows ("ß" gives "SS") or
+        // holds a line break of its own must not shift the ones after it.
+        QTest::newRow("upper case longer than the text") << "strasse" << 5;
+        QTest::newRow("line break in a description") << "two\nl" << 6;
+        QTest::newRow("after both of them") << "zu" << 7;
     }
     void searchFindsFirstRowByUpperCasedStart()
     {
@@ -313,7 +318,9 @@ private slots:
         QFETCH(int, expected);
         ItemModel model;
         model.setRows({row(false, "", "Bread", ""), row(false, "", "Milk", ""), row(false, "", "milk", ""),
-                       row(false, "", "Milk shake", ""), row(false, "", "CRÈME fraîche", "")});
+                       row(false, "", "Milk shake", ""), row(false, "", "CRÈME fraîche", ""),
+                       row(false, "", "Stra\xC3\x9F" "e", ""), row(false, "", "Two\nlines", ""),
+                       row(false, "", "Zucchini", "")});
         ItemSearchIndex index(&model);
         QCOMPARE(index.find(text), expected);
     }
