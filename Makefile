@@ -9,31 +9,42 @@ BUILD ?= build
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The package sets each task needs (scripts/install-deps.sh); prerequisites inherit them.
+DEPS ?= build
+# What `cmake --build` builds: everything, or only the program for `make run`.
+BUILD_TARGETS ?=
 
 .PHONY: all deps configure build run test bench format install package clean screenshot
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DSLM_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) $(BUILD_TARGETS)
 
+# Running needs only the program; the tests and benchmarks are built by `make test`.
+run: DEPS = build
+run: BUILD_TARGETS = --target shopping-list
 run: build
 	@bash scripts/run.sh $(BUILD)
 
+# The tests include the fuzz smoke tests, the benchmarks' build and the package checks.
+test: DEPS = test package
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+bench: DEPS = test
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLM_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bash scripts/run-benchmarks.sh $(BENCH_BUILD)
 
+screenshot: BUILD_TARGETS = --target shopping-list
 screenshot: build
 	@bash scripts/screenshot.sh $(BUILD)/bin-shot $(BUILD)/screenshot.png
 
@@ -43,6 +54,7 @@ format:
 install: build
 	@cmake --install $(BUILD)
 
+package: DEPS = package
 package: build
 	@cd $(BUILD) && cpack
 	@ls -1 $(BUILD)/shopping-list_*.deb

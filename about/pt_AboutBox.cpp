@@ -1,12 +1,12 @@
 #include "about/pt_AboutBox.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Desktop.h"
-#include "platform/EventFilter.h"
+#include "platform/Theme.h"
 #include "platform/VersionInfo.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QPixmap>
@@ -52,27 +52,37 @@ TAboutForm::TAboutForm(const platform::VersionInfo* info, QWidget* parent) : QDi
 
 void TAboutForm::CreateControls()
 {
+    using platform::scaled;
     initAboutResources();
+    platform::installAccessibility();
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About Velmor's Shopping List Manager..."));
-    setFixedSize(410, 330);
+    // The designed 410 x 330 at a 9-point font, larger with a larger font.
+    setFixedSize(scaled(410), scaled(330));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/about/shopping-list.png")));
     setAutoFillBackground(true);
-    QPalette cream = palette();
-    cream.setColor(QPalette::Window, QColor(255, 251, 240));
+    // Cream, and the picture as drawn, in a light theme; in a dark one both turned as dark
+    // as the theme's windows, so that the theme's light text reads on them.
+    QPalette cream = platform::readablePalette(palette());
+    cream.setColor(QPalette::Window, platform::themed(QColor(255, 251, 240), cream));
     setPalette(cream);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(2, 1, 407, 325);
+    Image2->setAccessibleName(QStringLiteral("Shopping List Manager"));
+    Image2->setAccessibleDescription(
+        QStringLiteral("A shopping cart beside the words: Plan the trip, tick it off, spend less."));
+    Image2->setGeometry(scaled(QRect(2, 1, 407, 325)));
     Image2->setScaledContents(true);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg")));
+    picture_ = platform::themed(QImage(QStringLiteral(":/about/about.jpg")), cream);
+    Image2->setPixmap(QPixmap::fromImage(picture_));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(134, 116, 241, 6);
+    Memo1->setAccessibleName(QStringLiteral("Version information"));
+    Memo1->setGeometry(scaled(QRect(134, 116, 241, 6)));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setFrameShape(QFrame::NoFrame);
@@ -80,72 +90,124 @@ void TAboutForm::CreateControls()
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette info = Memo1->palette();
     info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
+    info.setColor(QPalette::Text, info.color(QPalette::ToolTipText));
     Memo1->setPalette(info);
 
     btnClose = new QPushButton(QStringLiteral("OK"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(325, 297, 76, 25);
+    {
+        // Right and bottom edges as designed; wider only for a caption that needs it.
+        const QFontMetrics fm = btnClose->fontMetrics();
+        const int w = std::max(scaled(76), fm.horizontalAdvance(btnClose->text()) + fm.height());
+        const int h = std::max(scaled(25), fm.height() + scaled(8));
+        btnClose->setGeometry(scaled(401) - w, scaled(322) - h, w, h);
+    }
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &TAboutForm::btnCloseClick);
 
     QFont linkFont(QStringLiteral("DejaVu Sans"));
-    linkFont.setPixelSize(11);
+    linkFont = platform::scaledFont(linkFont, platform::pointsOfPixels(11));
     linkFont.setUnderline(true);
-    Label1 = new QLabel(homePage(), this);
+    auto* link = new platform::LinkLabel(homePage(), this);
+    Label1 = link;
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(linkFont);
-    Label1->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
-    Label1->setCursor(Qt::PointingHandCursor);
-    // As wide as its text, within the designed 193 x 13 at (11, 301), so that a click
-    // beside the address opens nothing.
-    Label1->setGeometry(11, 301, std::min(193, Label1->sizeHint().width()), 13);
-    // A left click opens the link: press and release of the left button on the label.
-    platform::EventFilter::install(Label1, [this](QObject*, QEvent* e) {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            const auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::LeftButton && Label1->rect().contains(me->position().toPoint()))
-                Label1Click();
-        }
-        return false;
-    });
+    // As wide as its whole text, so that a click beside the address opens nothing; never
+    // under the OK button.
+    const int linkWidth = std::min(Label1->sizeHint().width(), btnClose->x() - scaled(8) - scaled(11));
+    Label1->setGeometry(scaled(11), scaled(301), linkWidth, std::max(scaled(13), Label1->sizeHint().height()));
+    connect(link, &platform::LinkLabel::activated, this, &TAboutForm::Label1Click);
+    // The link colour, as far from the picture under it as reading needs.
+    QPalette linkPalette = Label1->palette();
+    linkPalette.setColor(QPalette::Link,
+                         platform::readableOn(linkPalette.color(QPalette::Link), BackdropUnder(Label1->geometry())));
+    Label1->setPalette(linkPalette);
+    setTabOrder(btnClose, Label1);
 
     Label2 = new QLabel(QString::fromUtf8(kTerms), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(37, 223, 322, 60);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
-    Label2->setStyleSheet(QStringLiteral("background: transparent;"));
+    {
+        const QRect terms = scaled(QRect(37, 223, 322, 60));
+        Label2->setGeometry(terms.x(), terms.y(), terms.width(),
+                            std::max(terms.height(), Label2->heightForWidth(terms.width())));
+    }
+    ReadableOnPicture(Label2);
 
     btnClose->setFocus();
 }
 
+QColor TAboutForm::BackdropUnder(const QRect& area) const
+{
+    // The picture is stretched over Image2; the mean colour of what lies under `area`.
+    const QRect on = area.intersected(Image2->geometry());
+    if (on.isEmpty() || picture_.isNull())
+        return palette().color(QPalette::Window);
+    const double sx = double(picture_.width()) / Image2->width();
+    const double sy = double(picture_.height()) / Image2->height();
+    const QRect inPicture(int((on.x() - Image2->x()) * sx), int((on.y() - Image2->y()) * sy),
+                          std::max(1, int(on.width() * sx)), std::max(1, int(on.height() * sy)));
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    const QRect clipped = inPicture.intersected(picture_.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            const QRgb p = picture_.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++n;
+        }
+    }
+    if (n == 0)
+        return palette().color(QPalette::Window);
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+void TAboutForm::ReadableOnPicture(QWidget* w) const
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText,
+               platform::readableOn(p.color(QPalette::WindowText), BackdropUnder(w->geometry())));
+    w->setPalette(p);
+}
+
 void TAboutForm::FormCreate(const platform::VersionInfo* info)
 {
+    using platform::scaled;
     if (!info) {
         // The strip is only a few pixels high: grow it so that the line can be read.
-        Memo1->setGeometry(Memo1->x(), Memo1->y(), Memo1->width(), 22);
+        Memo1->setGeometry(Memo1->x(), Memo1->y(), Memo1->width(),
+                           std::max(scaled(22), Memo1->fontMetrics().height() + scaled(6)));
         Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
         Memo1->setPlainText(QStringLiteral("No version information found"));
         return;
     }
-    const int top0 = Memo1->y() + Memo1->height() + 20;
+    const int top0 = Memo1->y() + Memo1->height() + scaled(20);
+    const int pitch = scaled(20);
     int widest = 0;
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(QString::fromLatin1(kRowCaptions[i]), this);
-        label->setStyleSheet(QStringLiteral("background: transparent;"));
+        label->setObjectName(QStringLiteral("RowLabel%1").arg(i));
         label->adjustSize();
-        label->move(Memo1->x() + 5, top0 + 20 * i);
+        label->move(Memo1->x() + scaled(5), top0 + pitch * i);
         widest = std::max(widest, label->width());
+        ReadableOnPicture(label);
         RowLabels[i] = label;
     }
     const QString values[3] = {info->fileVersion, info->originalFileName,
                                platform::formatFileDate(info->fileDate)};
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLineEdit(values[i], this);
+        field->setObjectName(QStringLiteral("RowField%1").arg(i));
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
-        field->setGeometry(Memo1->x() + widest + 10, top0 + 20 * i, Memo1->width() - widest - 10, 19);
+        field->setGeometry(Memo1->x() + widest + scaled(10), top0 + pitch * i, Memo1->width() - widest - scaled(10),
+                           scaled(19));
         field->setCursorPosition(0);
+        // Each field is named by its caption.
+        RowLabels[i]->setBuddy(field);
         RowFields[i] = field;
     }
 }

@@ -4,6 +4,7 @@
 // use and an OK button. The rows are made once, when the box is created.
 
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
 class QLineEdit;
@@ -43,4 +44,11 @@ public:
 private:
     void CreateControls();
     void FormCreate(const platform::VersionInfo* info);
+    // The mean colour of the picture under `area` (client coordinates).
+    QColor BackdropUnder(const QRect& area) const;
+    // Gives `w` the window-text colour, moved as far as needed to read on the picture.
+    void ReadableOnPicture(QWidget* w) const;
+
+    // The picture as shown, in this theme's colours.
+    QImage picture_;
 };

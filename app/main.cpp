@@ -1,6 +1,8 @@
-// Program entry: the application and its three windows, created in order.
+// Program entry: the command line, then the application and its three windows, created
+// in order.
 
 #include "about/pt_AboutBox.h"
+#include "app/CommandLine.h"
 #include "app/pt_main.h"
 #include "items/pt_ItemForm.h"
 #include "platform/Application.h"
@@ -8,9 +10,32 @@
 #include "platform/Locale.h"
 #include "platform/Memory.h"
 #include "platform/Termination.h"
+#include "platform/VersionInfo.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Read before the application object exists: --help and --version need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const CommandLine command = parseCommandLine(arguments, QDir::currentPath(), platform::programVersion());
+    switch (command.action) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
+        std::fprintf(stdout, "%s", command.output.toLocal8Bit().constData());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Fail:
+        std::fprintf(stderr, "%s", command.output.toLocal8Bit().constData());
+        return command.exitCode;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     platform::keepLargeBlocksApart();
     // The application object and the dialogs outlive everything that can throw, so that
     // an error at start-up is shown in a message box before the program ends.
@@ -20,7 +45,7 @@ int main(int argc, char** argv)
     platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
     platform::QtDialogs dialogs;
     platform::Application::setExceptionDisplay(dialogs);
-    const int exitCode = app.run([&dialogs] {
+    const int exitCode = app.run([&dialogs, &command] {
         initAboutResources();
         QApplication::setWindowIcon(platform::Application::themeIcon(QStringLiteral("shopping-list")));
         platform::Locale::set(QLocale::system());
@@ -32,6 +57,8 @@ int main(int argc, char** argv)
         mainForm.AboutForm = &aboutForm;
         platform::closeOnTerminationSignals(&mainForm);
 
+        if (!command.file.isEmpty())
+            mainForm.SetStartFile(command.file);
         mainForm.show();
         QApplication::exec();
     });

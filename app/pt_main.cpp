@@ -2,22 +2,28 @@
 
 #include "about/pt_AboutBox.h"
 #include "items/ItemModel.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/EventFilter.h"
 #include "platform/EventPump.h"
 #include "platform/Idle.h"
 #include "platform/Text.h"
+#include "platform/Theme.h"
 #include "report/MoneyLocale.h"
 #include "report/ReportView.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 bool FirstActivation = true;
 int SortColumn = -1;
@@ -44,12 +51,12 @@ const QString kDefaultList = QStringLiteral("./Pantrio.xml");
 const QString kStoresFile = QStringLiteral("./Stores.txt");
 const QString kAislesFile = QStringLiteral("./Aisles.txt");
 
+// The list and the report: a fixed-pitch family at the application font's size.
 QFont fixedFont()
 {
     QFont f(QStringLiteral("DejaVu Sans Mono"));
     f.setStyleHint(QFont::Monospace);
-    f.setPointSize(9);
-    return f;
+    return platform::scaledFont(f, 9);
 }
 
 QAction* makeAction(QObject* owner, const char* objectName, const QString& caption,
@@ -69,8 +76,10 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Shopping List"));
-    setMinimumSize(550, 225);
-    resize(717, 420);
+    platform::installAccessibility();
+    setPalette(platform::readablePalette(palette()));
+    setMinimumSize(platform::scaled(550), platform::scaled(225));
+    resize(platform::scaled(717), platform::scaled(420));
 
     CreateControls();
     CreateActions();
@@ -82,6 +91,7 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
     InitItemCommands();
     InitQuickSearch();
     InitReportPage();
+    InitRecentLists();
 
     idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
 
@@ -113,6 +123,7 @@ void TMainForm::CreateControls()
     Items = new ItemModel(this);
     List = new QTreeView(tsList);
     List->setObjectName(QStringLiteral("List"));
+    List->setAccessibleName(QStringLiteral("Shopping list items"));
     List->setModel(Items);
     List->setRootIsDecorated(false);
     List->setItemsExpandable(false);
@@ -128,40 +139,52 @@ void TMainForm::CreateControls()
     List->header()->setSectionsClickable(true);
     const int widths[ItemModel::ColumnCount - 1] = {20, 50, 150, 70, 80, 70, 70};
     for (int c = 0; c < ItemModel::ColumnCount - 1; ++c)
-        List->header()->resizeSection(c, widths[c]);
+        List->header()->resizeSection(c, platform::scaled(widths[c]));
     listLayout->addWidget(List);
 
     // The quick-search panel floats over the list's top right corner.
     pnlSearch = new QFrame(tsList);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
+    pnlSearch->setAccessibleName(QStringLiteral("Quick search"));
     pnlSearch->setAutoFillBackground(true);
+    // Money green as in the item dialog; the grey labels in the theme's placeholder grey,
+    // darkened or lightened as far as needed to read on the green.
     QPalette moneyGreen = pnlSearch->palette();
-    moneyGreen.setColor(QPalette::Window, QColor(192, 220, 192));
-    moneyGreen.setColor(QPalette::Base, QColor(192, 220, 192));
+    const QColor green = platform::themed(QColor(192, 220, 192), moneyGreen);
+    moneyGreen.setColor(QPalette::Window, green);
+    moneyGreen.setColor(QPalette::Base, green);
+    moneyGreen.setColor(QPalette::WindowText, platform::readableOn(moneyGreen.color(QPalette::WindowText), green));
+    moneyGreen.setColor(QPalette::Text, platform::readableOn(moneyGreen.color(QPalette::Text), green));
     pnlSearch->setPalette(moneyGreen);
+    QPalette grey = moneyGreen;
+    grey.setColor(QPalette::WindowText,
+                  platform::readableOn(platform::over(moneyGreen.color(QPalette::PlaceholderText), green), green));
     pnlSearch->setFrameShape(QFrame::StyledPanel);
-    pnlSearch->setGeometry(568, 23, 111, 33);
+    using platform::scaled;
+    pnlSearch->setGeometry(scaled(568), scaled(23), scaled(111), scaled(33));
     QFont verdana(QStringLiteral("DejaVu Sans"));
-    verdana.setPixelSize(12);
+    verdana = platform::scaledFont(verdana, platform::pointsOfPixels(12));
     QFont verdanaBold = verdana;
     verdanaBold.setBold(true);
     lblSearch = new QLabel(QStringLiteral("Search:"), pnlSearch);
     lblSearch->setObjectName(QStringLiteral("Label2"));
     lblSearch->setFont(verdana);
-    lblSearch->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
-    lblSearch->setGeometry(3, 1, 60, 14);
+    lblSearch->setPalette(grey);
+    lblSearch->setGeometry(scaled(3), scaled(1), scaled(60), scaled(14));
     lblSearchClose = new QLabel(QStringLiteral("X"), pnlSearch);
     lblSearchClose->setObjectName(QStringLiteral("Label3"));
+    lblSearchClose->setAccessibleName(QStringLiteral("Close the search"));
     lblSearchClose->setFont(verdanaBold);
-    lblSearchClose->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
-    lblSearchClose->setGeometry(98, 1, 11, 14);
+    lblSearchClose->setPalette(grey);
+    lblSearchClose->setGeometry(scaled(98), scaled(1), scaled(11), scaled(14));
     lblSearchClose->setCursor(Qt::PointingHandCursor);
     edtSearch = new QLineEdit(pnlSearch);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setAccessibleName(QStringLiteral("Search"));
     edtSearch->setFrame(false);
     edtSearch->setFont(verdanaBold);
     edtSearch->setPalette(moneyGreen);
-    edtSearch->setGeometry(4, 15, 104, 16);
+    edtSearch->setGeometry(scaled(4), scaled(15), scaled(104), scaled(16));
     pnlSearch->hide();
 
     // The report page.
@@ -171,14 +194,29 @@ void TMainForm::CreateControls()
     reportLayout->setContentsMargins(0, 0, 0, 0);
     rpt = new ReportView(tsReport);
     rpt->setObjectName(QStringLiteral("rpt"));
+    rpt->setAccessibleName(QStringLiteral("Shopping list report"));
     rpt->setFont(fixedFont());
     rpt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rpt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rpt->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The tooltip colours: the tooltip yellow of a light theme.
     QPalette tip = rpt->palette();
     tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
     rpt->setPalette(tip);
+    // Tab moves on to the next control, as everywhere else in the window; Ctrl+Tab types
+    // a tab into the report.
+    rpt->setTabChangesFocus(true);
+    platform::EventFilter::install(rpt, [this](QObject*, QEvent* e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Tab || (k->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier ||
+            rpt->isReadOnly())
+            return false;
+        rpt->insertPlainText(QStringLiteral("\t"));
+        return true;
+    });
     reportLayout->addWidget(rpt);
 
     PageControl->addTab(tsList, QStringLiteral("Select Items"));
@@ -191,10 +229,12 @@ void TMainForm::CreateControls()
     lblAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtAmtSpent = new QLineEdit(toQString(FormatMoney(0, currentMoneySeparators())), pnlAmtSpent);
     edtAmtSpent->setObjectName(QStringLiteral("edtAmtSpent"));
+    edtAmtSpent->setAccessibleName(QStringLiteral("Amount spent"));
+    lblAmtSpent->setBuddy(edtAmtSpent);
     edtAmtSpent->setReadOnly(true);
     edtAmtSpent->setFocusPolicy(Qt::ClickFocus);
     edtAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btnStoreSort = new QPushButton(QStringLiteral("View Shopping Order"), pnlData);
+    btnStoreSort = new QPushButton(QStringLiteral("&View Shopping Order"), pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
     connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
@@ -207,6 +247,11 @@ void TMainForm::CreateControls()
     PlaceTabRowControls();
 
     setCentralWidget(pnlData);
+
+    // A list file dropped anywhere on the window opens, on the report text too (which
+    // would otherwise take the file's name as text).
+    setAcceptDrops(true);
+    platform::EventFilter::install(rpt->viewport(), [this](QObject*, QEvent* e) { return TakeListDrop(e); });
 
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -228,7 +273,7 @@ int TMainForm::AmountBoxWidthFor(const QString& text) const
     const QStyle* style = edtAmtSpent->style();
     QStyleOptionFrame option;
     option.initFrom(edtAmtSpent);
-    option.rect = QRect(0, 0, 65, 19);
+    option.rect = QRect(0, 0, platform::scaled(65), platform::scaled(19));
     option.lineWidth =
         edtAmtSpent->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edtAmtSpent) : 0;
     option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
@@ -246,21 +291,23 @@ void TMainForm::PlaceTabRowControls()
         return;
     // The designed sizes (label 82, box 65 x 19 in a panel 22 high, button 118 x 22), grown
     // only where this platform's fonts need more for the whole text.
-    const int gap = 6;
+    using platform::scaled;
+    const int gap = scaled(6);
     const Qt::LayoutDirection dir = pnlData->layoutDirection();
     // The caption's trailing blanks part it from the box; the text reads left to right
     // whatever the layout, so with the box on its left the same gap comes as a margin.
     const int blanks = lblAmtSpent->fontMetrics().horizontalAdvance(QStringLiteral("   "));
     lblAmtSpent->setContentsMargins(dir == Qt::RightToLeft ? blanks : 0, 0, 0, 0);
-    const int labelWidth = std::max(82, lblAmtSpent->sizeHint().width());
+    const int labelWidth = std::max(scaled(82), lblAmtSpent->sizeHint().width());
     // The box widens when the amount would not fit: a sum cut short reads as another sum.
-    const QSize box(std::max(65, AmountBoxWidthFor(edtAmtSpent->text())), 19);
-    const QSize panel(labelWidth + box.width() + 6, 22);
-    const QSize button(std::max(118, btnStoreSort->sizeHint().width()), std::max(22, btnStoreSort->sizeHint().height()));
+    const QSize box(std::max(scaled(65), AmountBoxWidthFor(edtAmtSpent->text())), scaled(19));
+    const QSize panel(labelWidth + box.width() + scaled(6), scaled(22));
+    const QSize button(std::max(scaled(118), btnStoreSort->sizeHint().width()),
+                       std::max(scaled(22), btnStoreSort->sizeHint().height()));
     // The designed places (panel at 258, button 6 pixels after it), moved on when the
     // tabs are wider here than designed; mirrored in a right-to-left layout.
     const QTabBar* bar = PageControl->tabBar();
-    const int x = std::max(258, bar->sizeHint().width() + gap);
+    const int x = std::max(scaled(258), bar->sizeHint().width() + gap);
     const int rowHeight = std::max(bar->sizeHint().height(), button.height());
     const int panelTop = std::max(0, (rowHeight - panel.height()) / 2);
     const int buttonTop = std::max(0, (rowHeight - button.height()) / 2);
@@ -276,7 +323,7 @@ void TMainForm::PlaceTabRowControls()
     btnStoreSort->raise();
     // The window is never narrower than the tab row needs.
     const int rowWidth = x + panel.width() + gap + button.width() + gap;
-    setMinimumWidth(std::max(550, rowWidth));
+    setMinimumWidth(std::max(scaled(550), rowWidth));
     // A wider amount box can make the row outgrow the window as it is.
     if (width() < minimumWidth())
         resize(minimumWidth(), height());
@@ -284,15 +331,15 @@ void TMainForm::PlaceTabRowControls()
 
 void TMainForm::CreateActions()
 {
-    NewList = makeAction(this, "NewList", QStringLiteral("Create a New Shopping List"),
+    NewList = makeAction(this, "NewList", QStringLiteral("&Create a New Shopping List"),
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    OpenShoppingList1 = makeAction(this, "OpenShoppingList1", QStringLiteral("Open Shopping List..."),
+    OpenShoppingList1 = makeAction(this, "OpenShoppingList1", QStringLiteral("&Open Shopping List..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveShoppingList1 = makeAction(this, "SaveShoppingList1", QStringLiteral("Save Shopping List"),
+    SaveShoppingList1 = makeAction(this, "SaveShoppingList1", QStringLiteral("&Save Shopping List"),
                                    QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveShoppingListAs1 = makeAction(this, "SaveShoppingListAs1", QStringLiteral("Save Shopping List As..."),
+    SaveShoppingListAs1 = makeAction(this, "SaveShoppingListAs1", QStringLiteral("Save Shopping List &As..."),
                                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    SaveAsDefaultList1 = makeAction(this, "SaveAsDefaultList1", QStringLiteral("Save As Default List"),
+    SaveAsDefaultList1 = makeAction(this, "SaveAsDefaultList1", QStringLiteral("Save As &Default List"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
     SaveSelectedAs = makeAction(this, "SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -300,6 +347,8 @@ void TMainForm::CreateActions()
                                     QStringLiteral("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
     PrintShoppingList = makeAction(this, "PrintShoppingList", QStringLiteral("&Print..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
+    PrintPreview = makeAction(this, "PrintPreview", QStringLiteral("Print Pre&view..."),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     Shutdown = makeAction(this, "Shutdown", QStringLiteral("E&xit"));
 
     AddRow = makeAction(this, "AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -317,8 +366,17 @@ void TMainForm::CreateActions()
     SelectAll = makeAction(this, "SelectAll", QStringLiteral("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
     ClearSelection = makeAction(this, "ClearSelection", QStringLiteral("&Unselect All Items"),
                                 QKeySequence(Qt::CTRL | Qt::Key_U));
-    StoreAisleSort = makeAction(this, "StoreAisleSort", QStringLiteral("View Shopping Order"));
-    AboutShoppingList1 = makeAction(this, "AboutShoppingList1", QStringLiteral("About Shopping List..."));
+    // Also in the Items menu, with an access letter and a shortcut of its own.
+    StoreAisleSort = makeAction(this, "StoreAisleSort", QStringLiteral("&View Shopping Order"),
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    // Sorting by a column from the keyboard: the seven cell columns, as a header click.
+    const char* const sortNames[] = {"SortByQty", "SortByDescription", "SortByPrice", "SortByAmount",
+                                     "SortByStore", "SortByAisle", "SortByNotes"};
+    const char* const sortCaptions[] = {"&Qty", "&Description", "&Price", "A&mount", "&Store", "&Aisle", "&Notes"};
+    for (std::size_t i = 0; i < SortBy.size(); ++i)
+        SortBy[i] = makeAction(this, sortNames[i], QString::fromLatin1(sortCaptions[i]));
+    AboutShoppingList1 = makeAction(this, "AboutShoppingList1", QStringLiteral("&About Shopping List..."));
+    ClearRecent1 = makeAction(this, "ClearRecent1", QStringLiteral("&Clear Recent Lists"));
 
     // Pop-up entries bound to an action follow its enabled state and run it.
     connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
@@ -337,6 +395,7 @@ void TMainForm::CreateActions()
 
     btnStoreSort->setEnabled(false);
     connect(StoreAisleSort, &QAction::enabledChanged, btnStoreSort, &QPushButton::setEnabled);
+    // The button shows the action's caption and answers to its access letter (Alt+V).
     connect(btnStoreSort, &QPushButton::clicked, StoreAisleSort, &QAction::trigger);
 }
 
@@ -346,6 +405,10 @@ void TMainForm::CreateMenus()
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(NewList);
     file->addAction(OpenShoppingList1);
+    OpenRecent1 = file->addMenu(QStringLiteral("Open Rec&ent"));
+    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+    // Filled afresh each time: another copy of the program may have changed the list.
+    connect(file, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentMenu);
     file->addAction(SaveShoppingList1);
     file->addAction(SaveShoppingListAs1);
     file->addAction(SaveAsDefaultList1);
@@ -354,6 +417,7 @@ void TMainForm::CreateMenus()
     file->addSeparator();
     file->addAction(CreateShoppingList);
     file->addAction(PrintShoppingList);
+    file->addAction(PrintPreview);
     file->addSeparator();
     file->addAction(Shutdown);
 
@@ -365,8 +429,14 @@ void TMainForm::CreateMenus()
     items->addSeparator();
     items->addAction(SelectAll);
     items->addAction(ClearSelection);
+    items->addSeparator();
+    items->addAction(StoreAisleSort);
+    SortBy1 = items->addMenu(QStringLiteral("&Sort by"));
+    SortBy1->setObjectName(QStringLiteral("SortBy1"));
+    for (QAction* a : SortBy)
+        SortBy1->addAction(a);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     help->addAction(AboutShoppingList1);
 
@@ -431,8 +501,75 @@ void TMainForm::FormActivate()
     if (!FirstActivation)
         return;
     FirstActivation = false;
-    OpenXMLFileExecute(nullptr);
+    if (startFile_.isEmpty())
+        OpenXMLFileExecute(nullptr);
+    else
+        OpenNamedFile(startFile_);
     List->setFocus();
+}
+
+void TMainForm::SetStartFile(const QString& path)
+{
+    startFile_ = path;
+    // The default list neither opens nor becomes the list's file: a list that cannot be
+    // opened leaves an empty list that no Save writes over the default one.
+    fileName_.clear();
+}
+
+bool TMainForm::TakeListDrop(QEvent* e)
+{
+    if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(e);
+    // One file of this computer: a list is opened one at a time.
+    const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile() || platform::LongWork::active())
+        return false;
+    // Copied, never moved: the program that offers the file must not delete it.
+    if (drop->possibleActions() & Qt::CopyAction)
+        drop->setDropAction(Qt::CopyAction);
+    else if (drop->possibleActions() & Qt::LinkAction)
+        drop->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    drop->accept();
+    if (e->type() == QEvent::Drop) {
+        // The drop ends first, so that the program the file came from is not kept
+        // waiting on the save question or the reading.
+        droppedFile_ = urls.constFirst().toLocalFile();
+        QTimer::singleShot(0, this, &TMainForm::OpenDroppedFile);
+    }
+    return true;
+}
+
+void TMainForm::OpenDroppedFile()
+{
+    if (droppedFile_.isEmpty())
+        return;
+    // No command starts halfway through another one.
+    if (platform::LongWork::active() || idle_->running()) {
+        QTimer::singleShot(50, this, &TMainForm::OpenDroppedFile);
+        return;
+    }
+    OpenNamedFile(std::exchange(droppedFile_, QString()));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!TakeListDrop(e))
+        QMainWindow::dragEnterEvent(e);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!TakeListDrop(e))
+        QMainWindow::dragMoveEvent(e);
+}
+
+void TMainForm::dropEvent(QDropEvent* e)
+{
+    if (!TakeListDrop(e))
+        QMainWindow::dropEvent(e);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)

@@ -13,12 +13,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -97,12 +101,15 @@ public:
     // ---- Actions ----
     QAction* NewList = nullptr;
     QAction* OpenShoppingList1 = nullptr;
+    QMenu* OpenRecent1 = nullptr;       // the recent lists, then ClearRecent1
+    QAction* ClearRecent1 = nullptr;
     QAction* SaveShoppingList1 = nullptr;
     QAction* SaveShoppingListAs1 = nullptr;
     QAction* SaveAsDefaultList1 = nullptr;
     QAction* SaveSelectedAs = nullptr;
     QAction* CreateShoppingList = nullptr;
     QAction* PrintShoppingList = nullptr;
+    QAction* PrintPreview = nullptr;
     QAction* Shutdown = nullptr;
     QAction* AddRow = nullptr;                 // main menu "Add a &New Item"
     QAction* AddaNewItem2 = nullptr;           // pop-up "&Add a New Item", follows AddRow
@@ -113,6 +120,9 @@ public:
     QAction* SelectAll = nullptr;
     QAction* ClearSelection = nullptr;
     QAction* StoreAisleSort = nullptr;
+    // Items > Sort by: Qty, Description, Price, Amount, Store, Aisle, Notes (columns 1 to 7).
+    QMenu* SortBy1 = nullptr;
+    std::array<QAction*, 7> SortBy{};
     QAction* AboutShoppingList1 = nullptr;
 
     // The other two windows, created after this one (set by the program entry).
@@ -137,6 +147,10 @@ public:
     void FormDestroy();
     void ShutdownExecute();
     void AboutShoppingList1Click();
+    // A list named on the command line, opened at the first activation instead of the
+    // default list (which then does not become the current file name). Called before the
+    // window is shown.
+    void SetStartFile(const QString& path);
     // The current file name of the list.
     QString FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
@@ -161,6 +175,17 @@ public:
     void SaveAsDefaultList1Click();
     void SaveSelectedAsExecute();
     void NewListExecute();
+    // Opens a list named from outside the open dialog (the command line, a drop, the
+    // recent lists) as Open opens a chosen file: the save-changes question first, then the
+    // same reading, texts and messages. A file that cannot be read is named in a message;
+    // the working directory moves to the list's folder once the list has opened.
+    bool OpenNamedFile(const QString& path);
+
+    // ---- Recent lists (listfile/RecentLists.cpp) ----
+    // Fills the Open Recent submenu from the settings, newest first.
+    void UpdateRecentMenu();
+    // Opens a recent list; one that no longer exists is reported and forgotten.
+    void OpenRecentFile(const QString& path);
 
     // ---- Item list view (items/ListView.cpp) ----
     bool CellRect(int row, int column, QRect& rect) const;
@@ -194,11 +219,16 @@ public:
     void StoreAisleSortExecute();
     void ApplicationEvents1Idle();
     void PrintShoppingListExecute();
+    void PrintPreviewExecute();
 
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A list file dropped on the window is opened as Open opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -211,6 +241,7 @@ private:
     void InitItemCommands();
     void InitQuickSearch();
     void InitReportPage();
+    void InitRecentLists();
     bool IdleWanted() const;
     // Places the amount spent and the shopping-order button on the tab row, beside the
     // tabs in either layout direction, and keeps the window wide enough for the row.
@@ -225,6 +256,12 @@ private:
     QString progressShown_;
     QString fileName_;
     bool destroyed_ = false;
+    QString startFile_;
+    // A dropped list waits here until the drop has ended and no long work is running.
+    QString droppedFile_;
+    void OpenDroppedFile();
+    // Takes a drag or drop of one list file (true), or leaves the event alone (false).
+    bool TakeListDrop(QEvent* event);
 
     // ---- State of the subsystems: each adds its own members in its section ----
     // listfile/ (file commands)
@@ -249,6 +286,10 @@ private:
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
+    // OpenNamedFile after its save-changes question.
+    bool ReadNamedFile(const QString& path);
+    // Puts the list's own file, just read or written, first among the recent lists.
+    void NoteRecentFile(const QString& path);
 
     QString boundName_;
     QString boundPath_;
@@ -310,7 +351,12 @@ private:
     // is made of, until the page is shown or the report printed.
     std::vector<ItemRow> pendingRows_;
     bool reportPending_ = false;
-    // The printer, paper and orientation last chosen, offered again at the next print.
+    // The printer and the choices last made for it, offered again at the next print and
+    // shown by the preview.
     std::shared_ptr<QPrinter> printer_;
+    // The printer, titled with the caption, for printing what the view holds now.
+    QPrinter& PrepareReportPrinter();
+    // Asks in the print dialog (owned by `owner`) and prints; false when the user cancelled.
+    bool PrintReportFrom(QWidget* owner);
 
 };

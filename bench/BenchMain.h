@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -17,6 +18,9 @@ int runBenchmarksWith(int argc, char** argv, const std::function<void()>& cleanu
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::keepLargeBlocksApart(); // as the program does
+    // The lists the benchmarks open and save do not become the user's recent lists.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     App app(argc, argv);
     platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);

@@ -42,7 +42,11 @@ public:
     }
     bool openFileName(QWidget*, const QString&, QString&) override { return false; }
     bool saveFileName(QWidget*, QString&) override { return false; }
-    bool printerSetup(QWidget*, QPrinter&) override { return false; }
+    bool printDialog(QWidget*, QPrinter&, bool) override { return false; }
+    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&,
+                      const std::function<bool(QWidget*)>&) override
+    {
+    }
 };
 
 struct Setup {

@@ -14,19 +14,20 @@
 #include "report/ReportText.h"
 #include "report/ReportView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QAction>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -145,26 +146,49 @@ void BM_RefreshOnReportPage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A window showing the report of `rows` checked rows in shopping order.
+std::unique_ptr<TMainForm> ReportShown(platform::Dialogs& dialogs, std::int64_t rows)
+{
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->Items->setRows(CheckedRows(static_cast<std::size_t>(rows)));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    form->RunReportExecute();
+    return form;
+}
+
 // Printing the whole report to a PDF file: pagination, drawing and the PDF writer.
 void BM_PrintReport(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
-    auto form = std::make_unique<TMainForm>(dialogs);
-    form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0))));
-    form->PageControl->setCurrentWidget(form->tsReport);
-    form->RunReportExecute();
+    const auto form = ReportShown(dialogs, state.range(0));
     const QString pdf = QDir::temp().filePath(QStringLiteral("bench_report.pdf"));
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        const QString failure =
-            PrintReport(*form->rpt->document(), form->rpt->font(),
-                        [&form](const QTextBlock& b) { return form->rpt->styledRanges(b); }, printer, {});
+        const QString failure = PrintReport(*form->rpt, form->rpt->font(), printer, {});
         if (!failure.isEmpty())
             state.SkipWithError(failure.toUtf8().constData());
     }
     QFile::remove(pdf);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The print preview of the whole report: pagination and drawing into the preview's pages.
+void BM_PreviewReport(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = ReportShown(dialogs, state.range(0));
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
+                         [&form](QPrinter* p) { PreviewReport(*form->rpt, form->rpt->font(), *p); });
+        preview.updatePreview();
+        if (preview.pageCount() < 2)
+            state.SkipWithError("the preview has no pages");
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -287,6 +311,7 @@ BENCHMARK(BM_IdleRefresh_ItemPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(ben
 BENCHMARK(BM_IdleRefresh_ReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowReportPage)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintReport)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewReport)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOnReportPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -27,3 +27,17 @@ function(slm_add_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
+
+# slm_add_test_variant(NAME <name> OF <test> ENV <VAR=value...>)
+# Runs the program of test <test> once more, under its own name and working directory,
+# with more environment (for instance QT_SCALE_FACTOR=2).
+function(slm_add_test_variant)
+  cmake_parse_arguments(T "" "NAME;OF" "ENV" ${ARGN})
+  set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
+  add_test(NAME ${T_NAME}
+           COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${T_ENV}
+                   ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
+                   $<TARGET_FILE:${T_OF}>)
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV}")
+endfunction()

@@ -30,6 +30,12 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const
         if (col == ColCheck)
             return r.checked() ? Qt::Checked : Qt::Unchecked;
         return {};
+    case Qt::AccessibleTextRole:
+        // The check column says what it holds: a screen reader that is not told that the
+        // cell is checkable would say nothing at all for an unchecked item.
+        if (col == ColCheck)
+            return r.checked() ? QStringLiteral("Checked") : QStringLiteral("Not checked");
+        return {};
     case Qt::TextAlignmentRole:
         if (col == ColQty)
             return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -47,6 +53,9 @@ QVariant ItemModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     if (role == Qt::DisplayRole)
         return QString::fromLatin1(kCaptions[section]);
+    // The check column's caption is a blank; heard, it is the check mark.
+    if (role == Qt::AccessibleTextRole && section == ColCheck)
+        return QStringLiteral("Check mark");
     if (role == Qt::TextAlignmentRole) {
         if (section == ColQty)
             return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -118,7 +127,7 @@ void ItemModel::setChecked(int i, bool checked)
         return;
     r.setChecked(checked);
     const QModelIndex idx = index(i, ColCheck);
-    emit dataChanged(idx, idx, {Qt::CheckStateRole});
+    emit dataChanged(idx, idx, {Qt::CheckStateRole, Qt::AccessibleTextRole});
     emit checkMarksChanged();
 }
 
@@ -131,7 +140,7 @@ void ItemModel::setAllChecked(bool checked)
     }
     if (!changed)
         return;
-    emit dataChanged(index(0, ColCheck), index(size() - 1, ColCheck), {Qt::CheckStateRole});
+    emit dataChanged(index(0, ColCheck), index(size() - 1, ColCheck), {Qt::CheckStateRole, Qt::AccessibleTextRole});
     emit checkMarksChanged();
 }
 

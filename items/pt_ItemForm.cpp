@@ -2,7 +2,9 @@
 #include "platform/Text.h"
 
 #include "listfile/NameList.h"
+#include "platform/Accessibility.h"
 #include "platform/Locale.h"
+#include "platform/Theme.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -62,13 +64,17 @@ TItemForm::TItemForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Edit an Item"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
+    platform::installAccessibility();
     setAutoFillBackground(true);
-    QPalette moneyGreen = palette();
-    moneyGreen.setColor(QPalette::Window, QColor(192, 220, 192));
+    // Money green in a light theme; in a dark one the same green as dark as the theme's
+    // windows. The labels read on it at 4.5:1 or better.
+    QPalette moneyGreen = platform::readablePalette(palette());
+    const QColor green = platform::themed(QColor(192, 220, 192), moneyGreen);
+    moneyGreen.setColor(QPalette::Window, green);
+    moneyGreen.setColor(QPalette::WindowText, platform::readableOn(moneyGreen.color(QPalette::WindowText), green));
     setPalette(moneyGreen);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    // Designed with 11-pixel letters; they grow with the user's font.
+    setFont(platform::scaledFont(font(), platform::pointsOfPixels(11)));
     CreateControls();
 }
 
@@ -95,11 +101,13 @@ void TItemForm::CreateControls()
         allowAnyLength(c->lineEdit());
         return c;
     };
-    Label1 = label("Label1", QStringLiteral("Qty"));
-    Label2 = label("Label2", QStringLiteral("Item"));
-    Label3 = label("Label3", QStringLiteral("Price"));
-    Label4 = label("Label4", QStringLiteral("Store"));
-    Label5 = label("Label5", QStringLiteral("Aisle"));
+    // The labels name their boxes, for a screen reader too, and Alt with the underlined
+    // letter moves there (S and C belong to the buttons).
+    Label1 = label("Label1", QStringLiteral("&Qty"));
+    Label2 = label("Label2", QStringLiteral("&Item"));
+    Label3 = label("Label3", QStringLiteral("&Price"));
+    Label4 = label("Label4", QStringLiteral("S&tore"));
+    Label5 = label("Label5", QStringLiteral("&Aisle"));
     edtQty = edit("edtQty");
     edtItem = edit("edtItem");
     edtPrice = edit("edtPrice");
@@ -110,35 +118,55 @@ void TItemForm::CreateControls()
     cbStores = combo("cbStores");
     cbAisle = combo("cbAisle");
     edtNotes = edit("edtNotes");
-    Label6 = label("Label6", QStringLiteral("Notes:"));
+    Label6 = label("Label6", QStringLiteral("&Notes:"));
+    Label1->setBuddy(edtQty);
+    Label2->setBuddy(edtItem);
+    Label3->setBuddy(edtPrice);
+    Label4->setBuddy(cbStores);
+    Label5->setBuddy(cbAisle);
+    Label6->setBuddy(edtNotes);
+    // The text part of a combo box answers to the same name as the box.
+    cbStores->lineEdit()->setAccessibleName(platform::labelName(Label4));
+    cbAisle->lineEdit()->setAccessibleName(platform::labelName(Label5));
 
     btnSave->setDefault(true);
     connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The designed places, grown downwards where this platform's controls are taller.
-    const int labelH = std::max({13, Label1->sizeHint().height(), Label6->sizeHint().height()});
-    const int rowH = std::max({21, edtItem->sizeHint().height(), cbStores->sizeHint().height()});
-    const int buttonH = std::max(19, btnSave->sizeHint().height());
-    const int row1 = std::max(15, labelH - 1);
-    const int row2 = row1 + rowH + 3;
-    const int buttonsY = row2 + 3;
-    auto labelAt = [&](QLabel* l, int x, int y, int w) { l->setGeometry(x, y, std::max(w, l->sizeHint().width()), labelH); };
+    // The designed places at the user's font, grown downwards where this platform's
+    // controls are taller still.
+    using platform::scaled;
+    const int labelH = std::max({scaled(13), Label1->sizeHint().height(), Label6->sizeHint().height()});
+    const int rowH = std::max({scaled(21), edtItem->sizeHint().height(), cbStores->sizeHint().height()});
+    const int buttonH = std::max({scaled(19), btnSave->sizeHint().height(), btnCancel->sizeHint().height()});
+    const int row1 = std::max(scaled(15), labelH - 1);
+    const int row2 = row1 + rowH + scaled(3);
+    const int buttonsY = row2 + scaled(3);
+    auto labelAt = [&](QLabel* l, int x, int y, int w) {
+        l->setGeometry(scaled(x), y, std::max(scaled(w), l->sizeHint().width()), labelH);
+    };
     labelAt(Label1, 4, -1, 16);
     labelAt(Label2, 42, -1, 20);
     labelAt(Label3, 223, -1, 24);
     labelAt(Label4, 307, -1, 25);
     labelAt(Label5, 429, -1, 22);
-    labelAt(Label6, 5, row2 + 2, 31);
-    edtQty->setGeometry(4, row1, 33, rowH);
-    edtItem->setGeometry(41, row1, 178, rowH);
-    edtPrice->setGeometry(222, row1, 83, rowH);
-    cbStores->setGeometry(309, row1, 119, rowH);
-    cbAisle->setGeometry(430, row1, 122, rowH);
-    edtNotes->setGeometry(41, row2, 352, rowH);
-    btnCancel->setGeometry(430, buttonsY, 57, buttonH);
-    btnSave->setGeometry(496, buttonsY, 57, buttonH);
-    setFixedSize(559, std::max(65, std::max(row2 + rowH, buttonsY + buttonH) + 4));
+    labelAt(Label6, 5, row2 + scaled(2), 31);
+    edtQty->setGeometry(scaled(4), row1, scaled(33), rowH);
+    edtItem->setGeometry(scaled(41), row1, scaled(178), rowH);
+    edtPrice->setGeometry(scaled(222), row1, scaled(83), rowH);
+    cbStores->setGeometry(scaled(309), row1, scaled(119), rowH);
+    cbAisle->setGeometry(scaled(430), row1, scaled(122), rowH);
+    edtNotes->setGeometry(scaled(41), row2, scaled(352), rowH);
+    // The buttons keep their right edges and grow leftwards for a longer caption.
+    auto buttonWidth = [](const QPushButton* b) {
+        const QFontMetrics fm = b->fontMetrics();
+        return std::max(scaled(57), fm.horizontalAdvance(b->text().remove(QLatin1Char('&'))) + fm.height());
+    };
+    const int cancelW = buttonWidth(btnCancel);
+    const int saveW = buttonWidth(btnSave);
+    btnSave->setGeometry(scaled(553) - saveW, buttonsY, saveW, buttonH);
+    btnCancel->setGeometry(std::min(scaled(430), btnSave->x() - scaled(9) - cancelW), buttonsY, cancelW, buttonH);
+    setFixedSize(scaled(559), std::max(scaled(65), std::max(row2 + rowH, buttonsY + buttonH) + scaled(4)));
 
     // The quantity comes last, after the buttons.
     setTabOrder(edtItem, edtPrice);

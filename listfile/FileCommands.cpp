@@ -189,6 +189,8 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
     }
     ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
     Modified = false;
+    if (!checkedOnly)
+        NoteRecentFile(path);
     return true;
 }
 
@@ -315,6 +317,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     listDamaged_ = result.damaged;
     UpdateCaption();
     Modified = false;
+    NoteRecentFile(path);
     if (result.damaged) {
         const int count = Items->size();
         dialogs().showMessage(
@@ -443,6 +446,26 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
         return;
     }
     ReadListFileAt(name, path);
+}
+
+bool TMainForm::OpenNamedFile(const QString& path)
+{
+    // When the user wanted to save and could not, the list stays: opening would lose it.
+    if (!ConfirmSaveChanges())
+        return false;
+    return ReadNamedFile(path);
+}
+
+bool TMainForm::ReadNamedFile(const QString& path)
+{
+    // Unlike a dialog's choice, a name from outside has been confirmed by no one: the
+    // working directory follows only a list that opened.
+    ListPath();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!ReadListFileAt(absolute, absolute))
+        return false;
+    QDir::setCurrent(QFileInfo(absolute).absolutePath());
+    return true;
 }
 
 bool TMainForm::SaveXMLFileExecute()

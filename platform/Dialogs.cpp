@@ -9,9 +9,13 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSettings>
+#include <QAction>
+#include <QActionGroup>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 #include <memory>
 
@@ -52,6 +56,22 @@ void keepNoFileDialogSettings()
 }
 
 void startInWorkingDirectory(QFileDialog& dlg) { dlg.setDirectory(QDir::currentPath()); }
+
+// The print preview's Print button: the last action of its tool bar, the first of a group
+// of two (with Page Setup).
+QAction* previewPrintAction(const QPrintPreviewDialog& dlg)
+{
+    for (const QToolBar* bar : dlg.findChildren<QToolBar*>()) {
+        const QList<QAction*> actions = bar->actions();
+        if (actions.isEmpty())
+            continue;
+        QAction* last = actions.constLast();
+        const QActionGroup* group = last->actionGroup();
+        if (group && group->actions().size() == 2 && group->actions().constFirst() == last)
+            return last;
+    }
+    return nullptr;
+}
 } // namespace
 
 void Dialogs::showMessage(QWidget* owner, const QString& text)
@@ -131,11 +151,35 @@ bool QtDialogs::saveFileName(QWidget* owner, QString& chosen)
     return true;
 }
 
-bool QtDialogs::printerSetup(QWidget* owner, QPrinter& printer)
+bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer, bool offerSelection)
 {
     QPrintDialog dlg(&printer, owner);
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The program's paginator honours the pages, copies, collation and order chosen; a
+    // report view has no current page.
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize;
+    if (offerSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dlg.setOptions(options);
     return dlg.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                             const std::function<bool(QWidget*)>& print)
+{
+    QPrintPreviewDialog dlg(&printer, owner);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&paint](QPrinter* p) { paint(*p); });
+    // The preview's own Print button would ask in a print dialog of its own and print
+    // through the preview; it asks and prints as the Print command does instead.
+    if (QAction* button = previewPrintAction(dlg)) {
+        QObject::disconnect(button, &QAction::triggered, &dlg, nullptr);
+        QObject::connect(button, &QAction::triggered, &dlg, [&dlg, &print] {
+            if (print(&dlg))
+                dlg.accept();
+        });
+    }
+    dlg.exec();
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class QPrinter;
 
@@ -33,8 +35,16 @@ public:
     // overwriting. Returns false when cancelled.
     virtual bool saveFileName(QWidget* owner, QString& chosen) = 0;
 
-    // Printer setup (printer, paper, orientation). Returns false when cancelled.
-    virtual bool printerSetup(QWidget* owner, QPrinter& printer) = 0;
+    // The print dialog: a printer or a PDF file, paper and orientation, which pages, how many
+    // copies, collated or not, in which order; "Selection" too when `offerSelection`. The
+    // choices are left on `printer`. Returns false when cancelled.
+    virtual bool printDialog(QWidget* owner, QPrinter& printer, bool offerSelection) = 0;
+
+    // The print preview of what `paint` draws on `printer` (again whenever the user changes
+    // the orientation or paper there). Its Print button calls `print` with the preview as
+    // owner, which returns true when printing went ahead; the preview then closes.
+    virtual void printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                              const std::function<bool(QWidget*)>& print) = 0;
 
     // The plain message dialog: the application title as caption, one OK button, no icon.
     void showMessage(QWidget* owner, const QString& text);
@@ -46,14 +56,17 @@ public:
                   MsgIcon icon = MsgIcon::None);
 };
 
-// The real dialogs of the desktop: QMessageBox, QFileDialog, QPrintDialog.
+// The real dialogs of the desktop: QMessageBox, QFileDialog, QPrintDialog,
+// QPrintPreviewDialog.
 class QtDialogs final : public Dialogs {
 public:
     MsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
                          MsgButtons buttons, MsgIcon icon) override;
     bool openFileName(QWidget* owner, const QString& initialName, QString& chosen) override;
     bool saveFileName(QWidget* owner, QString& chosen) override;
-    bool printerSetup(QWidget* owner, QPrinter& printer) override;
+    bool printDialog(QWidget* owner, QPrinter& printer, bool offerSelection) override;
+    void printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                      const std::function<bool(QWidget*)>& print) override;
 };
 
 } // namespace platform

@@ -15,9 +15,11 @@
 
 namespace platform {
 
+QString programVersion() { return QStringLiteral(SLM_VERSION); }
+
 std::optional<VersionInfo> programVersionInfo()
 {
-    const QString version = QStringLiteral(SLM_VERSION);
+    const QString version = programVersion();
     if (version.isEmpty())
         return std::nullopt;
     VersionInfo info;

@@ -15,6 +15,10 @@ struct VersionInfo {
     QDateTime fileDate;       // last write of the running executable
 };
 
+// The build's version ("1.0.0"); empty when the build recorded none. Needs no
+// application object.
+QString programVersion();
+
 // The version information of the running program; none when the build recorded none.
 std::optional<VersionInfo> programVersionInfo();
 

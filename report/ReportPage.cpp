@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QPrinter>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeView>
 
@@ -35,11 +34,13 @@ private:
 
 void TMainForm::InitReportPage()
 {
-    // F5 and Ctrl+P reach these through the File menu wherever the window has the keyboard.
+    // F5, Ctrl+P and Ctrl+Shift+P reach these through the File menu wherever the window has the keyboard.
     CreateShoppingList->setEnabled(true);
     connect(CreateShoppingList, &QAction::triggered, this, &TMainForm::RunReportExecute);
     PrintShoppingList->setEnabled(true);
     connect(PrintShoppingList, &QAction::triggered, this, &TMainForm::PrintShoppingListExecute);
+    PrintPreview->setEnabled(true);
+    connect(PrintPreview, &QAction::triggered, this, &TMainForm::PrintPreviewExecute);
     // btnStoreSort follows this action and triggers it.
     StoreAisleSort->setEnabled(true);
     connect(StoreAisleSort, &QAction::triggered, this, &TMainForm::StoreAisleSortExecute);
@@ -115,32 +116,52 @@ void TMainForm::ApplicationEvents1Idle()
     }
 }
 
-void TMainForm::PrintShoppingListExecute()
+void TMainForm::PrintShoppingListExecute() { PrintReportFrom(this); }
+
+void TMainForm::PrintPreviewExecute()
+{
+    QPrinter& printer = PrepareReportPrinter();
+    dialogs().printPreview(
+        this, printer,
+        [this](QPrinter& p) {
+            platform::WaitCursor wait;
+            PreviewReport(*rpt, rpt->font(), p);
+        },
+        [this](QWidget* owner) { return PrintReportFrom(owner); });
+}
+
+QPrinter& TMainForm::PrepareReportPrinter()
 {
     if (!printer_)
         printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    QPrinter& printer = *printer_;
-    if (!dialogs().printerSetup(this, printer))
-        return;
     // What the view holds is printed, the user's edits included; a report built while the
     // view was hidden is what the view would hold.
     ShowPendingReport();
+    // A selection chosen for an earlier print is gone: the whole report is printed.
+    if (printer_->printRange() == QPrinter::Selection && !rpt->textCursor().hasSelection())
+        printer_->setPrintRange(QPrinter::AllPages);
+    printer_->setDocName(windowTitle());
+    return *printer_;
+}
 
+bool TMainForm::PrintReportFrom(QWidget* owner)
+{
+    QPrinter& printer = PrepareReportPrinter();
+    if (!dialogs().printDialog(owner, printer, rpt->textCursor().hasSelection()))
+        return false;
     QString failure;
     {
         platform::WaitCursor wait;
         // The window keeps painting and the status line moving; the user's input waits, so
         // nothing changes the report halfway through (the idle handler waits as well).
         platform::LongWork work;
-        printer.setDocName(windowTitle());
-        const StyledRanges styled = [this](const QTextBlock& block) { return rpt->styledRanges(block); };
-        failure =
-            PrintReport(*rpt->document(), rpt->font(), styled, printer, [this, &work](int page, int pages) {
-                SetStatusText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages));
-                work.pump();
-            });
+        failure = PrintReport(*rpt, rpt->font(), printer, [this, &work](int page, int pages) {
+            SetStatusText(QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages));
+            work.pump();
+        });
     }
     SetStatusText(QString());
     if (!failure.isEmpty())
-        dialogs().showWarning(this, failure);
+        dialogs().showWarning(owner, failure);
+    return true;
 }

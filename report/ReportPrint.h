@@ -1,27 +1,37 @@
 #pragma once
-// Printing the report: the view's text with two empty lines above it and a two-space
-// indent on every line, paginated here line by line. The fixed-pitch text is scaled down
-// (never up) until the longest line fits the printable width, so every character reaches
-// the paper and the columns stay aligned; no line is ever wrapped.
+// Printing the report: the lines that ReportLines gives, with two empty lines above them and
+// a two-space indent on every line, paginated here.
+//
+// The fixed-pitch text is scaled down (never up) only as far as the widest column heading
+// needs to fit the page, and never below a readable size (70 % of the report's, and 5
+// points at the least); a line still wider than the page continues on the next printed
+// lines, indented to its own first column and marked "↪", so that every character reaches
+// the paper and every other line keeps its columns.
+//
+// The choices of the print dialog left on the printer are honoured: the pages (or the
+// selection), the page order, and the copies, collated or not, where the printer does not
+// make them itself. A PDF file is written beside its target and renamed over it only when
+// complete, so a failed print leaves no partial file.
 
-#include <QList>
 #include <QString>
-#include <QTextLayout>
 
 #include <functional>
 
 class QFont;
 class QPrinter;
-class QTextBlock;
-class QTextDocument;
+class ReportLines;
 
-// Called now and then while pages are drawn: the page being drawn and the number of pages.
+// Called before each page is drawn: the page (counted in the order drawn) and how many.
 using PrintProgress = std::function<void(int page, int pages)>;
-// Formats drawn over a block's own (positions counted from the block's start, in order).
-using StyledRanges = std::function<QList<QTextLayout::FormatRange>(const QTextBlock&)>;
 
-// Prints `doc` (plain text with char formats and the `styled` ranges over them; `base` is
-// its default font) as one job on `printer`, whose document name the caller has set.
-// Returns an empty text on success, else why nothing or not everything could be printed.
-QString PrintReport(const QTextDocument& doc, const QFont& base, const StyledRanges& styled,
-                    QPrinter& printer, const PrintProgress& progress);
+// Prints `report` (in its `base` font) as one job on `printer`, whose document name the
+// caller has set. Returns an empty text on success, else what went wrong, for the user.
+QString PrintReport(const ReportLines& report, const QFont& base, QPrinter& printer,
+                    const PrintProgress& progress);
+
+// Draws on `printer` the pages that PrintReport would print, in the same order: what a print
+// preview shows. Writes no file.
+void PreviewReport(const ReportLines& report, const QFont& base, QPrinter& printer);
+
+// The text printed before a line's continuation.
+inline constexpr char16_t kContinuationMark = u'\u21AA';

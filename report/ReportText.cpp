@@ -103,7 +103,9 @@ public:
         piece->text += store;
         piece->spans.push_back({begin, piece->text.size(), ReportSpan::Kind::StoreHeading});
         piece->text += "\n\n";
+        const std::size_t headingBegin = piece->text.size();
         add(heading_);
+        piece->spans.push_back({headingBegin, headingBegin + heading_.size(), ReportSpan::Kind::ColumnHeading});
         add(dashes_);
     }
 

@@ -17,6 +17,7 @@ struct ReportSpan {
     enum class Kind {
         StoreHeading, // "Store: " and the store text: bold and enlarged
         StoreTotal,   // the store's total line: bold
+        ColumnHeading, // the column heading line: plain, but the width the printout keeps whole
     };
     std::size_t begin = 0; // byte offsets into ReportText::text, end exclusive
     std::size_t end = 0;

@@ -24,11 +24,22 @@ struct ReportStyles {
     struct Stretch {
         int begin = 0;
         int end = 0; // exclusive
-        bool heading = false;
+        ReportSpan::Kind kind = ReportSpan::Kind::StoreHeading;
     };
     std::vector<Stretch> stretches;
     QTextCharFormat heading;
     QTextCharFormat total;
+    QTextCharFormat columns;
+
+    const QTextCharFormat& formatOf(ReportSpan::Kind kind) const
+    {
+        switch (kind) {
+        case ReportSpan::Kind::StoreHeading: return heading;
+        case ReportSpan::Kind::StoreTotal: return total;
+        case ReportSpan::Kind::ColumnHeading: return columns;
+        }
+        return total;
+    }
 
     QList<QTextLayout::FormatRange> within(int begin, int end) const
     {
@@ -39,7 +50,7 @@ struct ReportStyles {
             const int from = std::max(it->begin, begin);
             const int to = std::min(it->end, end);
             if (to > from)
-                out.push_back({from - begin, to - from, it->heading ? heading : total});
+                out.push_back({from - begin, to - from, formatOf(it->kind)});
         }
         return out;
     }
@@ -67,7 +78,7 @@ struct ReportStyles {
             const int begin = s.begin == from ? s.begin : map(s.begin, false);
             const int end = map(s.end, true);
             if (end > begin)
-                kept.push_back({begin, end, s.heading});
+                kept.push_back({begin, end, s.kind});
         }
         stretches = std::move(kept);
     }
@@ -107,13 +118,100 @@ private:
 ReportView::ReportView(QWidget* parent) : QPlainTextEdit(parent), styles_(std::make_shared<ReportStyles>())
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    watchLines(document());
 }
 
 ReportView::~ReportView() = default;
 
-QList<QTextLayout::FormatRange> ReportView::styledRanges(const QTextBlock& block) const
+void ReportView::watchLines(QTextDocument* doc)
 {
-    return styles_->within(block.position(), block.position() + block.length());
+    lines_ = LineIndex{};
+    connect(doc, &QTextDocument::contentsChange, this, [this] {
+        lines_.counted = false;
+        lines_.block = -1;
+    });
+}
+
+const ReportView::LineIndex& ReportView::countedLines() const
+{
+    if (lines_.counted)
+        return lines_;
+    const QTextDocument* doc = document();
+    lines_.firstLine.clear();
+    lines_.firstLine.reserve(static_cast<std::size_t>(doc->blockCount()) + 1);
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        lines_.firstLine.push_back(lines);
+        lines += static_cast<int>(b.text().count(QChar::LineSeparator)) + 1;
+    }
+    // The empty text after the last line break is no line of its own.
+    if (doc->lastBlock().length() <= 1)
+        --lines;
+    lines_.firstLine.push_back(std::max(lines, 0));
+    lines_.counted = true;
+    lines_.block = -1;
+    return lines_;
+}
+
+void ReportView::readBlockOfLine(int line, int& within) const
+{
+    const LineIndex& index = countedLines();
+    const auto next = std::upper_bound(index.firstLine.begin(), index.firstLine.end() - 1, line);
+    const int number = static_cast<int>(next - index.firstLine.begin()) - 1;
+    if (lines_.block != number) {
+        const QTextBlock b = document()->findBlockByNumber(number);
+        lines_.block = number;
+        lines_.blockPosition = b.position();
+        lines_.text = b.text();
+        lines_.starts.clear();
+        lines_.starts.push_back(0);
+        for (qsizetype i = lines_.text.indexOf(QChar::LineSeparator); i >= 0;
+             i = lines_.text.indexOf(QChar::LineSeparator, i + 1))
+            lines_.starts.push_back(static_cast<int>(i) + 1);
+        lines_.starts.push_back(static_cast<int>(lines_.text.size()) + 1);
+    }
+    within = line - index.firstLine[static_cast<std::size_t>(number)];
+}
+
+int ReportView::lineCount() const { return countedLines().firstLine.back(); }
+
+QString ReportView::lineText(int line) const
+{
+    int k = 0;
+    readBlockOfLine(line, k);
+    const auto from = static_cast<std::size_t>(k);
+    return lines_.text.mid(lines_.starts[from], lines_.starts[from + 1] - 1 - lines_.starts[from]);
+}
+
+QList<QTextLayout::FormatRange> ReportView::lineStyles(int line) const
+{
+    int k = 0;
+    readBlockOfLine(line, k);
+    const auto from = static_cast<std::size_t>(k);
+    const int begin = lines_.blockPosition + lines_.starts[from];
+    return styles_->within(begin, lines_.blockPosition + lines_.starts[from + 1] - 1);
+}
+
+std::pair<int, int> ReportView::lineColumnOf(int position) const
+{
+    const QTextBlock b = document()->findBlock(position);
+    const LineIndex& index = countedLines();
+    const int first = index.firstLine[static_cast<std::size_t>(b.blockNumber())];
+    int within = 0;
+    readBlockOfLine(first, within);
+    const int offset = position - b.position();
+    const auto at = std::upper_bound(lines_.starts.begin(), lines_.starts.end() - 1, offset) - 1;
+    return {first + static_cast<int>(at - lines_.starts.begin()), offset - *at};
+}
+
+ReportSelection ReportView::selection() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return {};
+    const auto [firstLine, firstColumn] = lineColumnOf(cursor.selectionStart());
+    const auto [lastLine, endColumn] = lineColumnOf(cursor.selectionEnd());
+    return {firstLine, firstColumn, lastLine, endColumn};
 }
 
 QTextCharFormat ReportView::shownFormat(int position) const
@@ -184,6 +282,7 @@ void ReportView::beginReport()
     headingFont.setPointSizeF(basePoints + 8 * 72.0 / dpi);
     styles->heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
     styles->total.setFontWeight(QFont::Bold);
+    styles->columns.setProperty(kColumnHeadingProperty, true);
     styles_ = styles;
     doc->setDocumentLayout(new ReportLayout(doc, styles));
 
@@ -194,6 +293,7 @@ void ReportView::beginReport()
     setDocument(doc);
     if (oldIsOurs)
         delete old;
+    watchLines(doc);
 
     // While the text goes in, the layout keeps its news to itself: the view would otherwise
     // lay out the last lines again after every piece, to size its scroll bar.
@@ -242,7 +342,7 @@ void ReportView::appendReport(const ReportText& piece, bool last)
     for (const ReportSpan& span : piece.spans) {
         const int begin = advance(span.begin);
         const int end = advance(span.end);
-        styles_->stretches.push_back({begin, end, span.kind == ReportSpan::Kind::StoreHeading});
+        styles_->stretches.push_back({begin, end, span.kind});
     }
 
     // The block the text is added to may have been drawn already: it gets its styles

@@ -9,17 +9,23 @@
 // separators read as line breaks in toPlainText()); a line break the user types starts a
 // block of its own. The headings' and totals' styles are kept beside the text and given to
 // a block when it is laid out; they follow the user's edits.
+//
+// Printing reads the view line by line through ReportLines, whatever the blocks hold.
+
+#include "report/ReportLines.h"
 
 #include <QList>
 #include <QPlainTextEdit>
 #include <QTextLayout>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct ReportText;
 struct ReportStyles;
 
-class ReportView final : public QPlainTextEdit {
+class ReportView final : public QPlainTextEdit, public ReportLines {
 public:
     static constexpr int kLinesPerBlock = 32;
 
@@ -41,9 +47,12 @@ public:
     void appendReport(const ReportText& piece, bool last);
     void endReport();
 
-    // The styled stretches within `block` (positions counted from the block's start), drawn
-    // over the text's own format.
-    QList<QTextLayout::FormatRange> styledRanges(const QTextBlock& block) const;
+    // The text line by line, with the styles drawn over it and the selection (ReportLines).
+    int lineCount() const override;
+    QString lineText(int line) const override;
+    QList<QTextLayout::FormatRange> lineStyles(int line) const override;
+    ReportSelection selection() const override;
+
     // The format the character at `position` is shown in.
     QTextCharFormat shownFormat(int position) const;
 
@@ -56,8 +65,27 @@ private:
     // Gives every block that is not laid out yet its true number of lines, so that the
     // scroll bar spans the whole report from the start.
     void countLines();
+    // The document changed: the line index is counted again when next needed.
+    void watchLines(QTextDocument* doc);
+
+    // Where the lines stand in the document's blocks, counted when first asked for after a
+    // change, and the block read last, split into its lines (printing reads them in order).
+    struct LineIndex {
+        bool counted = false;
+        std::vector<int> firstLine; // of each block, then the number of lines
+        int block = -1;
+        int blockPosition = 0;
+        QString text;
+        std::vector<int> starts; // of the block's lines in `text`, then text.size() + 1
+    };
+    const LineIndex& countedLines() const;
+    // Reads block `number` into the index; `line` becomes its line within the block.
+    void readBlockOfLine(int line, int& within) const;
+    // The line and column of a document position.
+    std::pair<int, int> lineColumnOf(int position) const;
 
     std::shared_ptr<ReportStyles> styles_;
+    mutable LineIndex lines_;
     // The report being filled in, between beginReport() and endReport().
     struct Filling;
     std::unique_ptr<Filling> filling_;

@@ -371,17 +371,58 @@ private slots:
         QStringList titles;
         for (QAction* a : w.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Items", "Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Items", "&Help"}));
         QCOMPARE(menuEntries(topMenu(w, "&File")->actions()),
-                 (QStringList{"Create a New Shopping List|Ctrl+Alt+N", "Open Shopping List...|Ctrl+O",
-                              "Save Shopping List|Ctrl+S", "Save Shopping List As...|Ctrl+Alt+A",
-                              "Save As Default List|Ctrl+Alt+D", "-", "Save Selected Items to &New List...|Ctrl+L",
-                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P", "-", "E&xit|"}));
+                 (QStringList{"&Create a New Shopping List|Ctrl+Alt+N", "&Open Shopping List...|Ctrl+O",
+                              "Open Rec&ent|", "&Save Shopping List|Ctrl+S", "Save Shopping List &As...|Ctrl+Alt+A",
+                              "Save As &Default List|Ctrl+Alt+D", "-", "Save Selected Items to &New List...|Ctrl+L",
+                              "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P",
+                              "Print Pre&view...|Ctrl+Shift+P", "-", "E&xit|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
                  (QStringList{"Add a &New Item|Ctrl+N", "&Delete the Selected Item|Ctrl+D",
                               "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",
-                              "&Unselect All Items|Ctrl+U"}));
-        QCOMPARE(menuEntries(topMenu(w, "Help")->actions()), (QStringList{"About Shopping List...|"}));
+                              "&Unselect All Items|Ctrl+U", "-", "&View Shopping Order|Ctrl+Alt+O", "&Sort by|"}));
+        QCOMPARE(menuEntries(w.SortBy1->actions()),
+                 (QStringList{"&Qty|", "&Description|", "&Price|", "A&mount|", "&Store|", "&Aisle|", "&Notes|"}));
+        QCOMPARE(menuEntries(topMenu(w, "&Help")->actions()), (QStringList{"&About Shopping List...|"}));
+    }
+
+    // The menu titles and the entries of the File and Help menus all have an access letter,
+    // and no two in one menu share one, so Alt and a letter reach exactly one of them.
+    void accessLettersAreThereAndUnique()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        const auto letterOf = [](const QString& text) {
+            return QKeySequence::mnemonic(text).toString(QKeySequence::PortableText);
+        };
+        const auto checkMenu = [&](const QString& name, const QList<QAction*>& actions) {
+            QStringList letters;
+            for (QAction* a : actions) {
+                if (a->isSeparator())
+                    continue;
+                const QString letter = letterOf(a->text());
+                QVERIFY2(!letter.isEmpty(), qPrintable(name + ": no access letter in " + a->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable(name + ": " + letter + " again in " + a->text()));
+                letters << letter;
+            }
+        };
+        checkMenu(QStringLiteral("menu bar"), w.menuBar()->actions());
+        checkMenu(QStringLiteral("File"), topMenu(w, "&File")->actions());
+        checkMenu(QStringLiteral("Help"), topMenu(w, "&Help")->actions());
+        checkMenu(QStringLiteral("Open Recent"), w.OpenRecent1->actions());
+    }
+
+    // Alt+H opens the Help menu from the keyboard.
+    void altHOpensTheHelpMenu()
+    {
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        QMenu* help = topMenu(w, "&Help");
+        QVERIFY(help);
+        QTest::keyClick(w.List, Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY(help->isVisible());
+        help->close();
     }
 
     void popupMenus()
@@ -394,8 +435,9 @@ private slots:
                               "&Delete the Selected Item|Ctrl+D", "D&uplicate the Current Item...|Ctrl+Alt+C"}));
         QCOMPARE(menuEntries(w.puReportView->actions()),
                  (QStringList{"Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P"}));
-        QCOMPARE(w.btnStoreSort->text(), QStringLiteral("View Shopping Order"));
-        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("View Shopping Order"));
+        // The access letter V is new: Alt+V presses the button.
+        QCOMPARE(w.btnStoreSort->text(), QStringLiteral("&View Shopping Order"));
+        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("&View Shopping Order"));
     }
 
     void exitClosesTheWindow()

@@ -2,6 +2,7 @@
 // a second writer, folders that take no new files, full disks, damaged lists, pipes,
 // devices and huge files. Every dialog is answered by ScriptedDialogs in the test's folder.
 
+#include "FileSizeLimit.h"
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -19,7 +20,6 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -336,16 +336,11 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
         many.push_back(row("A purchase with a long enough description to fill the file"));
     w.Items->setRows(many);
     w.Modified = true;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit savedLimit{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &savedLimit) == 0);
-    rlimit small = savedLimit;
-    small.rlim_cur = 100000;
     {
         const PermissionBitsApply asUser;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const FileSizeLimit limit(100000);
+        QVERIFY(limit.active());
         saved = w.SaveXMLFileExecute();
-        setrlimit(RLIMIT_FSIZE, &savedLimit);
     }
     QVERIFY(!saved);
     QVERIFY(w.Modified);
@@ -360,8 +355,7 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
 
 void TestFilesOnDisk::diskFullGivesTheSystemsReason()
 {
-    // A file size limit makes the system take part of a write and refuse the rest, as a
-    // disk that fills up does; only the reason's wording differs ("File too large").
+    // A file size limit fails a write as a full disk does (FileSizeLimit).
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     MainFormFixture f;
     TMainForm& w = *f.form;
@@ -371,14 +365,12 @@ void TestFilesOnDisk::diskFullGivesTheSystemsReason()
     w.Items->setRows(rows);
     w.Modified = true;
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit small = saved;
-    small.rlim_cur = 100000; // the list needs several times that
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const bool written = w.SaveXMLFileExecute();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = false;
+    {
+        const FileSizeLimit limit(100000); // the list needs several times that
+        QVERIFY(limit.active());
+        written = w.SaveXMLFileExecute();
+    }
 
     QVERIFY(!written);
     QVERIFY(w.Modified);

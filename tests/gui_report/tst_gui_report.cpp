@@ -2,12 +2,15 @@
 // View Shopping Order on both pages, the commands that follow the page, and printing.
 
 #include "MainFormFixture.h"
+#include "Printout.h"
+#include "ReportGui.h"
 #include "TripReport.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "platform/Text.h"
 
 #include "report/ReportText.h"
+#include "report/ReportPrint.h"
 #include "report/ReportView.h"
 #include <QAction>
 #include <QFileInfo>
@@ -27,25 +30,11 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-ItemRow Row(bool checked, const char* qty, const char* item, const char* price, const char* amount,
-            const char* store, const char* aisle, const char* notes = "")
-{
-    return ItemRow(checked, true, {qty, item, price, amount, store, aisle, notes});
-}
-
-// The worked trip, but with Market listed before Deli: not in shopping order.
-std::vector<ItemRow> TripRows()
-{
-    return {Row(true, "2", "Milk", "1.25", "2.50", "Market", "3", "low fat"),
-            Row(true, "1", "Bread", "2.10", "2.10", "Market", "7"),
-            Row(true, "3", "Olives", "0.99", "2.97", "Deli", "1"),
-            Row(false, "1", "Coffee beans", "12.00", "12.00", "Deli", "2")};
-}
 
 const QString kTripReport = QString::fromUtf8(kTripReportText);
 
@@ -73,88 +62,9 @@ void ShowPage(TMainForm& w, QWidget* page)
     w.PageControl->setCurrentWidget(page);
 }
 
-// Rows as a freshly opened list leaves them: the amounts and report due at the next idle.
-void LoadRows(MainFormFixture& f, std::vector<ItemRow> rows)
-{
-    f.form->Items->setRows(std::move(rows));
-    f.form->RefreshPending = true;
-}
-
 const QStringList kAscending = {"Olives", "Coffee beans", "Milk", "Bread"};
 const QStringList kDescending = {"Bread", "Milk", "Coffee beans", "Olives"};
 const QStringList kFileOrder = {"Milk", "Bread", "Olives", "Coffee beans"};
-
-QString RunTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The words of a PDF with their places in points (origin top left), in reading order.
-struct Word {
-    QString text;
-    double x = 0, y = 0, height = 0;
-};
-QList<Word> Words(const QString& pdf)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<Word> out;
-    const QString xml =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    for (auto it = re.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                       m.captured(3).toDouble() - m.captured(2).toDouble()});
-    }
-    return out;
-}
-Word First(const QList<Word>& words, const QString& text)
-{
-    for (const Word& w : words)
-        if (w.text == text)
-            return w;
-    return {};
-}
-
-bool Near(double actual, double expected, double tolerance)
-{
-    return std::abs(actual - expected) <= tolerance;
-}
-
-bool HavePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
-// The next print goes to a PDF file of that name in the working directory.
-QString PrintToPdf(MainFormFixture& f, const QString& name)
-{
-    const QString pdf = QFileInfo(name).absoluteFilePath();
-    f.dialogs.printerAnswers = {true};
-    f.dialogs.onPrinterSetup = [pdf](QPrinter& p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
-    };
-    return pdf;
-}
-
-QString PdfText(const QString& pdf)
-{
-    return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-// The printable area of a PDF page as the printer sets it up, in points.
-QRectF PdfPaintRect()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    return printer.pageLayout().paintRect(QPageLayout::Point);
-}
 
 } // namespace
 
@@ -178,6 +88,7 @@ private slots:
     void longReportScrollsWhole();
     void reportInPiecesIsTheWholeReport();
     void waitingReportIsTheOneOfItsIdleMoment();
+    void reportLinesFollowEdits();
     void printLatestReportFromItemPage();
     void printCancelled();
     void printerChoiceRemembered();
@@ -473,15 +384,9 @@ void TestGuiReport::printToPdf()
     const double lineHeight = dashes.y - qty.y;
     QVERIFY(charWidth > 1 && lineHeight > 1);
     const QRectF area = PdfPaintRect();
-    const struct {
-        const char* word;
-        int column;
-    } columns[] = {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Total", 11}, {"bags", 8}};
-    for (const auto& c : columns) {
-        const Word word = First(printed, QString::fromLatin1(c.word));
-        QVERIFY2(!word.text.isEmpty(), c.word);
-        QVERIFY2(Near(word.x, area.left() + (2 + c.column) * charWidth, charWidth / 4), c.word);
-    }
+    QCOMPARE(MisplacedWord(printed, {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Total", 11}, {"bags", 8}},
+                           charWidth),
+             QString());
     const Word store = First(printed, QStringLiteral("Store:"));
     QVERIFY(store.y > area.top() + 1.8 * lineHeight && store.y < area.top() + 3.5 * lineHeight);
     QVERIFY(store.height > 1.2 * qty.height);
@@ -491,11 +396,19 @@ void TestGuiReport::printWideLinesScaledToThePage()
 {
     if (!HavePoppler())
         QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the printout");
-    // A 110-character description: far wider than the 87 characters that fit on A4 at the
-    // report's size. Every field of its line reaches the paper, on that same line, with the
-    // columns still under their headings.
+    // A 111-character description widens the table past 150 characters, far more than the
+    // 87 that fit on A4 at the report's size. The text is scaled down no further than 70 %:
+    // the table's lines keep their columns as far as the paper goes and continue, marked, at
+    // their first column on the next printed line.
     MainFormFixture f;
     TMainForm& w = *f.form;
+    LoadRows(f, TripRows());
+    f.idle();
+    const QString fits = PrintToPdf(f, QStringLiteral("fits.pdf"));
+    w.PrintShoppingList->trigger();
+    const Word normalQty = First(Words(fits), QStringLiteral("Qty"));
+    QVERIFY(normalQty.height > 1);
+
     std::vector<ItemRow> rows = TripRows();
     const QString longItem =
         QStringLiteral("Extra-long ") + QString(95, QLatin1Char('w')) + QStringLiteral(" tail");
@@ -508,48 +421,69 @@ void TestGuiReport::printWideLinesScaledToThePage()
     w.PrintShoppingList->trigger();
     QVERIFY(f.dialogs.unexpected.isEmpty());
     QVERIFY(f.dialogs.texts().isEmpty());
+    QCOMPARE(PdfPageCount(pdf), 1);
 
-    const QString text = PdfText(pdf);
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("____ +4 ") + longItem +
-                                              QStringLiteral(" +3.75 +15.00 +Deli +9\\n +by the door"))),
-             qPrintable(text));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("____ +3 Olives +0.99 +2.97 +Deli +1\\n"))));
-    QCOMPARE(RunTool(QStringLiteral("pdfinfo"), {pdf})
-                 .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
-             true);
+    // Every character of the item's line and of the Olives line, in order, on the line and
+    // its one continuation; the note follows on its own line.
+    const QStringList printedLines = PrintedLines(pdf);
+    const QStringList reportLines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& start : {QStringLiteral("____ 4 Extra-long"), QStringLiteral("____ 3 Olives")}) {
+        const auto reportLine =
+            std::find_if(reportLines.begin(), reportLines.end(),
+                         [&start](const QString& l) { return l.simplified().startsWith(start); });
+        QVERIFY(reportLine != reportLines.end());
+        int continuations = 0;
+        QCOMPARE(ContinuedLine(printedLines, start, &continuations),
+                 QString(*reportLine).remove(QLatin1Char(' ')));
+        QCOMPARE(continuations, 1);
+    }
+    const QString mark{QChar(kContinuationMark)};
+    QVERIFY2(PdfText(pdf).contains(QRegularExpression(QStringLiteral("____ +4 ") + longItem +
+                                                      QStringLiteral(" +3.75 +15.00 +Deli\\n") + mark +
+                                                      QStringLiteral(" +9\\n +by the door"))),
+             qPrintable(PdfText(pdf)));
 
+    // The text at 70 % of its size; the lines' starts, and the lines that fit, in their
+    // columns.
+    const QList<Word> words = Words(pdf);
+    const Word qty = First(words, QStringLiteral("Qty"));
+    QVERIFY2(Near(qty.height / normalQty.height, 0.7, 0.02),
+             qPrintable(QString::number(qty.height / normalQty.height)));
+    const double charWidth = (First(words, QStringLiteral("Item")).x - qty.x) / 4;
+    QCOMPARE(MisplacedWord(
+                 words,
+                 {{"Store:", 0}, {"Qty", 6}, {"____", 1}, {"Olives", 10}, {"Extra-long", 10}, {"Total", 11}},
+                 charWidth),
+             QString());
     // Right-aligned prices end where the heading "Price" ends; the Store column starts
-    // where its heading does; everything stays inside the printable area.
-    const QRectF area = PdfPaintRect();
-    double priceEnd = -1;
-    double storeX = -1;
-    static const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    QList<std::pair<QString, std::pair<double, double>>> spans;
-    const QString xml =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    for (auto it = wordRe.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        spans.push_back({m.captured(3), {m.captured(1).toDouble(), m.captured(2).toDouble()}});
-        QVERIFY2(m.captured(2).toDouble() <= area.right() + 1, qPrintable(m.captured(3)));
-    }
-    for (const auto& [word, x] : spans) {
-        if (word == QLatin1String("Price") && priceEnd < 0)
-            priceEnd = x.second;
-        if (word == QLatin1String("Store") && storeX < 0)
-            storeX = x.first;
-    }
-    QVERIFY(priceEnd > 0 && storeX > 0);
-    const double tolerance = 0.5;
-    for (const auto& [word, x] : spans) {
-        if (word == QLatin1String("3.75") || word == QLatin1String("0.99"))
-            QVERIFY2(Near(x.second, priceEnd, tolerance), qPrintable(word));
-    }
+    // where its heading does.
+    const Word price = First(words, QStringLiteral("Price"));
+    const Word store = First(words, QStringLiteral("Store"));
     int deliCells = 0;
-    for (const auto& [word, x] : spans)
-        if (word == QLatin1String("Deli") && Near(x.first, storeX, tolerance))
+    for (const Word& word : words) {
+        if (word.text == QLatin1String("3.75") || word.text == QLatin1String("0.99"))
+            QVERIFY2(Near(word.right, price.right, 0.5), qPrintable(word.text));
+        if (word.text == QLatin1String("Deli") && Near(word.x, store.x, 0.5))
             ++deliCells;
+    }
     QCOMPARE(deliCells, 2);
+    // The item line's continuation is on the printed line between it and its note, at the
+    // line's first column (that of "____"), its mark two columns before it; nothing leaves
+    // the printable area.
+    const QRectF area = PdfPaintRect();
+    const double lineY = First(words, QStringLiteral("Extra-long")).y;
+    const double noteY = First(words, QStringLiteral("door")).y;
+    const auto continued = std::find_if(words.begin(), words.end(), [&](const Word& word) {
+        return word.text == mark && word.y > lineY && word.y < noteY;
+    });
+    QVERIFY(continued != words.end() && continued + 1 != words.end());
+    const Word& aisle = *(continued + 1);
+    QCOMPARE(aisle.text, QStringLiteral("9"));
+    QVERIFY(Near(aisle.y, continued->y, qty.height / 4));
+    QVERIFY(Near(aisle.x, area.left() + (2 + 1) * charWidth, charWidth / 4));
+    QVERIFY(Near(continued->x, aisle.x - 2 * charWidth, charWidth / 4));
+    for (const Word& word : words)
+        QVERIFY2(word.right <= area.right() + 1, qPrintable(word.text));
 }
 
 void TestGuiReport::printLargeReportCompletely()
@@ -675,8 +609,12 @@ void TestGuiReport::reportInPiecesIsTheWholeReport()
         QCOMPARE(a.text(), b.text());
         QCOMPARE(a.lineCount(), b.lineCount());
         QVERIFY(a.lineCount() <= ReportView::kLinesPerBlock);
-        const QList<QTextLayout::FormatRange> ra = pieces.styledRanges(a);
-        const QList<QTextLayout::FormatRange> rb = whole.styledRanges(b);
+    }
+    QCOMPARE(pieces.lineCount(), whole.lineCount());
+    for (int line = 0; line < whole.lineCount(); ++line) {
+        QCOMPARE(pieces.lineText(line), whole.lineText(line));
+        const QList<QTextLayout::FormatRange> ra = pieces.lineStyles(line);
+        const QList<QTextLayout::FormatRange> rb = whole.lineStyles(line);
         QCOMPARE(ra.size(), rb.size());
         for (qsizetype k = 0; k < ra.size(); ++k) {
             QCOMPARE(ra[k].start, rb[k].start);
@@ -705,6 +643,83 @@ void TestGuiReport::waitingReportIsTheOneOfItsIdleMoment()
     QVERIFY(report.indexOf(QStringLiteral("Milk")) < report.indexOf(QStringLiteral("Bread")));
     QVERIFY(report.contains(QStringLiteral("low fat")));
     QVERIFY(!report.contains(QStringLiteral("changed after")));
+}
+
+void TestGuiReport::reportLinesFollowEdits()
+{
+    // Printing reads the view line by line, whichever blocks the view keeps the lines in and
+    // however the user has edited them.
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(Row(true, "1", ("Item " + std::to_string(i)).c_str(), "1.00", "1.00",
+                           i < 15 ? "Deli" : "Market", "1"));
+    LoadRows(f, rows);
+    f.idle();
+    ShowPage(w, w.tsReport);
+    w.rpt->setFocus();
+    auto linesRead = [&w] {
+        QStringList read;
+        for (int i = 0; i < w.rpt->lineCount(); ++i)
+            read << w.rpt->lineText(i);
+        return read;
+    };
+    auto linesShown = [&w] {
+        QStringList lines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+        if (lines.constLast().isEmpty()) // the text after the last line break
+            lines.removeLast();
+        return lines;
+    };
+    auto placeAt = [&w](int line, int column) {
+        QTextCursor c(w.rpt->document());
+        const QStringList lines = w.rpt->toPlainText().split(QLatin1Char('\n'));
+        int pos = 0;
+        for (int i = 0; i < line; ++i)
+            pos += static_cast<int>(lines[i].size()) + 1;
+        c.setPosition(pos + column);
+        w.rpt->setTextCursor(c);
+    };
+    QCOMPARE(linesRead(), linesShown());
+    QVERIFY(w.rpt->lineCount() > 2 * ReportView::kLinesPerBlock);
+
+    placeAt(40, 5);
+    QTest::keyClick(w.rpt, Qt::Key_Return); // a block of its own
+    placeAt(5, 3);
+    QTest::keyClick(w.rpt, Qt::Key_Return, Qt::ShiftModifier); // a line separator
+    placeAt(70, 0);
+    QTest::keyClick(w.rpt, Qt::Key_Backspace); // two lines become one, across a block end
+    w.rpt->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.rpt, QStringLiteral("ask for bags"));
+    QCOMPARE(linesRead(), linesShown());
+    QCOMPARE(linesRead().constLast(), QStringLiteral("ask for bags"));
+
+    // The styles of a line, counted from its start.
+    const QStringList lines = linesShown();
+    const auto heading = lines.indexOf(QStringLiteral("Store: Market"));
+    QVERIFY(heading > 0);
+    const QList<QTextLayout::FormatRange> headingStyles = w.rpt->lineStyles(static_cast<int>(heading));
+    QCOMPARE(headingStyles.size(), 1);
+    QCOMPARE(headingStyles[0].start, 0);
+    QCOMPARE(headingStyles[0].length, 13);
+    QCOMPARE(headingStyles[0].format.fontWeight(), int(QFont::Bold));
+    const QList<QTextLayout::FormatRange> columnStyles = w.rpt->lineStyles(static_cast<int>(heading) + 2);
+    QCOMPARE(columnStyles.size(), 1);
+    QVERIFY(columnStyles[0].format.boolProperty(kColumnHeadingProperty));
+    QCOMPARE(columnStyles[0].length, lines[heading + 2].size());
+    QVERIFY(w.rpt->lineStyles(static_cast<int>(heading) + 5).isEmpty()); // an item line
+
+    // The selection in lines and columns.
+    QCOMPARE(w.rpt->selection(), ReportSelection{});
+    int last = 70; // in a block after a line split and a join
+    while (lines[last].size() < 5)
+        ++last;
+    placeAt(3, 2);
+    QTextCursor c = w.rpt->textCursor();
+    placeAt(last, 4);
+    c.setPosition(w.rpt->textCursor().position(), QTextCursor::KeepAnchor);
+    w.rpt->setTextCursor(c);
+    QCOMPARE(w.rpt->selection(), (ReportSelection{3, 2, last, 4}));
 }
 
 void TestGuiReport::selectAllFromTheReportView()
@@ -813,9 +828,12 @@ void TestGuiReport::printFailureIsReported()
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(QStringLiteral("no-such-folder/trip.pdf"));
     };
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     w.PrintShoppingList->trigger();
-    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The shopping list could not be printed.")});
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("The shopping list could not be printed to '") +
+                         QFileInfo(QStringLiteral("no-such-folder/trip.pdf")).absoluteFilePath() +
+                         QStringLiteral("':\nNo such file or directory\n\nThe file was not written.")});
+    QCOMPARE(f.dialogs.asked.constFirst().icon, platform::MsgIcon::Warning);
 }
 
 QTEST_MAIN(TestGuiReport)

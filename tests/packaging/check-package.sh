@@ -6,23 +6,13 @@
 set -euo pipefail
 build=$1 version=$2 id=$3
 
-for tool in dpkg-deb dpkg-shlibdeps cpack; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Package what the build tree installs, as it is. Naming Ninja, which has no "preinstall"
-# target, keeps CPack from building the project first (in the tree the other tests are
-# using) whatever generator configured it.
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" -D CPACK_CMAKE_GENERATOR=Ninja \
-  >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-grep -q "Run preinstall target" "$work/cpack.log" && fail "cpack built the project again"
-debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in: $(ls "$work/out")"
-deb=${debs[0]}
+status=0
+deb=$("$(dirname "$0")/build-deb.sh" "$build" "$work/out") || status=$?
+[ $status -eq 0 ] || exit $status
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "shopping-list_${version}_${arch}.deb" ] || fail "file name $(basename "$deb")"
 
@@ -46,10 +36,12 @@ done
 expected=(
   ./usr/bin/shopping-list
   ./usr/share/applications/shopping-list.desktop
+  ./usr/share/mime/packages/shopping-list.xml
   "./usr/share/metainfo/$id.metainfo.xml"
   ./usr/share/icons/hicolor/scalable/apps/shopping-list.svg
   ./usr/share/man/man1/shopping-list.1.gz
   ./usr/share/doc/shopping-list/copyright
+  ./usr/share/doc/shopping-list/changelog.gz
 )
 for size in 16 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/shopping-list.png")

@@ -1,7 +1,10 @@
 // The real dialogs of the desktop (QtDialogs), answered through their own windows: a
-// Yes/No question that cannot be dismissed, and file dialogs that keep no settings.
+// Yes/No question that cannot be dismissed, file dialogs that keep no settings, a print
+// dialog that offers what the program honours, and a print preview that prints as the
+// program does.
 
 #include "platform/Dialogs.h"
+#include "platform/RecentFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +13,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +138,107 @@ private slots:
 
         QCOMPARE(configFiles(), before);
         QCOMPARE(QDir(here).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void printDialogOffersWhatIsHonoured_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("something selected") << true;
+        QTest::newRow("nothing selected") << false;
+    }
+    // Pages, copies with collation, and the selection only when there is one; a report has
+    // no current page.
+    void printDialogOffersWhatIsHonoured()
+    {
+        QFETCH(bool, selected);
+        platform::QtDialogs dialogs;
+        QPrinter printer;
+        QAbstractPrintDialog::PrintDialogOptions offered;
+        whenModal<QPrintDialog>([&](QPrintDialog* dlg) {
+            offered = dlg->options();
+            dlg->reject();
+        });
+        QVERIFY(!dialogs.printDialog(nullptr, printer, selected));
+        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintPageRange));
+        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintToFile));
+        QCOMPARE(offered.testFlag(QAbstractPrintDialog::PrintSelection), selected);
+        QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+    }
+
+    void previewPrintsAsTheProgramDoes_data()
+    {
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("printing went ahead") << true;
+        QTest::newRow("print dialog cancelled") << false;
+    }
+    // The preview shows the pages drawn for it. Its Print button runs the program's own
+    // print, which asks through the seam (the preview shows no print dialog of its own), and
+    // the preview closes once printing went ahead.
+    void previewPrintsAsTheProgramDoes()
+    {
+        QFETCH(bool, printed);
+        platform::QtDialogs dialogs;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        int pagesShown = -1;
+        int prints = 0;
+        bool ownedByPreview = false;
+        bool openAfterPrint = false;
+        bool ownPrintDialog = false;
+        whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dlg) {
+            pagesShown = dlg->findChild<QPrintPreviewWidget*>()->pageCount();
+            // A print dialog of the preview's own would stop here; it is noted and closed.
+            QTimer::singleShot(2000, dlg, [&ownPrintDialog] {
+                if (auto* own = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                    ownPrintDialog = true;
+                    own->reject();
+                }
+            });
+            QAction* print = nullptr;
+            for (QAction* a : dlg->findChildren<QAction*>())
+                if (a->text() == QLatin1String("Print"))
+                    print = a;
+            QVERIFY(print);
+            const QPointer<QPrintPreviewDialog> alive(dlg);
+            print->trigger();
+            openAfterPrint = alive && dlg->isVisible();
+            if (openAfterPrint)
+                dlg->reject();
+        });
+        dialogs.printPreview(
+            nullptr, printer,
+            [](QPrinter& p) {
+                QPainter painter(&p);
+                for (int page = 1; page <= 3; ++page) {
+                    if (page > 1)
+                        p.newPage();
+                    painter.drawText(100, 100, QString::number(page));
+                }
+            },
+            [&](QWidget* owner) {
+                ++prints;
+                ownedByPreview = qobject_cast<QPrintPreviewDialog*>(owner) != nullptr;
+                return printed;
+            });
+        QCOMPARE(pagesShown, 3);
+        QCOMPARE(prints, 1);
+        QVERIFY(ownedByPreview);
+        QVERIFY(!ownPrintDialog);
+        QCOMPARE(openAfterPrint, !printed);
+    }
+
+    // The program's own setting, the recent lists, is still kept once a file dialog has
+    // sent the dialogs' settings nowhere.
+    void recentListsAreKeptThoughDialogsKeepNone()
+    {
+        platform::QtDialogs dialogs;
+        whenModal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
+        QString chosen;
+        QVERIFY(!dialogs.openFileName(nullptr, QString(), chosen));
+        platform::RecentFiles::add(QStringLiteral("/lists/week.xml"));
+        QCOMPARE(platform::RecentFiles::load(), QStringList{"/lists/week.xml"});
+        QVERIFY(configFiles().contains(g_config->filePath("shopping-list/shopping-list.conf")));
     }
 };
 

@@ -101,13 +101,16 @@ void TestReportText::stylesCoverHeadingsAndTotals()
     QStringList styled;
     for (const ReportSpan& s : r.spans) {
         QVERIFY(s.begin < s.end && s.end <= r.text.size());
-        styled << (s.kind == ReportSpan::Kind::StoreHeading ? QStringLiteral("H:") : QStringLiteral("T:")) +
-                      Q(r.text.substr(s.begin, s.end - s.begin));
+        const char* kind = s.kind == ReportSpan::Kind::StoreHeading ? "H:"
+                           : s.kind == ReportSpan::Kind::StoreTotal ? "T:"
+                                                                     : "C:";
+        styled << QString::fromLatin1(kind) + Q(r.text.substr(s.begin, s.end - s.begin));
     }
+    const QString columns = QStringLiteral("C:      Qty Item      Price Amount Store    Aisle");
     QCOMPARE(styled,
-             (QStringList{QStringLiteral("H:Store: Deli"),
+             (QStringList{QStringLiteral("H:Store: Deli"), columns,
                           QStringLiteral("T:           Total spent in this store:              2.97"),
-                          QStringLiteral("H:Store: Market"),
+                          QStringLiteral("H:Store: Market"), columns,
                           QStringLiteral("T:           Total spent in this store:              4.60")}));
 }
 

@@ -1,10 +1,13 @@
 #include "MainFormFixture.h"
 
 #include "app/pt_main.h"
+#include "items/ItemModel.h"
 #include "items/pt_ItemForm.h"
+#include "listfile/ListFile.h"
 #include "platform/Application.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +24,14 @@ void resetProgramState()
     platform::setApplicationTitle(QString::fromUtf8(kApplicationTitle));
 }
 
-MainFormFixture::MainFormFixture(bool show)
+MainFormFixture::MainFormFixture(bool show, const QString& startFile)
 {
     resetProgramState();
     form = std::make_unique<TMainForm>(dialogs);
     // The item dialog belongs to the window (a child), as in the program.
     form->ItemForm = new TItemForm(form.get());
+    if (!startFile.isEmpty())
+        form->SetStartFile(startFile);
     if (show) {
         form->show();
         QTest::qWait(0);
@@ -52,6 +57,19 @@ QByteArray MainFormFixture::readFile(const QString& name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray MainFormFixture::listFileBytes(const std::vector<ItemRow>& rows)
+{
+    return QByteArray::fromStdString(listfile::listFileText(rows));
+}
+
+QStringList MainFormFixture::itemTexts() const
+{
+    QStringList out;
+    for (const ItemRow& r : form->Items->rows())
+        out << toQString(r.cell(CellItem));
+    return out;
 }
 
 void MainFormFixture::idle() { form->Idle()->runNow(); }

@@ -5,8 +5,12 @@
 #include "ScriptedDialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
+
+class ItemRow;
 
 class TMainForm;
 class TAboutForm;
@@ -16,13 +20,18 @@ struct MainFormFixture {
     std::unique_ptr<TMainForm> form;
 
     // Resets the program-wide values, creates the window and, when `show` is set, shows
-    // it and waits for its first activation.
-    explicit MainFormFixture(bool show = true);
+    // it and waits for its first activation. A `startFile` is handed to the window as the
+    // command line hands it.
+    explicit MainFormFixture(bool show = true, const QString& startFile = {});
     ~MainFormFixture();
 
     // Writes a file in the working directory (bytes as given).
     static void writeFile(const QString& name, const QByteArray& bytes);
     static QByteArray readFile(const QString& name);
+    // The bytes of a list file of `rows`, as the program writes it.
+    static QByteArray listFileBytes(const std::vector<ItemRow>& rows);
+    // The descriptions of the window's items, in order.
+    QStringList itemTexts() const;
     // Runs the idle handler as the event loop would when the queue runs empty.
     void idle();
 };

@@ -1,5 +1,11 @@
 #include "ScriptedDialogs.h"
 
+#include <QPageRanges>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include <algorithm>
+
 platform::MsgResult ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& caption,
                                                 platform::MsgButtons buttons, platform::MsgIcon icon)
 {
@@ -41,17 +47,64 @@ bool ScriptedDialogs::saveFileName(QWidget*, QString& chosen)
     return true;
 }
 
-bool ScriptedDialogs::printerSetup(QWidget*, QPrinter& printer)
+bool ScriptedDialogs::printDialog(QWidget*, QPrinter& printer, bool offerSelection)
 {
     ++printerDialogs;
+    selectionOffered.push_back(offerSelection);
     if (printerAnswers.isEmpty()) {
-        unexpected.push_back(QStringLiteral("printer setup"));
+        unexpected.push_back(QStringLiteral("print dialog"));
         return false;
     }
     const bool ok = printerAnswers.takeFirst();
+    if (ok && !printChoices.isEmpty()) {
+        const PrintChoices c = printChoices.takeFirst();
+        if (!c.pdf.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(c.pdf);
+        }
+        if (c.allPages) {
+            printer.setPrintRange(QPrinter::AllPages);
+            printer.setPageRanges(QPageRanges());
+        } else if (c.fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.fromPage, std::max(c.fromPage, c.toPage));
+        } else if (c.selection) {
+            if (offerSelection) {
+                printer.setPrintRange(QPrinter::Selection);
+                printer.setPageRanges(QPageRanges());
+            } else {
+                unexpected.push_back(QStringLiteral("Selection, which the print dialog did not offer"));
+            }
+        }
+        if (c.copies > 0)
+            printer.setCopyCount(c.copies);
+        if (c.collate)
+            printer.setCollateCopies(*c.collate);
+        if (c.reverse)
+            printer.setPageOrder(*c.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    }
     if (ok && onPrinterSetup)
         onPrinterSetup(printer);
     return ok;
+}
+
+void ScriptedDialogs::printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                                   const std::function<bool(QWidget*)>& print)
+{
+    // The pages as a print preview makes them, through its own paint engine.
+    {
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
+                         [&paint](QPrinter* p) { paint(*p); });
+        preview.updatePreview();
+        previewPages.push_back(preview.pageCount());
+    }
+    if (previewAnswers.isEmpty()) {
+        unexpected.push_back(QStringLiteral("print preview"));
+        return;
+    }
+    if (previewAnswers.takeFirst())
+        print(owner);
 }
 
 QStringList ScriptedDialogs::texts() const

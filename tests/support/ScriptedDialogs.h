@@ -9,12 +9,28 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class QPrinter;
 
 struct AskedMessage {
     QString text;
     QString caption;
     platform::MsgButtons buttons;
     platform::MsgIcon icon;
+};
+
+// What a user sets in the print dialog, put on the printer as the dialog puts it; what is
+// left out stays as the dialog showed it.
+struct PrintChoices {
+    QString pdf;           // "Print to File (PDF)" into this file
+    bool allPages = false; // "All"
+    int fromPage = 0;      // "Pages from ... to ..." when not 0
+    int toPage = 0;
+    bool selection = false; // "Selection", which the dialog offers only when there is one
+    int copies = 0;         // when not 0
+    std::optional<bool> collate;
+    std::optional<bool> reverse; // "Reverse"
 };
 
 class ScriptedDialogs final : public platform::Dialogs {
@@ -25,13 +41,21 @@ public:
     QList<QString> openAnswers;
     QList<QString> saveAnswers;
     QList<bool> printerAnswers;
-    // Called on printer setup before answering (a test can set the output file).
+    // The choices made in each confirmed print dialog, in order (none left: none made).
+    QList<PrintChoices> printChoices;
+    // Called on a confirmed print dialog after the choices (a test can set the output file).
     std::function<void(QPrinter&)> onPrinterSetup;
+    // Print preview answers: true presses its Print button, false closes it.
+    QList<bool> previewAnswers;
 
     QList<AskedMessage> asked;
     QList<QString> openInitialNames;
     int saveDialogs = 0;
     int printerDialogs = 0;
+    // Whether each print dialog offered "Selection".
+    QList<bool> selectionOffered;
+    // The pages each print preview showed, as its own preview engine made them.
+    QList<int> previewPages;
     // Texts of dialogs that had no scripted answer.
     QStringList unexpected;
 
@@ -39,7 +63,9 @@ public:
                                    platform::MsgButtons buttons, platform::MsgIcon icon) override;
     bool openFileName(QWidget* owner, const QString& initialName, QString& chosen) override;
     bool saveFileName(QWidget* owner, QString& chosen) override;
-    bool printerSetup(QWidget* owner, QPrinter& printer) override;
+    bool printDialog(QWidget* owner, QPrinter& printer, bool offerSelection) override;
+    void printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                      const std::function<bool(QWidget*)>& print) override;
 
     // The texts of every message asked so far.
     QStringList texts() const;

@@ -1,0 +1,359 @@
+// Lists that reach the window from outside the open dialog: named on the command line,
+// dropped on the window, chosen among the recent lists. Each opens as Open opens a chosen
+// file, with the save-changes question first, and the default list never stands in for a
+// list that could not be opened.
+
+#include "MainFormFixture.h"
+#include "app/pt_main.h"
+#include "items/ItemModel.h"
+#include "platform/RecentFiles.h"
+#include "report/ReportView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+namespace {
+
+QString g_home;
+
+ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "Market",
+            const char* aisle = "1", const char* notes = "")
+{
+    return ItemRow(checked, true, {qty, item, price, "", store, aisle, notes});
+}
+
+QByteArray listFile(const std::vector<ItemRow>& rows) { return MainFormFixture::listFileBytes(rows); }
+
+const std::vector<ItemRow> kWeek = {row(true, "2", "Tea", "1.50"), row(false, "1", "Rice", "2.00")};
+const std::vector<ItemRow> kDefault = {row(true, "1", "Default item", "1.00")};
+
+QString abs(const QString& name) { return QDir(g_home).absoluteFilePath(name); }
+
+// A damaged list: the file ends inside its second item, before the item's name.
+QByteArray damagedList()
+{
+    const QByteArray whole = listFile(kWeek);
+    return whole.left(whole.indexOf("<Item>Rice"));
+}
+
+// Drags `mime` over `target` and drops it there, as a file manager would, offering
+// `offered`. The drop's result: whether it was taken and with which action.
+struct DropResult {
+    bool entered = false;
+    bool dropped = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+DropResult dragAndDrop(QWidget* target, QMimeData* mime, Qt::DropActions offered)
+{
+    DropResult result;
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), offered, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    result.entered = enter.isAccepted();
+    // As in a real drag, only a widget that took the drag is dropped on.
+    if (!result.entered)
+        return result;
+    QDropEvent drop(at, offered, mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(target, &drop);
+    result.dropped = drop.isAccepted();
+    result.action = drop.dropAction();
+    return result;
+}
+
+QStringList recentEntries(TMainForm& w)
+{
+    w.UpdateRecentMenu();
+    QStringList out;
+    for (QAction* a : w.OpenRecent1->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QAction* recentEntry(TMainForm& w, int index)
+{
+    w.UpdateRecentMenu();
+    return w.OpenRecent1->actions().value(index);
+}
+
+} // namespace
+
+class TestOpenFromOutside : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+        g_home = QDir::currentPath();
+        // The recent lists must live in a configuration folder of the test's own.
+        QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    }
+    void init()
+    {
+        emptyFolder(g_home);
+        platform::RecentFiles::clear();
+        QDir().mkdir(QStringLiteral("lists"));
+        // A default list is there each time: it must never open in a named list's place.
+        MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kDefault));
+    }
+    void cleanupTestCase() { emptyFolder(g_home); }
+
+    void startWithAFile_data();
+    void startWithAFile();
+    void startWithAMissingFileSavesNothingOverTheDefault();
+
+    void dropOpensOneListFile_data();
+    void dropOpensOneListFile();
+    void dropAsksToSaveFirst();
+
+    void recentListsFollowOpensAndSaves();
+    void recentEntryOpensAfterTheSaveQuestion();
+    void missingRecentEntryIsReportedAndRemoved();
+    void clearEmptiesTheRecentLists();
+};
+
+void TestOpenFromOutside::startWithAFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no such file; "dir": a folder
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("message"); // %1: the file's full name; empty: none
+    QTest::addColumn<bool>("opened");     // the list is the window's, the folder the working one
+
+    const QString damaged = QStringLiteral("File %1 is damaged: it ends before the list is complete, or holds "
+                                           "text that could not be read.\n1 item was read.");
+    QTest::newRow("a list") << listFile(kWeek) << QStringList{"Tea", "Rice"}
+                            << "Shopping List Manager - week.xml" << QString() << true;
+    QTest::newRow("a damaged list: what could be read") << damagedList() << QStringList{"Tea"}
+                                                        << "Shopping List Manager - week.xml" << damaged << true;
+    QTest::newRow("missing: named, empty list") << QByteArray() << QStringList{} << "Shopping List"
+                                                << "The file %1 could not be read:\nNo such file or directory"
+                                                << false;
+    QTest::newRow("not a list") << QByteArray("<?xml version='1.0'?><recipe/>") << QStringList{} << "Shopping List"
+                                << "File %1 is not a valid ShoppingList file.\n"
+                                   "Please try again, selecting a different file."
+                                << false;
+    QTest::newRow("a folder") << QByteArray("dir") << QStringList{} << "Shopping List"
+                              << "The file %1 could not be read:\nIt is not a regular file." << false;
+}
+
+void TestOpenFromOutside::startWithAFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, items);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+    QFETCH(bool, opened);
+    const QString file = abs(QStringLiteral("lists/week.xml"));
+    if (content == "dir")
+        QDir().mkdir(file);
+    else if (!content.isNull())
+        MainFormFixture::writeFile(file, content);
+
+    MainFormFixture f(true, file);
+    TMainForm& w = *f.form;
+    QCOMPARE(f.itemTexts(), items);
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(file)});
+    QCOMPARE(w.FileName(), opened ? file : QString());
+    QCOMPARE(QDir::currentPath(), opened ? abs(QStringLiteral("lists")) : g_home);
+    QVERIFY(!w.Modified);
+    if (opened) {
+        QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ") + file);
+        QCOMPARE(recentEntries(w).value(0), QStringLiteral("&1 ") + file);
+    } else {
+        QCOMPARE(recentEntries(w), QStringList{"&Clear Recent Lists"});
+    }
+}
+
+// The empty list that stands in for a missing file has no file: Save asks for a name
+// instead of writing over the default list.
+void TestOpenFromOutside::startWithAMissingFileSavesNothingOverTheDefault()
+{
+    MainFormFixture f(true, abs(QStringLiteral("lists/missing.xml")));
+    TMainForm& w = *f.form;
+    w.Items->setRows({row(true, "1", "New", "1.00")});
+    w.Modified = true;
+    f.dialogs.saveAnswers << QString();
+    w.SaveShoppingList1->trigger();
+    QCOMPARE(f.dialogs.saveDialogs, 1);
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kDefault));
+}
+
+void TestOpenFromOutside::dropOpensOneListFile_data()
+{
+    QTest::addColumn<QString>("where"); // the window, the item list or the report text
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<int>("offered"); // Qt::DropActions
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("action"); // the action the drop took
+
+    const QUrl week = QUrl::fromLocalFile(QStringLiteral("%HOME%/lists/week.xml"));
+    const QUrl other = QUrl::fromLocalFile(QStringLiteral("%HOME%/lists/other.xml"));
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("on the window") << "window" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction);
+    QTest::newRow("on the item list") << "list" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction);
+    QTest::newRow("on the report text, not as text")
+        << "report" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction);
+    QTest::newRow("only a link offered") << "window" << QList<QUrl>{week} << int(Qt::LinkAction) << true
+                                         << int(Qt::LinkAction);
+    QTest::newRow("only a move offered: the file is not taken away")
+        << "window" << QList<QUrl>{week} << int(Qt::MoveAction) << false << 0;
+    QTest::newRow("two files") << "window" << QList<QUrl>{week, other} << copyOrMove << false << 0;
+    QTest::newRow("a web address") << "window" << QList<QUrl>{QUrl(QStringLiteral("https://example.org/week.xml"))}
+                                   << copyOrMove << false << 0;
+}
+
+void TestOpenFromOutside::dropOpensOneListFile()
+{
+    QFETCH(QString, where);
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(int, offered);
+    QFETCH(bool, opens);
+    QFETCH(int, action);
+    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    QCOMPARE(f.itemTexts(), QStringList{"Default item"});
+    const QString reportBefore = w.rpt->toPlainText();
+    QList<QUrl> located;
+    for (const QUrl& url : urls)
+        located << (url.isLocalFile() ? QUrl::fromLocalFile(url.toLocalFile().replace("%HOME%", g_home)) : url);
+    QMimeData mime;
+    mime.setUrls(located);
+    // File managers offer the name as text too, which a text box would paste.
+    mime.setText(located.constFirst().toString());
+    QWidget* target = where == QLatin1String("list")     ? w.List->viewport()
+                      : where == QLatin1String("report") ? w.rpt->viewport()
+                                                         : static_cast<QWidget*>(&w);
+
+    const DropResult got = dragAndDrop(target, &mime, Qt::DropActions(offered));
+    QCOMPARE(got.entered, opens);
+    QCOMPARE(got.dropped, opens);
+    if (opens)
+        QCOMPARE(int(got.action), action);
+    // The list opens once the drop has ended.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.itemTexts(), opens ? QStringList({"Tea", "Rice"}) : QStringList({"Default item"}));
+    QCOMPARE(w.rpt->toPlainText(), reportBefore);
+    if (opens) {
+        QCOMPARE(w.FileName(), abs(QStringLiteral("lists/week.xml")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
+        QCOMPARE(QDir::currentPath(), abs(QStringLiteral("lists")));
+    }
+    QVERIFY(f.dialogs.asked.isEmpty());
+}
+
+void TestOpenFromOutside::dropAsksToSaveFirst()
+{
+    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    w.Items->setCell(0, CellNotes, "edited");
+    w.Modified = true;
+    f.dialogs.answers << platform::MsgResult::Yes;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(abs(QStringLiteral("lists/week.xml")))});
+    QVERIFY(dragAndDrop(&w, &mime, Qt::CopyAction).dropped);
+    // Nothing is asked while the drop is still going on.
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QTRY_COMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Changes have been made..."));
+    // Yes saved the edited default list before the dropped one replaced it.
+    QVERIFY(MainFormFixture::readFile(abs(QStringLiteral("Pantrio.xml"))).contains("<Notes>edited</Notes>"));
+}
+
+void TestOpenFromOutside::recentListsFollowOpensAndSaves()
+{
+    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
+    const QString defaultList = abs(QStringLiteral("Pantrio.xml"));
+    const QString week = abs(QStringLiteral("lists/week.xml"));
+    const QString copy = abs(QStringLiteral("lists/copy & more.xml"));
+    const QString checked = abs(QStringLiteral("lists/checked.xml"));
+    {
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        // The default list opened at the start is the first recent list.
+        QCOMPARE(recentEntries(w), (QStringList{"&1 " + defaultList, "-", "&Clear Recent Lists"}));
+        QVERIFY(w.OpenRecent1->menuAction()->isEnabled());
+
+        f.dialogs.openAnswers << week;
+        w.OpenShoppingList1->trigger();
+        f.dialogs.saveAnswers << copy;
+        w.SaveShoppingListAs1->trigger();
+        // Items saved to a new list leave the window on its own file: not a recent list.
+        f.dialogs.saveAnswers << checked;
+        w.SaveSelectedAs->trigger();
+        QVERIFY(QFileInfo::exists(checked));
+        // Saving again moves the list to the top, never twice in the menu.
+        f.dialogs.openAnswers << week;
+        w.OpenShoppingList1->trigger();
+        QCOMPARE(recentEntries(w), (QStringList{"&1 " + week, "&2 " + QString(copy).replace("&", "&&"),
+                                                "&3 " + defaultList, "-", "&Clear Recent Lists"}));
+    }
+    // Kept in the configuration folder for the next run.
+    QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/shopping-list/shopping-list.conf"));
+    QCOMPARE(platform::RecentFiles::load(), (QStringList{week, copy, defaultList}));
+}
+
+void TestOpenFromOutside::recentEntryOpensAfterTheSaveQuestion()
+{
+    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
+    const QString week = abs(QStringLiteral("lists/week.xml"));
+    platform::RecentFiles::add(week);
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    w.Modified = true;
+    f.dialogs.answers << platform::MsgResult::No;
+    // The default list opened at the start is now first, the week list second.
+    QAction* entry = recentEntry(w, 1);
+    QCOMPARE(entry->text(), "&2 " + week);
+    entry->trigger();
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Changes have been made..."));
+    QCOMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
+    QCOMPARE(QDir::currentPath(), abs(QStringLiteral("lists")));
+    QCOMPARE(platform::RecentFiles::load().value(0), week);
+}
+
+void TestOpenFromOutside::missingRecentEntryIsReportedAndRemoved()
+{
+    const QString gone = abs(QStringLiteral("lists/gone.xml"));
+    platform::RecentFiles::add(gone);
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    QCOMPARE(recentEntry(w, 1)->text(), "&2 " + gone);
+    recentEntry(w, 1)->trigger();
+    QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\nNo such file or directory"});
+    QCOMPARE(f.itemTexts(), QStringList{"Default item"});
+    QCOMPARE(QDir::currentPath(), g_home);
+    QCOMPARE(recentEntries(w),
+             (QStringList{"&1 " + abs(QStringLiteral("Pantrio.xml")), "-", "&Clear Recent Lists"}));
+}
+
+void TestOpenFromOutside::clearEmptiesTheRecentLists()
+{
+    platform::RecentFiles::add(abs(QStringLiteral("lists/week.xml")));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    QCOMPARE(recentEntries(w).size(), 4);
+    w.ClearRecent1->trigger();
+    QCOMPARE(recentEntries(w), QStringList{"&Clear Recent Lists"});
+    QVERIFY(!w.OpenRecent1->menuAction()->isEnabled());
+    QCOMPARE(platform::RecentFiles::load(), QStringList{});
+}
+
+QTEST_MAIN(TestOpenFromOutside)
+#include "tst_openfromoutside.moc"
