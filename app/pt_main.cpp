@@ -59,18 +59,21 @@ QFont fixedFont()
     return platform::scaledFont(f, 9);
 }
 
-QAction* makeAction(QObject* owner, const char* objectName, const QString& caption,
-                    const QKeySequence& shortcut = {})
+} // namespace
+
+QAction* TMainForm::MakeAction(const char* objectName, const QString& caption, const QKeySequence& shortcut)
 {
-    auto* a = new QAction(caption, owner);
+    auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(objectName));
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
+    // Connected before the command itself, so every command, however it is started (key,
+    // menu, button, program), finds the text of a cell editor left open in the list.
+    connect(a, &QAction::triggered, this, &TMainForm::CommitCellEdit);
     // Enabled by the subsystem that connects the command.
     a->setEnabled(false);
     return a;
 }
-} // namespace
 
 TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
 {
@@ -331,52 +334,52 @@ void TMainForm::PlaceTabRowControls()
 
 void TMainForm::CreateActions()
 {
-    NewList = makeAction(this, "NewList", QStringLiteral("&Create a New Shopping List"),
+    NewList = MakeAction("NewList", QStringLiteral("&Create a New Shopping List"),
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    OpenShoppingList1 = makeAction(this, "OpenShoppingList1", QStringLiteral("&Open Shopping List..."),
+    OpenShoppingList1 = MakeAction("OpenShoppingList1", QStringLiteral("&Open Shopping List..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveShoppingList1 = makeAction(this, "SaveShoppingList1", QStringLiteral("&Save Shopping List"),
+    SaveShoppingList1 = MakeAction("SaveShoppingList1", QStringLiteral("&Save Shopping List"),
                                    QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveShoppingListAs1 = makeAction(this, "SaveShoppingListAs1", QStringLiteral("Save Shopping List &As..."),
+    SaveShoppingListAs1 = MakeAction("SaveShoppingListAs1", QStringLiteral("Save Shopping List &As..."),
                                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    SaveAsDefaultList1 = makeAction(this, "SaveAsDefaultList1", QStringLiteral("Save As &Default List"),
+    SaveAsDefaultList1 = MakeAction("SaveAsDefaultList1", QStringLiteral("Save As &Default List"),
                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-    SaveSelectedAs = makeAction(this, "SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
+    SaveSelectedAs = MakeAction("SaveSelectedAs", QStringLiteral("Save Selected Items to &New List..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_L));
-    CreateShoppingList = makeAction(this, "CreateShoppingList",
+    CreateShoppingList = MakeAction("CreateShoppingList",
                                     QStringLiteral("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
-    PrintShoppingList = makeAction(this, "PrintShoppingList", QStringLiteral("&Print..."),
+    PrintShoppingList = MakeAction("PrintShoppingList", QStringLiteral("&Print..."),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    PrintPreview = makeAction(this, "PrintPreview", QStringLiteral("Print Pre&view..."),
+    PrintPreview = MakeAction("PrintPreview", QStringLiteral("Print Pre&view..."),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    Shutdown = makeAction(this, "Shutdown", QStringLiteral("E&xit"));
+    Shutdown = MakeAction("Shutdown", QStringLiteral("E&xit"));
 
-    AddRow = makeAction(this, "AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddaNewItem2 = makeAction(this, "AddaNewItem2", QStringLiteral("&Add a New Item"),
+    AddRow = MakeAction("AddRow", QStringLiteral("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddaNewItem2 = MakeAction("AddaNewItem2", QStringLiteral("&Add a New Item"),
                               QKeySequence(Qt::CTRL | Qt::Key_N));
-    DeletetheSelectedItem1 = makeAction(this, "DeletetheSelectedItem1", QStringLiteral("&Delete the Selected Item"),
+    DeletetheSelectedItem1 = MakeAction("DeletetheSelectedItem1", QStringLiteral("&Delete the Selected Item"),
                                         QKeySequence(Qt::CTRL | Qt::Key_D));
-    DeleteRow = makeAction(this, "DeleteRow", QStringLiteral("&Delete the Selected Item"),
+    DeleteRow = MakeAction("DeleteRow", QStringLiteral("&Delete the Selected Item"),
                            QKeySequence(Qt::CTRL | Qt::Key_D));
-    DuplicateRow = makeAction(this, "DuplicateRow", QStringLiteral("D&uplicate the Current Item..."),
+    DuplicateRow = MakeAction("DuplicateRow", QStringLiteral("D&uplicate the Current Item..."),
                               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    DuplicatetheCurrentItem1 = makeAction(this, "DuplicatetheCurrentItem1",
+    DuplicatetheCurrentItem1 = MakeAction("DuplicatetheCurrentItem1",
                                           QStringLiteral("D&uplicate the Current Item..."),
                                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
-    SelectAll = makeAction(this, "SelectAll", QStringLiteral("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    ClearSelection = makeAction(this, "ClearSelection", QStringLiteral("&Unselect All Items"),
+    SelectAll = MakeAction("SelectAll", QStringLiteral("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ClearSelection = MakeAction("ClearSelection", QStringLiteral("&Unselect All Items"),
                                 QKeySequence(Qt::CTRL | Qt::Key_U));
     // Also in the Items menu, with an access letter and a shortcut of its own.
-    StoreAisleSort = makeAction(this, "StoreAisleSort", QStringLiteral("&View Shopping Order"),
+    StoreAisleSort = MakeAction("StoreAisleSort", QStringLiteral("&View Shopping Order"),
                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
     // Sorting by a column from the keyboard: the seven cell columns, as a header click.
     const char* const sortNames[] = {"SortByQty", "SortByDescription", "SortByPrice", "SortByAmount",
                                      "SortByStore", "SortByAisle", "SortByNotes"};
     const char* const sortCaptions[] = {"&Qty", "&Description", "&Price", "A&mount", "&Store", "&Aisle", "&Notes"};
     for (std::size_t i = 0; i < SortBy.size(); ++i)
-        SortBy[i] = makeAction(this, sortNames[i], QString::fromLatin1(sortCaptions[i]));
-    AboutShoppingList1 = makeAction(this, "AboutShoppingList1", QStringLiteral("&About Shopping List..."));
-    ClearRecent1 = makeAction(this, "ClearRecent1", QStringLiteral("&Clear Recent Lists"));
+        SortBy[i] = MakeAction(sortNames[i], QString::fromLatin1(sortCaptions[i]));
+    AboutShoppingList1 = MakeAction("AboutShoppingList1", QStringLiteral("&About Shopping List..."));
+    ClearRecent1 = MakeAction("ClearRecent1", QStringLiteral("&Clear Recent Lists"));
 
     // Pop-up entries bound to an action follow its enabled state and run it.
     connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);

@@ -8,6 +8,7 @@
 #include "listfile/NameList.h"
 #include "platform/FileAccess.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -130,6 +131,14 @@ public:
     TAboutForm* AboutForm = nullptr;
 
     platform::Dialogs& dialogs() const { return dialogs_; }
+
+    // Makes one of the window's commands (disabled until its subsystem connects it). Every
+    // command is made here: its first step, before any handler, is CommitCellEdit.
+    QAction* MakeAction(const char* objectName, const QString& caption, const QKeySequence& shortcut = {});
+    // Takes the text of a cell editor still open in the list as Enter would, and lets the
+    // amount spent and the report catch up with it, so that the command that follows sees
+    // the list as the user sees it. Does nothing when no editor is open.
+    void CommitCellEdit();
 
     // ---- Spine (app/) ----
     void ShowStatus(const QString& text, int displayMs);
@@ -281,8 +290,8 @@ private:
     // Writes the file at `path`, calling it `shown` in every text.
     bool WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly);
     // Whether the list may be written over `path` (called `shown`): asks first when that file changed on
-    // disk since the list was read from it or written to it, or could not be read
-    // completely. False when the user says No.
+    // disk since the list was read from it or written to it, could not be read completely,
+    // or held prices that could not be read. False when the user says No.
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
@@ -298,6 +307,8 @@ private:
     QString stampPath_;
     platform::FileStamp listStamp_;
     bool listDamaged_ = false;
+    // Prices of that file that read as no number when it was opened (shown as 0.00).
+    int listUnreadPrices_ = 0;
 
     // items/ (list view, item commands, quick search)
 public:

@@ -3,7 +3,7 @@
 # keeps compiling and the seeds keep passing.
 # Usage: run-fuzz-smoke.sh <source dir> <work dir> [seconds] [xml|listfile]
 # Exits 77 (reported as skipped) when clang, its fuzzer runtime or (for the list reader)
-# QtCore's compile flags are not available.
+# QtCore's compile flags or pugixml are not available.
 set -eu
 src=$1
 work=$2
@@ -41,15 +41,20 @@ xml)
   corpus="$src/fuzz/corpus"
   ;;
 listfile)
-  # The list writer needs QtCore; the rest of the reader is the standard library.
+  # The list writer needs QtCore; the rest of the reader is the standard library. pugixml
+  # is the independent parser that checks the written file is well-formed.
   if ! qt=$(pkg-config --cflags --libs Qt6Core 2>/dev/null); then
     echo "QtCore's pkg-config file not found: fuzz smoke test skipped"
     exit 77
   fi
+  if ! pugi=$(pkg-config --cflags --libs pugixml 2>/dev/null); then
+    echo "pugixml's pkg-config file not found: fuzz smoke test skipped"
+    exit 77
+  fi
   # shellcheck disable=SC2086
   $cxx $flags -fPIC -I"$src" "$src/fuzz/fuzz_listfile.cpp" "$src/listfile/ListFile.cpp" \
-    "$src/listfile/TextEncoding.cpp" "$src/xml/ZolXMLDoc.cpp" "$src/report/Money.cpp" \
-    "$src/itemrow/ItemRow.cpp" $qt \
+    "$src/listfile/TextEncoding.cpp" "$src/xml/ZolXMLDoc.cpp" "$src/report/Money.cpp" "$src/report/MoneyLenient.cpp" \
+    "$src/itemrow/ItemRow.cpp" "$src/itemrow/CellText.cpp" $qt $pugi \
     -o "$work/fuzz_listfile"
   corpus="$src/fuzz/corpus-listfile"
   ;;
@@ -58,6 +63,8 @@ listfile)
   exit 2
   ;;
 esac
+# A failure must not exit with 77, libFuzzer's own default, which CTest takes for "skipped".
 "$work/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -error_exitcode=1 -timeout_exitcode=1 \
   -dict="$src/fuzz/xml.dict" \
   "$work/new-units" "$corpus"

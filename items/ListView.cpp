@@ -3,11 +3,13 @@
 
 #include "app/pt_main.h"
 
+#include "items/CellTextValidator.h"
 #include "items/Compare.h"
 #include "items/ItemModel.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
 #include "platform/EventPump.h"
+#include "platform/Idle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,8 +51,11 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         // A cell holds text of any length; the line edit would cut it to 32,767 characters.
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        // What the editor shows is what the list file keeps.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(std::numeric_limits<int>::max());
+            line->setValidator(new CellTextValidator(line));
+        }
         editor_ = editor;
         return editor;
     }
@@ -80,6 +85,17 @@ public:
     {
         if (QWidget* editor = editor_)
             emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+
+    // Ends the edit in progress storing its text, as Enter does; false when none was open.
+    bool commit()
+    {
+        QWidget* editor = editor_;
+        if (!editor)
+            return false;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
     }
 
 protected:
@@ -310,6 +326,15 @@ void TMainForm::BeginCellEdit(int row)
 
 void TMainForm::CancelCellEdit() { itemDelegate_->cancel(); }
 
+void TMainForm::CommitCellEdit()
+{
+    if (!itemDelegate_ || !itemDelegate_->commit())
+        return;
+    // After Enter the idle moment would come before the next command: it comes now.
+    if (RefreshPending)
+        idle_->runNow();
+}
+
 bool TMainForm::CellEditInProgress() const { return itemDelegate_->editing(); }
 
 void TMainForm::ListEdited(int row, int column, const QString& text)
@@ -368,6 +393,8 @@ bool TMainForm::ListKeyPress(int ch)
 
 void TMainForm::ListColumnClick(int column)
 {
+    // The header takes no focus, so an open editor is still open: its text sorts too.
+    CommitCellEdit();
     ShopOrderSorted = false;
     if (column == SortColumn) {
         SortAscending = !SortAscending;

@@ -1,12 +1,15 @@
 #include "items/pt_ItemForm.h"
 #include "platform/Text.h"
 
+#include "items/CellTextValidator.h"
 #include "listfile/NameList.h"
 #include "platform/Accessibility.h"
 #include "platform/Locale.h"
 #include "platform/Theme.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -89,6 +92,8 @@ void TItemForm::CreateControls()
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         allowAnyLength(e);
+        // What the box shows is what the list file keeps.
+        e->setValidator(new CellTextValidator(e));
         return e;
     };
     auto combo = [this](const char* name) {
@@ -99,6 +104,15 @@ void TItemForm::CreateControls()
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setDuplicatesEnabled(true);
         allowAnyLength(c->lineEdit());
+        c->setValidator(new CellTextValidator(c));
+        // Known names that begin with the typed text are offered in a pop-up list, never
+        // completed in the box: the text is what was typed unless an entry is picked.
+        auto* completer = new QCompleter(c->model(), c);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchStartsWith);
+        c->setCompleter(completer);
+        completer->popup()->installEventFilter(this);
         return c;
     };
     // The labels name their boxes, for a screen reader too, and Alt with the underlined
@@ -259,6 +273,20 @@ bool TItemForm::edtQtyKeyUp(QKeyEvent* e)
 
 bool TItemForm::eventFilter(QObject* watched, QEvent* e)
 {
+    // Enter while the names pop-up is open saves, as in the boxes, unless an entry of the
+    // pop-up is highlighted: then Enter picks it.
+    if (e->type() == QEvent::KeyPress &&
+        (watched == cbStores->completer()->popup() || watched == cbAisle->completer()->popup())) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* popup = static_cast<QAbstractItemView*>(watched);
+        const bool plain = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && plain && !popup->currentIndex().isValid()) {
+            popup->hide();
+            btnSave->click();
+            return true;
+        }
+        return QDialog::eventFilter(watched, e);
+    }
     if (!isInputBox(watched))
         return QDialog::eventFilter(watched, e);
     switch (e->type()) {

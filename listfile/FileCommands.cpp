@@ -172,6 +172,7 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
                 stampPath_ = path;
                 listStamp_ = platform::stampOf(path);
                 listDamaged_ = false;
+                listUnreadPrices_ = 0;
             }
             // The name files go to the working directory; a failure on the stores file
             // leaves the aisles file unwritten. The list itself is saved either way.
@@ -315,9 +316,23 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     stampPath_ = path;
     listStamp_ = read.stamp;
     listDamaged_ = result.damaged;
+    listUnreadPrices_ = result.unreadablePrices;
     UpdateCaption();
     Modified = false;
     NoteRecentFile(path);
+    if (result.unreadablePrices > 0) {
+        const int n = result.unreadablePrices;
+        dialogs().showMessage(
+            this, QStringLiteral("File ") + shown +
+                      (n == 1 ? QStringLiteral(" holds 1 price that could not be read ")
+                              : QStringLiteral(" holds ") + QString::number(n) +
+                                    QStringLiteral(" prices that could not be read ")) +
+                      QStringLiteral("(the first: '") + toQString(result.firstUnreadablePrice) +
+                      QStringLiteral("').\n") +
+                      (n == 1 ? QStringLiteral("It is shown as ") : QStringLiteral("They are shown as ")) +
+                      toQString(FormatMoney(0, seps)) +
+                      QStringLiteral("; saving over the file asks first."));
+    }
     if (result.damaged) {
         const int count = Items->size();
         dialogs().showMessage(
@@ -377,6 +392,12 @@ bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
                                   shown + QStringLiteral(" could not be read completely when it was opened.  "
                                                          "Overwrite it now?"),
                                   QStringLiteral("Overwrite Damaged File?"));
+    if (listUnreadPrices_ > 0)
+        return dialogs().askYesNo(
+            this,
+            shown + QStringLiteral(" holds prices that could not be read when it was opened; saving "
+                                   "writes what the list shows instead.  Overwrite it now?"),
+            QStringLiteral("Overwrite Unread Prices?"));
     return true;
 }
 
@@ -399,6 +420,9 @@ void TMainForm::FitListColumns(const std::array<int, CellCount>& widestRows)
 
 bool TMainForm::ConfirmSaveChanges()
 {
+    // The question must see a cell edit still open, whatever asks it: a command, a recent
+    // list, a file dropped on the window, closing the window.
+    CommitCellEdit();
     if (!Modified)
         return true;
     if (!dialogs().askYesNo(

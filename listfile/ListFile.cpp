@@ -1,5 +1,6 @@
 #include "listfile/ListFile.h"
 
+#include "itemrow/CellText.h"
 #include "xml/ZolXMLDoc.h"
 
 #include <QBuffer>
@@ -42,15 +43,19 @@ constexpr std::string_view kAfterCell[CellCount] = {
 // Collects the file in pieces of this size before handing them to the device.
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-// True for the bytes that XMLEscape replaces.
+// True for the bytes that XMLEscape replaces, the control characters that a cell cannot
+// hold, and the first byte of U+FFFE and U+FFFF (which XML does not allow either).
 constexpr std::array<bool, 256> kSpecial = [] {
     std::array<bool, 256> t{};
     t[static_cast<unsigned char>('&')] = t[static_cast<unsigned char>('<')] =
         t[static_cast<unsigned char>('>')] = true;
+    for (int c = 0; c < 0x20; ++c)
+        t[static_cast<std::size_t>(c)] = true;
+    t[0xEF] = true;
     return t;
 }();
 
-bool needsEscape(std::string_view cell)
+bool needsRewrite(std::string_view cell)
 {
     for (char c : cell)
         if (kSpecial[static_cast<unsigned char>(c)])
@@ -64,6 +69,9 @@ public:
 
     void append(std::string_view s)
     {
+        // An empty cell may be a view of nothing at all, which memcpy must not be given.
+        if (s.empty())
+            return;
         if (s.size() <= kBufferSize - used_) {
             std::memcpy(buf_.get() + used_, s.data(), s.size());
             used_ += s.size();
@@ -73,11 +81,15 @@ public:
     }
     void appendEscaped(std::string_view cell)
     {
-        // Most cells hold nothing to escape and are copied as they are.
-        if (needsEscape(cell))
+        // Most cells hold nothing to escape and are copied as they are. A text that holds
+        // characters the file cannot keep (from a file of some other program, say) is
+        // written without them, so that the file stays well-formed XML.
+        if (!needsRewrite(cell))
+            append(cell);
+        else if (IsCleanCellText(cell))
             append(ZolXMLDoc::XMLEscape(cell));
         else
-            append(cell);
+            append(ZolXMLDoc::XMLEscape(CleanCellText(cell)));
     }
     bool ok() const { return ok_; }
     bool flush()
@@ -163,7 +175,7 @@ constexpr std::size_t kDepthLimit = 9'999;
 // become rows and leave the tree, so the tree of a large list is never whole in memory.
 constexpr std::size_t kPieceSize = 512 * 1024;
 
-void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, std::vector<ItemRow>& rows)
+void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, ReadResult& result)
 {
     // Defaults first: Qty "0", Price "0.00", the rest empty.
     ItemRow::Cells cells{"0", {}, "0.00", {}, {}, {}, {}};
@@ -173,6 +185,10 @@ void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, std::ve
         cells[c] = cellText(text, held[c]);
     };
     char letter = 'N';
+    // Whether any field the reader reads holds a text: a whole purchase that holds nothing
+    // at all gives no row.
+    bool holdsSomething = false;
+    bool pricePresent = false;
     for (const ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
         const std::string_view tag = c->Tag;
         if (equalsUpper(tag, "SELECTED")) {
@@ -188,17 +204,35 @@ void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, std::ve
         } else if (equalsUpper(tag, "AISLE")) {
             take(CellAisle, c->Text);
         } else if (equalsUpper(tag, "PRICE")) {
-            std::string decoded;
-            held[CellPrice] = NormalizeMoney(cellText(c->Text, decoded), seps);
-            cells[CellPrice] = held[CellPrice];
+            take(CellPrice, c->Text);
+            pricePresent = true;
         } else if (equalsUpper(tag, "QTY")) {
             take(CellQty, c->Text);
         } else if (equalsUpper(tag, "NOTES")) {
             take(CellNotes, c->Text);
+        } else {
+            continue;
         }
+        holdsSomething = holdsSomething || !c->Text.empty();
     }
-    if (!cells[CellItem].empty())
-        rows.emplace_back(letter == 'Y', true, cells);
+    // A purchase cut off by the end of a damaged text gives a row only with its description:
+    // a check mark and a quantity alone are what is left of an item the file lost.
+    const bool finished = p->State == 12;
+    if (!holdsSomething || (!finished && cells[CellItem].empty()))
+        return;
+    if (pricePresent) {
+        // Read in the locale's way or, failing that, in the other common one. A price
+        // that still gives no number is counted: the caller tells the user.
+        const std::string_view price = cells[CellPrice];
+        std::string normalized = NormalizeMoneyLeniently(price, seps);
+        if (normalized.empty() && IsUnreadablePrice(price, seps)) {
+            if (result.unreadablePrices++ == 0)
+                result.firstUnreadablePrice = std::string(price);
+        }
+        held[CellPrice] = std::move(normalized);
+        cells[CellPrice] = held[CellPrice];
+    }
+    result.rows.emplace_back(letter == 'Y', true, cells);
 }
 
 enum class Reading { Done, Again };
@@ -239,7 +273,7 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
             return Reading::Again;
         TXMLElement* c = list->Children.First;
         for (; c != nullptr && c->State == 12 && c != doc.Current && c != doc.Prolog; c = c->Next) {
-            readPurchase(c, seps, result.rows);
+            readPurchase(c, seps, result);
             if (pump)
                 pump();
         }
@@ -263,7 +297,7 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
         return Reading::Done;
     result.valid = true;
     for (const TXMLElement* p = found->Children.First; p; p = p->Next) {
-        readPurchase(p, seps, result.rows);
+        readPurchase(p, seps, result);
         if (pump)
             pump();
     }

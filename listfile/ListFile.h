@@ -40,6 +40,11 @@ struct ReadResult {
     // list file gives does not count): some of the text could not be read as a list. The
     // rows are those the lenient reading found all the same.
     bool damaged = false;
+    // Prices that read as no number, or as two, in the locale's way and the other common
+    // one (see ReadPriceLeniently): their rows' Price cells are empty. The first of them as
+    // the file holds it.
+    int unreadablePrices = 0;
+    std::string firstUnreadablePrice;
 };
 
 // Called now and then while reading, so the caller can keep the window alive.
@@ -47,8 +52,9 @@ using ReadPump = std::function<void()>;
 
 // Reads the rows of a list file's text (UTF-8). Every child of the list element is a
 // purchase whatever its tag; child tags are compared without regard to case; missing
-// fields take their defaults; a purchase with an empty Item gives no row; Amount is
-// ignored; Price goes through NormalizeMoney with `seps`. Damaged XML keeps the rows read
+// fields take their defaults; a purchase gives a row when any field it holds (Selected,
+// Qty, Item, Price, Store, Aisle, Notes) has a text, also without a description (but one
+// cut off by the end of a damaged text needs its description); Amount is ignored; Price goes through NormalizeMoneyLeniently with `seps`. Damaged XML keeps the rows read
 // before the damage. `text` must stay alive while reading: the document reads its texts
 // from it without copies, and keeps only a small part of its tree at any time.
 ReadResult readList(std::string_view text, MoneySeparators seps, const ReadPump& pump = {});

@@ -14,8 +14,10 @@
 
 void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view priceText)
 {
-    // Everything that reads the texts comes before the row's cells change.
-    RowAmount r = ComputeRowAmount(qtyText, priceText, currentMoneySeparators());
+    // Everything that reads the texts comes before the row's cells change. A price typed
+    // the way another locale writes it is read that way when that gives one number; one
+    // that gives none is reported, never taken as 0.00 in silence.
+    RowAmount r = ComputeRowAmountLeniently(qtyText, priceText, currentMoneySeparators());
     if (r.priceRejected)
         dialogs().showMessage(this, QStringLiteral("Sorry, but '") + toQString(priceText) +
                                         QStringLiteral("' is not a valid price!"));

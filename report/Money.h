@@ -50,3 +50,37 @@ struct RowAmount {
     bool priceRejected = false;
 };
 RowAmount ComputeRowAmount(std::string_view qtyText, std::string_view priceText, MoneySeparators seps);
+
+// ---- Prices written under another locale ----
+// Prices are written with the locale's separators, but a list may come from a machine
+// with other ones, and a user may type a price as at home. Such a price is read under the
+// other common conventions when the locale's own do not read it, as long as that gives
+// exactly one number.
+
+enum class PriceReading {
+    Locale,          // as ReadMoney reads it with the locale's separators
+    OtherConvention, // under the common conventions, which agree on one number
+    Ambiguous,       // the common conventions give two numbers ("1,234": 1234 or 1.234)
+    NotANumber,      // no common convention gives a number; blank text too
+};
+
+// Reads a price as ReadMoney does with `seps`; when that fails, under the common
+// conventions: '.' or ',' as the decimal separator (with any number of decimals, or none),
+// and groups of three digits parted by the other one of the two, by a space, a no-break
+// space (U+00A0, U+202F) or an apostrophe (' or U+2019), one kind in a number. A leading
+// '-' or enclosing parentheses make it negative; blanks at both ends are ignored. `out` is
+// set when the result is Locale or OtherConvention.
+PriceReading ReadPriceLeniently(std::string_view text, MoneySeparators seps, double& out);
+
+// NormalizeMoney, except that a text that starts like a number but does not read with
+// `seps` is read as ReadPriceLeniently reads it: one number gives its money text, none or
+// two give "" (no price) where NormalizeMoney gives "0.00".
+std::string NormalizeMoneyLeniently(std::string_view text, MoneySeparators seps);
+
+// True for a price text that holds something yet reads as no number or as two: the
+// prices that reading leniently cannot save.
+bool IsUnreadablePrice(std::string_view text, MoneySeparators seps);
+
+// ComputeRowAmount with the price read leniently: a price that gives no number (or two)
+// is rejected like any other invalid price, never taken as 0 in silence.
+RowAmount ComputeRowAmountLeniently(std::string_view qtyText, std::string_view priceText, MoneySeparators seps);

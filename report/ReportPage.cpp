@@ -67,6 +67,8 @@ void TMainForm::btnStoreSortClick()
 
 void TMainForm::PageControlChange(int)
 {
+    // Hiding the item page usually ends a cell edit through the focus; here it surely does.
+    CommitCellEdit();
     if (PageControl->currentWidget() != tsReport)
         return;
     // A report that is to be made again anyway is not shown first.

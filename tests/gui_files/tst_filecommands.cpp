@@ -234,13 +234,15 @@ void TestFileCommands::badPricesInFileGiveFewMessages()
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(rows));
     MainFormFixture f;
     TMainForm& w = *f.form;
-    // Each distinct text once, in file order, no more than five; "abc" is no price at all
-    // and becomes 0.00 without a message.
+    // Each distinct rejected price once, in file order, no more than five; "abc", which is
+    // no number at all, is counted among the prices that could not be read.
     QCOMPARE(f.dialogs.texts(), (QStringList{"Sorry, but '(5.00)' is not a valid price!",
                                              "Sorry, but '(11.00)' is not a valid price!",
                                              "Sorry, but '(12.00)' is not a valid price!",
                                              "Sorry, but '(13.00)' is not a valid price!",
-                                             "Sorry, but '(14.00)' is not a valid price!"}));
+                                             "Sorry, but '(14.00)' is not a valid price!",
+                                             "File ./Pantrio.xml holds 1 price that could not be read (the first: "
+                                             "'abc').\nIt is shown as 0.00; saving over the file asks first."}));
     QCOMPARE(w.Items->rowCount(), 210);
     QCOMPARE(cell(w, 0, CellPrice), QStringLiteral("0.00"));
     QCOMPARE(cell(w, 0, CellAmount), QStringLiteral("0.00"));
@@ -627,7 +629,10 @@ void TestFileCommands::recalcAmountMessages_data()
 
     QTest::newRow("grouped") << "2" << "1234.5" << "1,234.50" << "2,469.00" << false;
     QTest::newRow("empty price") << "1" << "" << "0.00" << "0.00" << false;
-    QTest::newRow("number then letters") << "1" << "12abc" << "0.00" << "0.00" << false;
+    QTest::newRow("number then letters") << "1" << "12abc" << "0.00" << "0.00" << true;
+    QTest::newRow("decimal comma read") << "2" << "2,50" << "2.50" << "5.00" << false;
+    QTest::newRow("German money text read") << "1" << "1.234,50" << "1,234.50" << "1,234.50" << false;
+    QTest::newRow("two ways to read it") << "1" << "1,234" << "0.00" << "0.00" << true;
     QTest::newRow("letters") << "1" << "abc" << "0.00" << "0.00" << true;
     QTest::newRow("blanks kept in the message") << "1" << "   " << "0.00" << "0.00" << true;
     QTest::newRow("negative") << "1" << "-5" << "0.00" << "0.00" << true;

@@ -57,6 +57,14 @@ inline QLineEdit* cellEditor(TMainForm& form)
     return nullptr;
 }
 
+// Presses the cell and opens its in-place editor with F2 (null when none opened).
+inline QLineEdit* openCellEditor(TMainForm& form, int row, int column)
+{
+    pressCell(form, row, column);
+    QTest::keyClick(form.List, Qt::Key_F2);
+    return cellEditor(form);
+}
+
 // Runs `act` on the item dialog the first time it is shown modally while the driver
 // lives; `shown` tells whether that happened. Its pending polls end with it, so a driver
 // for a dialog that never came cannot reach into a later test.

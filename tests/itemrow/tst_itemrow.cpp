@@ -1,6 +1,7 @@
 // The item row on its own: cells keep their borders whatever their lengths, writes never
 // reach a copy, and a row may be written from its own texts.
 
+#include "itemrow/CellText.h"
 #include "itemrow/ItemRow.h"
 
 #include <QTest>
@@ -118,6 +119,42 @@ private slots:
         const std::string n = notes.toStdString();
         const ItemRow b(checked, blank, {"1", notes.isEmpty() ? "An" : "A", "", "", "", "", n});
         QCOMPARE(a == b, equal);
+    }
+
+    // What a cell may hold is what a list file keeps: breaks and tabs become one space,
+    // other characters below U+0020 and U+FFFE, U+FFFF go; everything else stays.
+    void cleanCellText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("clean");
+        QTest::newRow("plain text stays") << QByteArray("Butter 250 g") << QByteArray("Butter 250 g");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("");
+        QTest::newRow("pasted line with tab, CR LF and a control")
+            << QByteArray("Butter\t250 g\r\nsalted\x01") << QByteArray("Butter 250 g salted");
+        QTest::newRow("CR LF is one break") << QByteArray("a\r\nb") << QByteArray("a b");
+        QTest::newRow("CR alone") << QByteArray("a\rb") << QByteArray("a b");
+        QTest::newRow("LF alone") << QByteArray("a\nb") << QByteArray("a b");
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QByteArray("a  b");
+        QTest::newRow("two CR LF, two spaces") << QByteArray("a\r\n\r\nb") << QByteArray("a  b");
+        QTest::newRow("break at both ends") << QByteArray("\r\nx\r") << QByteArray(" x ");
+        QTest::newRow("NUL and escape dropped") << QByteArray("a\0b\x1b[0m", 7) << QByteArray("ab[0m");
+        QTest::newRow("U+FFFE and U+FFFF dropped")
+            << QByteArray("a\xEF\xBF\xBE" "b\xEF\xBF\xBF") << QByteArray("ab");
+        QTest::newRow("U+FFFD and U+FFEF kept") << QByteArray("\xEF\xBF\xBD\xEF\xBF\xAF") << QByteArray("\xEF\xBF\xBD\xEF\xBF\xAF");
+        QTest::newRow("DEL and U+0081 kept (a list file keeps them)")
+            << QByteArray("a\x7F\xC2\x81") << QByteArray("a\x7F\xC2\x81");
+        QTest::newRow("letters of any script") << QByteArray("K\xC3\xA4se \xE6\x97\xA5") << QByteArray("K\xC3\xA4se \xE6\x97\xA5");
+        QTest::newRow("cut sequence at the end kept") << QByteArray("x\xEF\xBF") << QByteArray("x\xEF\xBF");
+    }
+    void cleanCellText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, clean);
+        const std::string_view in(text.constData(), static_cast<std::size_t>(text.size()));
+        const std::string out = CleanCellText(in);
+        QCOMPARE(QByteArray::fromStdString(out), clean);
+        QCOMPARE(IsCleanCellText(in), text == clean);
+        QVERIFY(IsCleanCellText(out));
     }
 };
 

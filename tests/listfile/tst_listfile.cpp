@@ -3,6 +3,7 @@
 // and the round trip.
 #include "listfile/ListFile.h"
 #include "listfile/TextEncoding.h"
+#include "xml/ZolXMLDoc.h"
 
 #include <QBuffer>
 #include <QSet>
@@ -87,6 +88,8 @@ private slots:
     void oneRowExactBytes();
     void emptyListExactBytes();
     void escapesEveryCellAndOnlyCells();
+    void charactersAFileCannotKeepAreNotWritten_data();
+    void charactersAFileCannotKeepAreNotWritten();
     void checkedOnlyWritesCheckedRowsInOrder();
     void progressEveryTenthIndexAmongAllRows_data();
     void progressEveryTenthIndexAmongAllRows();
@@ -100,6 +103,9 @@ private slots:
     void invalidFiles_data();
     void invalidFiles();
     void purchasesStartFromDefaults();
+    void purchaseWithoutDescription_data();
+    void purchaseWithoutDescription();
+    void unreadablePricesCounted();
     void damagedXmlKeepsEarlierRows();
     void damage_data();
     void damage();
@@ -157,6 +163,42 @@ void TestListFile::escapesEveryCellAndOnlyCells()
         QVERIFY2(text.find(piece) != std::string::npos, piece);
     // The label is never written.
     QVERIFY(text.find("Label") == std::string::npos);
+}
+
+// A text may hold what the file cannot keep (a file of another program gave it, say): the
+// file is still well-formed, and reads back as the cleaned text.
+void TestListFile::charactersAFileCannotKeepAreNotWritten_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("tab, line break and a control character")
+        << QByteArray("Butter\t250 g\r\nsalted\x01") << QByteArray("Butter 250 g salted");
+    QTest::newRow("with characters to escape") << QByteArray("a\n<b>\x02&c") << QByteArray("a &lt;b&gt;&amp;c");
+    QTest::newRow("NUL") << QByteArray("nul\0here", 8) << QByteArray("nulhere");
+    QTest::newRow("U+FFFF") << QByteArray("end\xEF\xBF\xBF") << QByteArray("end");
+    QTest::newRow("other characters from U+F000 kept")
+        << QByteArray("\xEF\xBC\xA1\xEF\xBF\xBD") << QByteArray("\xEF\xBC\xA1\xEF\xBF\xBD");
+}
+
+void TestListFile::charactersAFileCannotKeepAreNotWritten()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QByteArray, written);
+    const std::string text(cell.constData(), static_cast<std::size_t>(cell.size()));
+    const std::vector<ItemRow> rows = {makeRow(true, {"1", text, "1.00", "1.00", text, "", text})};
+    const std::string file = listfile::listFileText(rows);
+    QVERIFY2(file.find("<Item>" + written.toStdString() + "</Item>") != std::string::npos, file.c_str());
+    QVERIFY(file.find("<Store>" + written.toStdString() + "</Store>") != std::string::npos);
+    // No character below the blank but the format's own CR LF.
+    std::string rest = file;
+    for (std::size_t at; (at = rest.find("\r\n")) != std::string::npos;)
+        rest.erase(at, 2);
+    for (const char c : rest)
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20, qPrintable(QString::number(c)));
+    const ReadResult r = read(file);
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(QByteArray::fromStdString(std::string(r.rows[0].cell(CellNotes))),
+             QByteArray::fromStdString(ZolXMLDoc::XMLUnescape(written.toStdString())));
 }
 
 void TestListFile::checkedOnlyWritesCheckedRowsInOrder()
@@ -302,6 +344,12 @@ void TestListFile::readsFields_data()
                                        << QStringList{"0", "x", "1,234.50", "", "", "", ""};
     QTest::newRow("price not a number becomes empty")
         << row("<Item>x</Item><Price>abc</Price>") << false << QStringList{"0", "x", "", "", "", "", ""};
+    QTest::newRow("price with a decimal comma")
+        << row("<Item>x</Item><Price>2,50</Price>") << false << QStringList{"0", "x", "2.50", "", "", "", ""};
+    QTest::newRow("price written in German")
+        << row("<Item>x</Item><Price>1.234,50</Price>") << false << QStringList{"0", "x", "1,234.50", "", "", "", ""};
+    QTest::newRow("price that reads two ways becomes empty")
+        << row("<Item>x</Item><Price>1,234</Price>") << false << QStringList{"0", "x", "", "", "", "", ""};
     QTest::newRow("negative price in parentheses")
         << row("<Item>x</Item><Price>-5</Price>") << false << QStringList{"0", "x", "(5.00)", "", "", "", ""};
     QTest::newRow("entities decoded") << row("<Item>a &amp; b &lt;c&gt; &quot;</Item>") << false
@@ -347,11 +395,6 @@ void TestListFile::invalidFiles_data()
         << QByteArray("<Doc><ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList></Doc>") << true
         << 1;
     QTest::newRow("no purchases") << QByteArray("<ShoppingList></ShoppingList>") << true << 0;
-    QTest::newRow("purchases without items skipped")
-        << QByteArray(
-               "<ShoppingList><Purchase><Item></Item><Store>S</Store></Purchase>"
-               "<Purchase><Store>T</Store></Purchase><Purchase><Item>x</Item></Purchase></ShoppingList>")
-        << true << 1;
 }
 
 void TestListFile::invalidFiles()
@@ -378,6 +421,91 @@ void TestListFile::purchasesStartFromDefaults()
     QCOMPARE(q(b.cell(CellStore)), QString());
     QCOMPARE(q(b.cell(CellAisle)), QString());
     QCOMPARE(q(b.cell(CellNotes)), QString());
+}
+
+// A row the program shows comes back: a purchase without a description is read as long as
+// any field it holds has a text; one that holds nothing gives no row.
+void TestListFile::purchaseWithoutDescription_data()
+{
+    QTest::addColumn<QByteArray>("purchases");
+    QTest::addColumn<QStringList>("rows"); // each: check mark, then Qty|Item|Price|Store|Notes
+
+    QTest::newRow("empty Item, a store")
+        << QByteArray("<Purchase><Item></Item><Store>S</Store></Purchase>") << QStringList{"-0||0.00|S|"};
+    QTest::newRow("no Item element")
+        << QByteArray("<Purchase><Store>Toy shop</Store><Notes>gift card</Notes><Price>25</Price></Purchase>")
+        << QStringList{"-0||25.00|Toy shop|gift card"};
+    QTest::newRow("only a check mark") << QByteArray("<Purchase><Selected>YES</Selected></Purchase>")
+                                       << QStringList{"x0||0.00||"};
+    QTest::newRow("only a quantity") << QByteArray("<Purchase><Qty>2</Qty></Purchase>") << QStringList{"-2||0.00||"};
+    QTest::newRow("empty purchase") << QByteArray("<Purchase></Purchase>") << QStringList{};
+    QTest::newRow("only empty fields")
+        << QByteArray("<Purchase><Selected></Selected><Qty></Qty><Item></Item><Price></Price><Notes></Notes>"
+                      "</Purchase>")
+        << QStringList{};
+    QTest::newRow("only an Amount, which is never read")
+        << QByteArray("<Purchase><Amount>5.00</Amount></Purchase>") << QStringList{};
+    QTest::newRow("only unknown fields") << QByteArray("<Purchase><Colour>red</Colour></Purchase>")
+                                         << QStringList{};
+    QTest::newRow("cut off before its description")
+        << QByteArray("<Purchase><Item>a</Item></Purchase><Purchase><Selected>YES</Selected><Qty>2</Qty>")
+        << QStringList{"-0|a|0.00||"};
+    QTest::newRow("cut off after its description")
+        << QByteArray("<Purchase><Selected>YES</Selected><Qty>2</Qty><Item>b</Item><Price>1")
+        << QStringList{"x2|b|1.00||"};
+    QTest::newRow("among other purchases")
+        << QByteArray("<Purchase><Item>a</Item></Purchase><Purchase></Purchase>"
+                      "<Purchase><Notes>n</Notes></Purchase>")
+        << QStringList{"-0|a|0.00||", "-0||0.00||n"};
+}
+
+void TestListFile::purchaseWithoutDescription()
+{
+    QFETCH(QByteArray, purchases);
+    QFETCH(QStringList, rows);
+    // A text that ends inside a purchase is cut off there.
+    const bool cut = !purchases.endsWith("</Purchase>");
+    const ReadResult r = read(cut ? kHead + purchases.toStdString() : fileWith(purchases.toStdString()));
+    QVERIFY(r.valid);
+    QCOMPARE(r.damaged, cut);
+    QStringList got;
+    for (const ItemRow& row : r.rows)
+        got << QString(row.checked() ? "x" : "-") + q(row.cell(CellQty)) + "|" + q(row.cell(CellItem)) + "|" +
+                   q(row.cell(CellPrice)) + "|" + q(row.cell(CellStore)) + "|" + q(row.cell(CellNotes));
+    QCOMPARE(got, rows);
+
+    // What the writer makes of a row without a description reads back as that row.
+    const std::vector<ItemRow> written = {makeRow(true, {"1", "", "25.00", "25.00", "Toy shop", "", "gift card"}),
+                                          makeRow(false, {"", "", "", "", "", "", ""})};
+    const ReadResult back = read(listfile::listFileText(written));
+    QCOMPARE(back.rows.size(), written.size());
+    QCOMPARE(q(back.rows[0].cell(CellStore)), QStringLiteral("Toy shop"));
+    QVERIFY(!back.rows[1].checked());
+}
+
+void TestListFile::unreadablePricesCounted()
+{
+    // Counted: no number, or two; not counted: the empty price, a blank one, and prices
+    // that read (negative ones are turned down later, with their own message).
+    const ReadResult r =
+        read(fileWith("<Purchase><Item>a</Item><Price>abc</Price></Purchase>"
+                      "<Purchase><Item>b</Item><Price>12abc</Price></Purchase>"
+                      "<Purchase><Item>c</Item><Price>1,234</Price></Purchase>"
+                      "<Purchase><Item>d</Item><Price>2,50</Price></Purchase>"
+                      "<Purchase><Item>e</Item><Price></Price></Purchase>"
+                      "<Purchase><Item>f</Item><Price> </Price></Purchase>"
+                      "<Purchase><Item>g</Item><Price>(5.00)</Price></Purchase>"
+                      "<Purchase><Item>h</Item><Price>-5</Price></Purchase>"
+                      "<Purchase><Item>i</Item><Price>xyz</Price><Price>3</Price></Purchase>"
+                      "<Purchase><Item>j</Item><Price>1e400</Price></Purchase>"));
+    QCOMPARE(r.rows.size(), std::size_t(10));
+    QCOMPARE(r.unreadablePrices, 3);
+    QCOMPARE(QString::fromStdString(r.firstUnreadablePrice), QStringLiteral("abc"));
+    QStringList prices;
+    for (const ItemRow& row : r.rows)
+        prices << q(row.cell(CellPrice));
+    QCOMPARE(prices, (QStringList{"", "", "", "2.50", "0.00", "", "", "(5.00)", "3.00", "1e400"}));
+    QCOMPARE(read(fileWith("<Purchase><Item>a</Item><Price>1.25</Price></Purchase>")).unreadablePrices, 0);
 }
 
 void TestListFile::damagedXmlKeepsEarlierRows()

@@ -143,6 +143,12 @@ private slots:
     void readWholeNumber();
     void rowAmount_data();
     void rowAmount();
+    void readPriceLeniently_data();
+    void readPriceLeniently();
+    void normalizeMoneyLeniently_data();
+    void normalizeMoneyLeniently();
+    void rowAmountLeniently_data();
+    void rowAmountLeniently();
 };
 
 void TestMoney::formatMoney_data()
@@ -488,6 +494,181 @@ void TestMoney::rowAmount()
     const RowAmount r = ComputeRowAmount(str(qty), localized(str(price), locale), seps(locale));
     QCOMPARE(q(r.price), q(localized(str(expectedPrice), locale)));
     QCOMPARE(q(r.amount), q(localized(str(expectedAmount), locale)));
+    QCOMPARE(r.priceRejected, rejected);
+}
+
+// Prices written under another locale. The texts here are literal (not respelled for the
+// locale): what differs between the rows of one text is the locale reading it.
+void TestMoney::readPriceLeniently_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reading"); // locale, other, ambiguous, none
+    QTest::addColumn<double>("value");
+
+    struct Case {
+        const char* locale;
+        const char* name;
+        const char* text;
+        const char* reading;
+        double value;
+    };
+    const Case cases[] = {
+        // The locale's own spelling comes first.
+        {"en", "own plain number", "1.25", "locale", 1.25},
+        {"en", "own money text", "1,234.50", "locale", 1234.5},
+        {"en", "own: 2.500 is two and a half", "2.500", "locale", 2.5},
+        {"de", "own plain number", "1,25", "locale", 1.25},
+        {"de", "own money text", "1.234,50", "locale", 1234.5},
+        {"de", "own: 1,234 has three decimals", "1,234", "locale", 1.234},
+        {"fr", "own narrow no-break space", "1\xE2\x80\xAF" "234,50", "locale", 1234.5},
+        // The other convention, when it gives one number.
+        {"en", "decimal comma", "2,50", "other", 2.5},
+        {"en", "decimal comma, point groups", "1.234,50", "other", 1234.5},
+        {"en", "decimal comma, two groups", "12.345.678,9", "other", 12345678.9},
+        {"en", "decimal comma, space groups", "1 234,50", "other", 1234.5},
+        {"en", "decimal comma, no-break space groups", "1\xC2\xA0" "234,50", "other", 1234.5},
+        {"en", "decimal comma, narrow no-break space groups", "1\xE2\x80\xAF" "234,50", "other", 1234.5},
+        {"en", "apostrophe groups", "1'234.50", "other", 1234.5},
+        {"en", "typographic apostrophe groups", "1\xE2\x80\x99" "234.50", "other", 1234.5},
+        {"en", "grouped with one decimal", "1,234.5", "other", 1234.5},
+        {"en", "grouped with three decimals", "1,234.567", "other", 1234.567},
+        {"en", "points group without decimals", "1.234.567", "other", 1234567},
+        {"en", "spaces group without decimals", "1 234", "other", 1234},
+        {"en", "apostrophes group without decimals", "1'234'567", "other", 1234567},
+        {"en", "many decimals", "0,125", "other", 0.125},
+        {"de", "a nought starts no group", "0.500", "other", 0.5},
+        {"en", "minus", "-2,50", "other", -2.5},
+        {"en", "parentheses", "(1.234,50)", "other", -1234.5},
+        {"en", "blanks at both ends", " \t2,50 ", "other", 2.5},
+        {"de", "decimal point", "1.25", "other", 1.25},
+        {"de", "decimal point, comma groups", "1,234.50", "other", 1234.5},
+        {"de", "commas group without decimals", "1,234,567", "other", 1234567},
+        {"de", "apostrophe groups", "1'234.50", "other", 1234.5},
+        {"fr", "decimal comma, point groups", "1.234,50", "other", 1234.5},
+        {"fr", "ordinary space groups", "1 234,50", "other", 1234.5},
+        // Two numbers: nobody can tell which was meant.
+        {"en", "1,234 is 1234 or 1.234", "1,234", "ambiguous", 0},
+        {"en", "12,500 is 12500 or 12.5", "12,500", "ambiguous", 0},
+        {"de", "2.500 is 2500 or 2.5", "2.500", "ambiguous", 0},
+        {"de", "minus too", "-2.500", "ambiguous", 0},
+        // No number at all.
+        {"en", "empty", "", "none", 0},
+        {"en", "blanks", "   ", "none", 0},
+        {"en", "letters after digits", "12abc", "none", 0},
+        {"en", "currency sign", "$5", "none", 0},
+        {"en", "two decimal commas", "1,2,3", "none", 0},
+        {"en", "groups of two", "1.23.456,7", "none", 0},
+        {"en", "four leading digits", "1234.567,8", "none", 0},
+        {"en", "two kinds of groups", "1 234.567,8", "none", 0},
+        {"en", "decimal before the groups", "1,234.567.890", "none", 0},
+        {"en", "separators side by side", "1,,5", "none", 0},
+        {"en", "separator at the end", "12,", "none", 0},
+        {"en", "separator at the start", ",5", "none", 0},
+        {"en", "space between digits and comma", "12 ,50", "none", 0},
+        {"en", "minus inside parentheses", "(-2,50)", "none", 0},
+        {"en", "minus alone", "-", "none", 0},
+        {"de", "separator at the start", ".5", "none", 0},
+    };
+    for (const Case& c : cases)
+        QTest::addRow("%s: %s", c.locale, c.name)
+            << QByteArray(c.locale) << QByteArray(c.text) << QString::fromLatin1(c.reading) << c.value;
+}
+
+void TestMoney::readPriceLeniently()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reading);
+    QFETCH(double, value);
+    double read = -999;
+    const PriceReading r = ReadPriceLeniently(text.toStdString(), seps(locale), read);
+    const QString got = r == PriceReading::Locale            ? "locale"
+                        : r == PriceReading::OtherConvention ? "other"
+                        : r == PriceReading::Ambiguous       ? "ambiguous"
+                                                             : "none";
+    QCOMPARE(got, reading);
+    if (reading == "locale" || reading == "other")
+        QCOMPARE(read, value);
+    QCOMPARE(IsUnreadablePrice(text.toStdString(), seps(locale)),
+             (reading == "ambiguous" || reading == "none") && !text.trimmed().isEmpty());
+}
+
+void TestMoney::normalizeMoneyLeniently_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected"); // in the locale's own spelling
+
+    QTest::newRow("en: own text as NormalizeMoney") << QByteArray("en") << QByteArray(" 1234.5 ") << "1,234.50";
+    QTest::newRow("en: empty is zero") << QByteArray("en") << QByteArray("") << "0.00";
+    QTest::newRow("en: decimal comma") << QByteArray("en") << QByteArray("2,50") << "2.50";
+    QTest::newRow("en: German money text") << QByteArray("en") << QByteArray("1.234,50") << "1,234.50";
+    QTest::newRow("en: negative German money text") << QByteArray("en") << QByteArray("-1.234,50") << "(1,234.50)";
+    QTest::newRow("en: ambiguous is no price") << QByteArray("en") << QByteArray("1,234") << "";
+    QTest::newRow("en: letters after digits are no price") << QByteArray("en") << QByteArray("12abc") << "";
+    QTest::newRow("en: minus alone is no price") << QByteArray("en") << QByteArray("-") << "";
+    QTest::newRow("en: letters stay no price") << QByteArray("en") << QByteArray("abc") << "";
+    QTest::newRow("en: blanks stay no price") << QByteArray("en") << QByteArray("   ") << "";
+    QTest::newRow("en: parentheses stay no price") << QByteArray("en") << QByteArray("(2,50)") << "";
+    QTest::newRow("en: past a double kept as typed") << QByteArray("en") << QByteArray(" 1e400 ") << "1e400";
+    QTest::newRow("en: past the money range kept as typed")
+        << QByteArray("en") << QByteArray("10.000.000.000.000,00") << "10.000.000.000.000,00";
+    QTest::newRow("de: decimal point") << QByteArray("de") << QByteArray("1.25") << "1,25";
+    QTest::newRow("de: English money text") << QByteArray("de") << QByteArray("1,234.50") << "1.234,50";
+    QTest::newRow("de: ambiguous is no price") << QByteArray("de") << QByteArray("2.500") << "";
+    QTest::newRow("fr: German money text") << QByteArray("fr") << QByteArray("1.234,50")
+                                           << QString::fromUtf8("1\u202F234,50");
+}
+
+void TestMoney::normalizeMoneyLeniently()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    QCOMPARE(q(NormalizeMoneyLeniently(text.toStdString(), seps(locale))), expected);
+}
+
+void TestMoney::rowAmountLeniently_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("qty");
+    QTest::addColumn<QByteArray>("price");
+    QTest::addColumn<QString>("expectedPrice"); // in the locale's own spelling
+    QTest::addColumn<QString>("expectedAmount");
+    QTest::addColumn<bool>("rejected");
+
+    QTest::newRow("en: decimal comma read") << QByteArray("en") << QByteArray("2") << QByteArray("2,50") << "2.50"
+                                            << "5.00" << false;
+    QTest::newRow("en: empty price is zero") << QByteArray("en") << QByteArray("2") << QByteArray("") << "0.00"
+                                             << "0.00" << false;
+    QTest::newRow("en: letters after digits rejected")
+        << QByteArray("en") << QByteArray("2") << QByteArray("12abc") << "0.00" << "0.00" << true;
+    QTest::newRow("en: ambiguous rejected") << QByteArray("en") << QByteArray("1") << QByteArray("1,234") << "0.00"
+                                            << "0.00" << true;
+    QTest::newRow("en: negative other spelling rejected")
+        << QByteArray("en") << QByteArray("1") << QByteArray("-2,50") << "0.00" << "0.00" << true;
+    QTest::newRow("en: past the money range rejected")
+        << QByteArray("en") << QByteArray("1") << QByteArray("10.000.000.000.000,00") << "0.00" << "0.00" << true;
+    QTest::newRow("en: letters rejected as before") << QByteArray("en") << QByteArray("1") << QByteArray("abc")
+                                                    << "0.00" << "0.00" << true;
+    QTest::newRow("de: decimal point read, amount in German")
+        << QByteArray("de") << QByteArray("3") << QByteArray("1.25") << "1,25" << "3,75" << false;
+    QTest::newRow("de: English thousands") << QByteArray("de") << QByteArray("2") << QByteArray("1,234.50")
+                                           << "1.234,50" << "2.469,00" << false;
+}
+
+void TestMoney::rowAmountLeniently()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, qty);
+    QFETCH(QByteArray, price);
+    QFETCH(QString, expectedPrice);
+    QFETCH(QString, expectedAmount);
+    QFETCH(bool, rejected);
+    const RowAmount r = ComputeRowAmountLeniently(qty.toStdString(), price.toStdString(), seps(locale));
+    QCOMPARE(q(r.price), expectedPrice);
+    QCOMPARE(q(r.amount), expectedAmount);
     QCOMPARE(r.priceRejected, rejected);
 }
 

@@ -94,3 +94,17 @@ bool InOwnTestFolder()
 {
     return QFileInfo(QDir::currentPath()).dir().dirName() == QLatin1String("testdirs");
 }
+
+bool OwnTestFolder::claim()
+{
+    if (!InOwnTestFolder())
+        return false;
+    home_ = QDir::currentPath();
+    return true;
+}
+
+void OwnTestFolder::empty() const
+{
+    if (!home_.isEmpty())
+        emptyFolder(home_);
+}

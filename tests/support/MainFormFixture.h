@@ -47,3 +47,15 @@ void emptyFolder(const QString& folder);
 // program. Tests that empty their working directory check it first, so that running
 // their program by hand from the build folder cannot wipe the build.
 bool InOwnTestFolder();
+
+// The test program's own working directory, emptied before every case: claim() it in
+// initTestCase (false, and it is never emptied, when it is not the folder CTest made for
+// the program), empty() it in init and cleanupTestCase.
+class OwnTestFolder {
+public:
+    bool claim();
+    void empty() const;
+
+private:
+    QString home_;
+};
