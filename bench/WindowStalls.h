@@ -22,15 +22,18 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { note(); });
     }
 
-    void start()
+    // Runs `work` as the timed part of an iteration (timing running) and notes the gaps;
+    // what stopping the watch costs is left out of the timing.
+    template <class Work>
+    void watch(benchmark::State& state, Work&& work)
     {
         since_.start();
         timer_.start();
-    }
-    void stop()
-    {
+        work();
+        state.PauseTiming();
         note();
         timer_.stop();
+        state.ResumeTiming();
     }
     void report(benchmark::State& state) const { state.counters["longest_stall_ms"] = longest_; }
 

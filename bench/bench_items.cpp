@@ -155,13 +155,11 @@ void BM_HeaderSortInWindow(benchmark::State& state)
         // Another list of the same rows: no ranks kept.
         form->Items->setRows(rows(state.range(1)));
         QApplication::processEvents();
-        stalls.start();
         state.ResumeTiming();
-        form->ListColumnClick(column);
-        form->List->viewport()->repaint();
-        state.PauseTiming();
-        stalls.stop();
-        state.ResumeTiming();
+        stalls.watch(state, [&] {
+            form->ListColumnClick(column);
+            form->List->viewport()->repaint();
+        });
     }
     stalls.report(state);
 }
@@ -222,12 +220,8 @@ void BM_QuickSearch_FirstKeystrokeInWindow(benchmark::State& state)
         form->Items->setRows(rows(state.range(0))); // nothing prepared
         form->edtSearch->clear();
         QApplication::processEvents();
-        stalls.start();
         state.ResumeTiming();
-        form->edtSearch->setText(QStringLiteral("L"));
-        state.PauseTiming();
-        stalls.stop();
-        state.ResumeTiming();
+        stalls.watch(state, [&] { form->edtSearch->setText(QStringLiteral("L")); });
     }
     stalls.report(state);
 }

@@ -127,14 +127,12 @@ void BM_OpenListInWindow(benchmark::State& state)
     QCoreApplication::processEvents();
     bench::WindowStalls stalls;
     for (auto _ : state) {
-        stalls.start();
-        if (!s.form->ReadListFile(s.listPath))
-            state.SkipWithError("open failed");
-        s.form->ApplicationEvents1Idle();
-        s.form->List->viewport()->repaint();
-        state.PauseTiming();
-        stalls.stop();
-        state.ResumeTiming();
+        stalls.watch(state, [&] {
+            if (!s.form->ReadListFile(s.listPath))
+                state.SkipWithError("open failed");
+            s.form->ApplicationEvents1Idle();
+            s.form->List->viewport()->repaint();
+        });
     }
     s.form->hide();
     stalls.report(state);

@@ -103,6 +103,17 @@ void BM_IdleRefresh_ReportPage(benchmark::State& state)
     IdleRefresh(state, true);
 }
 
+// The item page shown, the report view empty (as at the first switch after opening a
+// list) and an idle refresh made: the report waits for its page.
+void ReportRefreshedWhileHidden(TMainForm& form)
+{
+    form.PageControl->setCurrentWidget(form.tsList);
+    form.rpt->setReport(ReportText{});
+    form.RefreshPending = true;
+    form.ApplicationEvents1Idle();
+    QCoreApplication::processEvents();
+}
+
 // The first showing of the report page after a refresh made while it was hidden, up to
 // the first page painted (the window is shown, offscreen). A list opened in its file's
 // order has nearly one store group per row (second argument 0).
@@ -115,12 +126,7 @@ void BM_ShowReportPage(benchmark::State& state)
     form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
     for (auto _ : state) {
         state.PauseTiming();
-        form->PageControl->setCurrentWidget(form->tsList);
-        // The view starts empty, as at the first switch after opening a list.
-        form->rpt->setReport(ReportText{});
-        form->RefreshPending = true;
-        form->ApplicationEvents1Idle();
-        QCoreApplication::processEvents();
+        ReportRefreshedWhileHidden(*form);
         state.ResumeTiming();
         form->PageControl->setCurrentWidget(form->tsReport);
         form->rpt->viewport()->repaint();
@@ -225,18 +231,12 @@ void BM_FirstReportSwitchInWindow(benchmark::State& state)
     bench::WindowStalls stalls;
     for (auto _ : state) {
         state.PauseTiming();
-        form->PageControl->setCurrentWidget(form->tsList);
-        form->rpt->setReport(ReportText{});
-        form->RefreshPending = true;
-        form->ApplicationEvents1Idle();
-        QCoreApplication::processEvents();
-        stalls.start();
+        ReportRefreshedWhileHidden(*form);
         state.ResumeTiming();
-        form->PageControl->setCurrentWidget(form->tsReport);
-        form->rpt->viewport()->repaint();
-        state.PauseTiming();
-        stalls.stop();
-        state.ResumeTiming();
+        stalls.watch(state, [&] {
+            form->PageControl->setCurrentWidget(form->tsReport);
+            form->rpt->viewport()->repaint();
+        });
     }
     stalls.report(state);
 }
@@ -250,12 +250,10 @@ void BM_RefreshInWindow(benchmark::State& state)
     QCoreApplication::processEvents();
     bench::WindowStalls stalls;
     for (auto _ : state) {
-        stalls.start();
-        form->CreateShoppingList->trigger();
-        form->rpt->viewport()->repaint();
-        state.PauseTiming();
-        stalls.stop();
-        state.ResumeTiming();
+        stalls.watch(state, [&] {
+            form->CreateShoppingList->trigger();
+            form->rpt->viewport()->repaint();
+        });
     }
     stalls.report(state);
 }
@@ -273,13 +271,11 @@ void BM_CheckAllInWindow(benchmark::State& state)
     bench::WindowStalls stalls;
     bool check = true;
     for (auto _ : state) {
-        stalls.start();
-        (check ? form->SelectAll : form->ClearSelection)->trigger();
-        form->ApplicationEvents1Idle();
-        state.PauseTiming();
-        stalls.stop();
+        stalls.watch(state, [&] {
+            (check ? form->SelectAll : form->ClearSelection)->trigger();
+            form->ApplicationEvents1Idle();
+        });
         check = !check;
-        state.ResumeTiming();
     }
     state.SetLabel(state.range(1) != 0 ? "report page" : "item page");
     stalls.report(state);
