@@ -184,7 +184,7 @@ void TMainForm::InstallListEvents()
 {
     // Mouse presses reach ListMouseDown after the view has handled them itself (selection,
     // check box), as the view's own press handling comes first.
-    platform::EventFilter::install(List->viewport(), [this](QObject* viewport, QEvent* e) {
+    filters_.install(List->viewport(), [this](QObject* viewport, QEvent* e) {
         if (listRedispatching_)
             return false;
         switch (e->type()) {
@@ -232,7 +232,7 @@ void TMainForm::InstallListEvents()
         }
     });
 
-    platform::EventFilter::install(List, [this](QObject* list, QEvent* e) {
+    filters_.install(List, [this](QObject* list, QEvent* e) {
         if (e->type() == QEvent::FocusIn && !listRedispatching_ && !List->currentIndex().isValid()) {
             {
                 const QScopedValueRollback<bool> guard(listRedispatching_, true);
@@ -432,7 +432,7 @@ void TMainForm::SortRows(int key, bool ascending)
         work.pump();
     }
     Items->reorder(order);
-    EndProgress();
+    EndWorkStatus();
 }
 
 int TMainForm::ColumnCompare(const ItemRow& a, const ItemRow& b, int column, bool ascending) const

@@ -81,5 +81,5 @@ void TMainForm::ShowReport(const std::vector<ItemRow>& rows)
         work.pump();
     }
     rpt->endReport();
-    EndProgress();
+    EndWorkStatus();
 }
