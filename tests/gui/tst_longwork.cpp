@@ -26,18 +26,20 @@
 namespace {
 
 // Far more rows than a slice of work (30 ms) can handle, even on a fast machine: about half
-// checked, descriptions all different, a handful of stores and aisles.
+// checked, descriptions all different, a handful of stores and aisles. Preparing the
+// descriptions for a search is quicker per row than the rest: it gets more of them.
 constexpr int kRows = 120000;
+constexpr int kSearchRows = 4 * kRows;
 
-std::vector<ItemRow> manyRows()
+std::vector<ItemRow> manyRows(int count)
 {
     static const char* const kWords[] = {"Milk", "Bread", "Olives", "Coffee", "Eggs", "Butter", "Cheese", "Apples"};
     static const char* const kStores[] = {"Market", "Deli", "Bakery", "Corner Shop", "Butcher"};
     std::vector<ItemRow> rows;
-    rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         const std::string item = std::string(kWords[(i * 7) % 8]) + " " + kWords[(i / 8) % 8] + " " +
-                                 std::to_string((i * 7919) % kRows);
+                                 std::to_string((i * 7919) % count);
         const std::string aisle = std::to_string(1 + i % 17);
         rows.emplace_back(i % 2 == 0, true,
                           ItemRow::Cells{"2", item, "1.25", "2.50", kStores[(i * 3) % 5], aisle, i % 3 ? "" : "note"});
@@ -73,20 +75,22 @@ private slots:
     void timersRunWhileLongWorkGoesOn_data()
     {
         QTest::addColumn<Operation>("operation");
-        QTest::newRow("header sort") << Operation::HeaderSort;
-        QTest::newRow("View Shopping Order") << Operation::ShoppingOrder;
-        QTest::newRow("F5 on the report page") << Operation::RefreshOnReportPage;
-        QTest::newRow("first switch to the report page") << Operation::FirstReportSwitch;
-        QTest::newRow("Check All on the report page") << Operation::CheckAllOnReportPage;
-        QTest::newRow("first type-ahead") << Operation::FirstTypeAhead;
-        QTest::newRow("opening a list") << Operation::OpenList;
+        QTest::addColumn<int>("count");
+        QTest::newRow("header sort") << Operation::HeaderSort << kRows;
+        QTest::newRow("View Shopping Order") << Operation::ShoppingOrder << kRows;
+        QTest::newRow("F5 on the report page") << Operation::RefreshOnReportPage << kRows;
+        QTest::newRow("first switch to the report page") << Operation::FirstReportSwitch << kRows;
+        QTest::newRow("Check All on the report page") << Operation::CheckAllOnReportPage << kRows;
+        QTest::newRow("first type-ahead") << Operation::FirstTypeAhead << kSearchRows;
+        QTest::newRow("opening a list") << Operation::OpenList << kRows;
     }
     void timersRunWhileLongWorkGoesOn()
     {
         QFETCH(Operation, operation);
+        QFETCH(int, count);
         MainFormFixture f;
         TMainForm& w = *f.form;
-        const std::vector<ItemRow> rows = manyRows();
+        const std::vector<ItemRow> rows = manyRows(count);
         if (operation == Operation::OpenList)
             MainFormFixture::writeFile(QStringLiteral("big.xml"), QByteArray::fromStdString(listfile::listFileText(rows)));
         w.Items->setRows(rows);
@@ -139,25 +143,25 @@ private slots:
             break;
         case Operation::ShoppingOrder:
             QCOMPARE(toQString(w.Items->row(0).cell(CellStore)), QStringLiteral("Bakery"));
-            QCOMPARE(toQString(w.Items->row(kRows - 1).cell(CellStore)), QStringLiteral("Market"));
+            QCOMPARE(toQString(w.Items->row(count - 1).cell(CellStore)), QStringLiteral("Market"));
             break;
         case Operation::RefreshOnReportPage:
             // The page's first showing refreshed in ascending order; F5 reverses it.
             QCOMPARE(toQString(w.Items->row(0).cell(CellStore)), QStringLiteral("Market"));
-            QCOMPARE(toQString(w.Items->row(kRows - 1).cell(CellStore)), QStringLiteral("Bakery"));
+            QCOMPARE(toQString(w.Items->row(count - 1).cell(CellStore)), QStringLiteral("Bakery"));
             QVERIFY(w.rpt->toPlainText().startsWith(QStringLiteral("Store: Market\n")));
             break;
         case Operation::FirstReportSwitch:
         case Operation::CheckAllOnReportPage:
             QVERIFY(w.rpt->toPlainText().count(QStringLiteral(" ____ ")) ==
-                    (operation == Operation::FirstReportSwitch ? kRows / 2 : kRows));
+                    (operation == Operation::FirstReportSwitch ? count / 2 : count));
             break;
         case Operation::FirstTypeAhead:
             QCOMPARE(w.SelectedRow(), 6); // the first row whose description begins with "O"
             QVERIFY(toQString(w.Items->row(6).cell(CellItem)).startsWith(QStringLiteral("Olives")));
             break;
         case Operation::OpenList:
-            QCOMPARE(w.Items->size(), kRows);
+            QCOMPARE(w.Items->size(), count);
             break;
         }
     }
