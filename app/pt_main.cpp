@@ -626,6 +626,13 @@ void TMainForm::EndWorkStatus()
     workStatus_ = QString();
 }
 
+void TMainForm::ShowProgress(const QString& what, int permille)
+{
+    ShowWorkStatus(permille < 0 ? what
+                                : tr("%1 %2%", "progress: what is being done, then how far it has got in percent")
+                                      .arg(what, QString::number(permille / 10)));
+}
+
 void TMainForm::ShowStatus(const QString& text, int displayMs)
 {
     if (text == StatusText())

@@ -48,13 +48,17 @@ public:
 
     // Stable sort of all rows with `less`; the view keeps its selection on the same rows.
     void sortRows(const std::function<bool(const ItemRow&, const ItemRow&)>& less);
-    // Reorders rows by a permutation: row k of the result is old row order[k].
+    // Reorders rows by a permutation: row k of the result is old row order[k]. The only
+    // change of layout the model makes: rowsReordered tells what moved where.
     void reorder(const std::vector<int>& order);
 
 signals:
     // One or more check marks changed, from whatever source (the view's check box, a
     // key, a command). Not emitted when the rows are replaced as a whole.
     void checkMarksChanged();
+    // The rows were reordered (row k is the row that was at order[k]), before the views
+    // hear of it through layoutChanged: data kept beside the rows can move along.
+    void rowsReordered(const std::vector<int>& order);
     // An in-place edit of a cell was accepted with this text.
     void cellEditAccepted(int row, int column, const QString& text);
 

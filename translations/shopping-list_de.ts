@@ -704,6 +704,19 @@ Die Liste im Fenster ist unverändert.</translation>
         <source>Overwrite Unread File?</source>
         <translation>Ungelesene Datei überschreiben?</translation>
     </message>
+    <message>
+        <source>Sorting...</source>
+        <translation>Sortieren …</translation>
+    </message>
+    <message>
+        <source>Preparing the shopping list...</source>
+        <translation>Einkaufszettel wird vorbereitet …</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <comment>progress: what is being done, then how far it has got in percent</comment>
+        <translation>%1 %2&#xa0;%</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>

@@ -704,6 +704,19 @@ La liste de la fenêtre n’a pas été modifiée.</translation>
         <source>Overwrite Unread File?</source>
         <translation>Remplacer le fichier non lu&#xa0;?</translation>
     </message>
+    <message>
+        <source>Sorting...</source>
+        <translation>Tri…</translation>
+    </message>
+    <message>
+        <source>Preparing the shopping list...</source>
+        <translation>Préparation de la liste de courses…</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <comment>progress: what is being done, then how far it has got in percent</comment>
+        <translation>%1 %2&#xa0;%</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>
