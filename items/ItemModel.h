@@ -3,6 +3,7 @@
 // is row i on screen; sorting reorders the model itself.
 
 #include "itemrow/ItemRow.h"
+#include "items/RowMarks.h"
 
 #include <QAbstractTableModel>
 
@@ -38,23 +39,34 @@ public:
     void setRows(std::vector<ItemRow> rows);
     void clear();
     int appendRow(ItemRow row);
+    // Puts a row in at position i (0 to size()); the rows from i on move down one.
+    void insertRowAt(int i, ItemRow row);
     void removeRowAt(int i);
     void setChecked(int i, bool checked);
     // Emits checkMarksChanged only when some mark actually changed.
     void setAllChecked(bool checked);
+    // Sets the check mark of every row in `rows`.
+    void setChecked(const RowMarks& rows, bool checked);
     void setCell(int i, int cell, std::string_view text);
     // Replaces a whole row in place.
     void setRow(int i, ItemRow row);
 
     // Stable sort of all rows with `less`; the view keeps its selection on the same rows.
     void sortRows(const std::function<bool(const ItemRow&, const ItemRow&)>& less);
-    // Reorders rows by a permutation: row k of the result is old row order[k].
+    // Reorders rows by a permutation: row k of the result is old row order[k]. The only
+    // change of layout the model makes: rowsReordered tells what moved where.
     void reorder(const std::vector<int>& order);
 
 signals:
     // One or more check marks changed, from whatever source (the view's check box, a
     // key, a command). Not emitted when the rows are replaced as a whole.
     void checkMarksChanged();
+    // The user set a row's check mark through the view's check box (setData), after the
+    // mark changed.
+    void checkMarkEdited(int row, bool checked);
+    // The rows were reordered (row k is the row that was at order[k]), before the views
+    // hear of it through layoutChanged: data kept beside the rows can move along.
+    void rowsReordered(const std::vector<int>& order);
     // An in-place edit of a cell was accepted with this text.
     void cellEditAccepted(int row, int column, const QString& text);
 

@@ -190,8 +190,10 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
     }
     ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
     Modified = false;
-    if (!checkedOnly)
+    if (!checkedOnly) {
         NoteRecentFile(path);
+        MarkHistorySaved();
+    }
     return true;
 }
 
@@ -300,6 +302,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         PageControl->setCurrentWidget(tsList);
         SuspendUpdates frozen(List);
         Items->setRows(std::move(rows));
+        ClearHistory();
         FitListColumns(widestRows);
     }
     for (std::size_t i = 0; i < badPrices.size() && i < kMaxPriceMessages; ++i)
@@ -561,6 +564,7 @@ void TMainForm::NewListExecute()
     if (!ConfirmSaveChanges())
         return;
     Items->clear();
+    ClearHistory();
     // The amount spent and the report must not go on showing the old list's money.
     RefreshPending = true;
     ReportStale = true;

@@ -49,9 +49,14 @@ void TMainForm::InitReportPage()
 
 void TMainForm::RunReportExecute()
 {
+    BeginSortStep();
     btnStoreSortClick();
-    FrozenPainting frozen(rpt);
-    BuildReport();
+    {
+        FrozenPainting frozen(rpt);
+        BuildReport();
+    }
+    // Undone or redone, the refresh's order stays unsaved and the report follows the rows.
+    EndSortStep(stepText(StepName::Refresh), StepFlags{false, true, true});
 }
 
 void TMainForm::btnStoreSortClick()
@@ -75,6 +80,8 @@ void TMainForm::PageControlChange(int)
 
 void TMainForm::StoreAisleSortExecute()
 {
+    BeginSortStep();
+    const bool onReport = PageControl->currentWidget() == tsReport;
     // A repeated click reverses the order; the first one after a column sort keeps it.
     if (ShopOrderSorted)
         ShopOrderAscending = !ShopOrderAscending;
@@ -84,9 +91,11 @@ void TMainForm::StoreAisleSortExecute()
     }
     Modified = true;
     ReportStale = true;
-    if (PageControl->currentWidget() == tsReport)
+    if (onReport)
         RunReportExecute();
     ShopOrderSorted = true;
+    // The order is saved with the list; on the report page the report followed it.
+    EndSortStep(stepText(StepName::ShoppingOrder), StepFlags{true, true, onReport});
 }
 
 void TMainForm::ApplicationEvents1Idle()
