@@ -7,6 +7,7 @@
 #include "report/ReportView.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUndoStack>
@@ -94,6 +95,22 @@ struct UndoFixture : MainFormFixture {
     void save() { QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier); }
     QByteArray saved() const { return readFile(QStringLiteral("Pantrio.xml")); }
 };
+
+// Opens the Items menu with Alt+I and types access letters into it and its submenus.
+void chooseFromItemsMenu(TMainForm& form, const QList<Qt::Key>& letters)
+{
+    auto* items = form.findChild<QMenu*>(QStringLiteral("Items1"));
+    QVERIFY(items);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.List, Qt::Key_I,
+                    Qt::AltModifier);
+    QTRY_VERIFY(items->isVisible());
+    for (Qt::Key letter : letters) {
+        QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(open);
+        QTest::keyClick(open, letter);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
 
 // Answers the item dialog with `act` when `key` brings it up on the list.
 void throughDialog(TMainForm& form, const std::function<void()>& key, const std::function<void(TItemForm*)>& act)
@@ -187,8 +204,8 @@ private slots:
         // Sorts change nothing that counts as a change, except View Shopping Order.
         QTest::newRow("header sort") << none << Action([](TMainForm& f) { clickHeader(f, ItemModel::ColItem); })
                                      << "Sort by Description" << QStringList{bread, milk, olives} << "" << "";
-        QTest::newRow("sort by entry")
-            << none << Action([](TMainForm& f) { f.SortBy[ItemModel::ColPrice - 1]->trigger(); }) << "Sort by Price"
+        QTest::newRow("Items, Sort by, Price from the keyboard")
+            << none << Action([](TMainForm& f) { chooseFromItemsMenu(f, {Qt::Key_S, Qt::Key_P}); }) << "Sort by Price"
             << QStringList{milk, bread, olives} << "" << "";
         QTest::newRow("view shopping order")
             << none
@@ -379,7 +396,7 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral(" roll"));
         QCOMPARE(editor->text(), "Bread roll");
 
-        form.Undo1->trigger();
+        chooseFromItemsMenu(form, {Qt::Key_O});
         QTRY_VERIFY(!cellEditor(form));
         QCOMPARE(cellText(form, 1, CellItem), "Bread");
         QCOMPARE(form.Redo1->text(), "&Redo Edit Description");
