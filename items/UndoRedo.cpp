@@ -14,8 +14,18 @@
 #include <algorithm>
 
 namespace {
-// The steps kept: a sort of a huge list keeps four bytes a row.
+// The steps kept. A sort keeps four bytes a row: for a huge list fewer steps are kept, as
+// many sorts as fit in the budget, but never fewer than kFewestSteps.
 constexpr int kHistoryLimit = 100;
+constexpr int kFewestSteps = 10;
+constexpr std::size_t kHistoryBudget = std::size_t{64} << 20;
+
+int historyLimitFor(int rows)
+{
+    const std::size_t sortBytes = std::max<std::size_t>(1, static_cast<std::size_t>(rows) * sizeof(int));
+    return static_cast<int>(
+        std::clamp<std::size_t>(kHistoryBudget / sortBytes, kFewestSteps, kHistoryLimit));
+}
 
 QString entryText(const QString& verb, const QString& step)
 {
@@ -55,7 +65,11 @@ void TMainForm::InitUndoRedo()
 
 void TMainForm::RecordStep(ListStep* step) { History->push(step); }
 
-void TMainForm::ClearHistory() { History->clear(); }
+void TMainForm::ClearHistory()
+{
+    History->clear();
+    History->setUndoLimit(historyLimitFor(Items->size()));
+}
 
 void TMainForm::MarkHistorySaved() { History->setClean(); }
 
