@@ -4,9 +4,12 @@
 #   make build  set up and build
 #   make bench  build the benchmarks in Release and run them
 #   make package  build the Debian package build/shopping-list_<version>_<arch>.deb
+#   make sanitize  build with AddressSanitizer and UndefinedBehaviorSanitizer in
+#                  build-sanitize/ and run every test under them
 
 BUILD ?= build
 BENCH_BUILD ?= build-bench
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The package sets each task needs (scripts/install-deps.sh); prerequisites inherit them.
@@ -14,7 +17,7 @@ DEPS ?= build
 # What `cmake --build` builds: everything, or only the program for `make run`.
 BUILD_TARGETS ?=
 
-.PHONY: all deps configure build run test bench format install package clean screenshot
+.PHONY: all deps configure build run test sanitize bench format install package clean screenshot
 
 all: build
 
@@ -38,6 +41,13 @@ test: DEPS = test package
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: DEPS = test package
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSLM_WERROR=ON -DSLM_SANITIZE=ON -DSLM_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@bash scripts/run-sanitized-tests.sh $(SANITIZE_BUILD) $(JOBS)
+
 bench: DEPS = test
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLM_BUILD_TESTS=OFF >/dev/null
@@ -60,4 +70,4 @@ package: build
 	@ls -1 $(BUILD)/shopping-list_*.deb
 
 clean:
-	@rm -rf $(BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)

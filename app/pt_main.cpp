@@ -2,6 +2,7 @@
 
 #include "about/pt_AboutBox.h"
 #include "items/ItemModel.h"
+#include "listfile/NameFile.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -102,7 +103,15 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
     FormCreate();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    // The base class destroys the controls after this: hiding them, moving the focus and
+    // closing an open cell editor send signals then, which must no longer reach a window
+    // that is already half gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TMainForm::CreateControls()
 {
@@ -211,7 +220,7 @@ void TMainForm::CreateControls()
     // Tab moves on to the next control, as everywhere else in the window; Ctrl+Tab types
     // a tab into the report.
     rpt->setTabChangesFocus(true);
-    platform::EventFilter::install(rpt, [this](QObject*, QEvent* e) {
+    filters_.install(rpt, [this](QObject*, QEvent* e) {
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto* k = static_cast<QKeyEvent*>(e);
@@ -243,7 +252,7 @@ void TMainForm::CreateControls()
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
     connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
     // Placed again whenever the data panel changes size or direction.
-    platform::EventFilter::install(pnlData, [this](QObject*, QEvent* e) {
+    filters_.install(pnlData, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutDirectionChange)
             PlaceTabRowControls();
         return false;
@@ -255,7 +264,7 @@ void TMainForm::CreateControls()
     // A list file dropped anywhere on the window opens, on the report text too (which
     // would otherwise take the file's name as text).
     setAcceptDrops(true);
-    platform::EventFilter::install(rpt->viewport(), [this](QObject*, QEvent* e) { return TakeListDrop(e); });
+    filters_.install(rpt->viewport(), [this](QObject*, QEvent* e) { return TakeListDrop(e); });
 
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -477,14 +486,14 @@ void TMainForm::CreateMenus()
 
 void TMainForm::LoadNameFiles()
 {
-    // A failure on the stores file leaves the aisles file unread.
-    // Each message names its file. Pipes, devices and oversized files are skipped with a
-    // message, never waited on.
-    QString error = loadNameFile(kStoresFile, StoreList);
-    if (error.isEmpty())
-        error = loadNameFile(kAislesFile, AisleList);
-    if (!error.isEmpty())
-        ShowStatus(error, 5000);
+    // Each file on its own: one that cannot be read keeps no names from the other. Each
+    // message names its file. Pipes, devices and oversized files are skipped, never waited
+    // on; the messages wait until the default list is open.
+    for (const auto& [name, list] : {std::pair{kStoresFile, &StoreList}, std::pair{kAislesFile, &AisleList}}) {
+        const QString error = loadNameFile(name, *list);
+        if (!error.isEmpty())
+            nameFileMessages_.append(error);
+    }
 }
 
 void TMainForm::FormCreate()
@@ -519,6 +528,8 @@ void TMainForm::FormActivate()
         OpenXMLFileExecute(nullptr);
     else
         OpenNamedFile(startFile_);
+    for (const QString& message : std::exchange(nameFileMessages_, {}))
+        ShowStatus(message, 5000);
     List->setFocus();
 }
 
@@ -626,6 +637,19 @@ QString TMainForm::StatusText() const { return StatusBar1->text(); }
 
 void TMainForm::SetStatusText(const QString& text) { StatusBar1->setText(text); }
 
+void TMainForm::ShowWorkStatus(const QString& text)
+{
+    workStatus_ = text;
+    SetStatusText(text);
+}
+
+void TMainForm::EndWorkStatus()
+{
+    if (!workStatus_.isNull() && StatusText() == workStatus_)
+        SetStatusText(statusShown_);
+    workStatus_ = QString();
+}
+
 void TMainForm::ShowStatus(const QString& text, int displayMs)
 {
     if (text == StatusText())
@@ -634,6 +658,7 @@ void TMainForm::ShowStatus(const QString& text, int displayMs)
         StatusQueue.append(text);
         return;
     }
+    statusShown_ = text;
     SetStatusText(text);
     StatusTimer->setInterval(displayMs);
     StatusTimer->start();
@@ -642,11 +667,12 @@ void TMainForm::ShowStatus(const QString& text, int displayMs)
 void TMainForm::StatusTimerTimer()
 {
     if (!StatusQueue.isEmpty()) {
-        SetStatusText(StatusQueue.takeFirst());
+        statusShown_ = StatusQueue.takeFirst();
     } else {
-        SetStatusText(QString());
+        statusShown_.clear();
         StatusTimer->stop();
     }
+    SetStatusText(statusShown_);
     platform::LongWork::pumpNow();
 }
 

@@ -7,9 +7,11 @@
 #include "itemrow/ItemRow.h"
 #include "items/ListHistory.h"
 #include "listfile/NameList.h"
+#include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
 #include "report/ReportText.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
@@ -154,6 +156,10 @@ public:
     void UpdateCaption();
     QString StatusText() const;
     void SetStatusText(const QString& text); // direct write, outside the queue
+    // A long operation's progress (the writer's counter), written directly; EndWorkStatus
+    // puts back what the status queue showed, so that no counter is left on the line.
+    void ShowWorkStatus(const QString& text);
+    void EndWorkStatus();
     void FormCreate();
     void FormActivate();
     bool FormCloseQuery();
@@ -275,8 +281,17 @@ private:
 
     platform::Dialogs& dialogs_;
     platform::IdleEvent* idle_ = nullptr;
+    // The window's filters on its own controls (every subsystem installs its own here).
+    platform::EventFilters filters_;
     QString fileName_;
     bool destroyed_ = false;
+    // The text the status queue last put on the line, and the progress text written over
+    // it, if any.
+    QString statusShown_;
+    QString workStatus_;
+    // Why the name files were not read at start-up: told once the default list is open, so
+    // that the opening texts do not cover them.
+    QStringList nameFileMessages_;
     QString startFile_;
     // A dropped list waits here until the drop has ended and no long work is running.
     QString droppedFile_;
@@ -307,6 +322,9 @@ private:
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
+    // Remembers that the file at `path` was not read, and `why` (as the overwrite
+    // question words it).
+    void NoteRefusedFile(const QString& path, const QString& why);
     // OpenNamedFile after its save-changes question.
     bool ReadNamedFile(const QString& path);
     // Puts the list's own file, just read or written, first among the recent lists.
@@ -321,6 +339,12 @@ private:
     bool listDamaged_ = false;
     // Prices of that file that read as no number when it was opened (shown as 0.00).
     int listUnreadPrices_ = 0;
+    // Files the program refused to read, by path: what each was then, and why.
+    struct RefusedFile {
+        platform::FileStamp stamp;
+        QString why;
+    };
+    QHash<QString, RefusedFile> refused_;
 
     // items/ (list view, item commands, quick search)
 public:

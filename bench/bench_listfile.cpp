@@ -4,12 +4,12 @@
 // pugixml parsing the same bytes, and one buffered write of the same bytes.
 #include "ListGenerator.h"
 #include "QtBenchMain.h"
+#include "SilentDialogs.h"
 
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
 #include "listfile/TextEncoding.h"
-#include "platform/Dialogs.h"
 #include "platform/Locale.h"
 
 #include <QApplication>
@@ -26,23 +26,6 @@
 namespace {
 
 constexpr int kRows = 100000;
-
-// Answers every question with No and cancels every file dialog.
-class SilentDialogs final : public platform::Dialogs {
-public:
-    platform::MsgResult messageBox(QWidget*, const QString&, const QString&, platform::MsgButtons buttons,
-                                   platform::MsgIcon) override
-    {
-        return buttons == platform::MsgButtons::Ok ? platform::MsgResult::Ok : platform::MsgResult::No;
-    }
-    bool openFileName(QWidget*, const QString&, QString&) override { return false; }
-    bool saveFileName(QWidget*, QString&) override { return false; }
-    bool printDialog(QWidget*, QPrinter&, bool) override { return false; }
-    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&,
-                      const std::function<bool(QWidget*)>&) override
-    {
-    }
-};
 
 struct Setup {
     QTemporaryDir dir;

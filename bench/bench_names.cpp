@@ -56,6 +56,7 @@ void BM_ReaderAddsStores(benchmark::State& state)
             NameList::Batch batch(list);
             for (const std::string& s : stores)
                 batch.add(s);
+            batch.finish();
         }
         benchmark::DoNotOptimize(list.count());
     }

@@ -1,6 +1,9 @@
 // Peak memory of opening a large list, as a whole process sees it. Run in two steps so that
 // making the list does not count:
 //   list_memory write <items> <file>   writes a generated list of that many items
+//   list_memory hostile <kind> <megabytes> <file>
+//                                      writes a text of about that size made to cost memory
+//                                      out of proportion to it (kinds: see hostileText)
 //   list_memory open <file>            reads it (file, decode, parse, rows) and prints the
 //                                      peak resident size above the process's own before opening
 //   list_memory rows <items>           the bytes one generated row takes: the row itself, its
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,9 +35,47 @@ long statusKb(const char* field)
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: list_memory write <items> <file> | list_memory open <file> | list_memory rows <items>\n");
+    std::fprintf(stderr, "usage: list_memory write <items> <file> | list_memory hostile <kind> <megabytes> <file> | "
+                         "list_memory open <file> | list_memory rows <items>\n");
     return 2;
+}
+
+std::string repeated(std::string_view piece, std::size_t bytes)
+{
+    std::string out;
+    out.reserve(bytes + piece.size());
+    while (out.size() < bytes)
+        out += piece;
+    return out;
+}
+
+// Texts that are little file and, read naively, a lot of memory. Empty when the kind is
+// unknown.
+std::string hostileText(std::string_view kind, std::size_t bytes)
+{
+    const std::string list = "<ShoppingList><Purchase><Item>Milk</Item><Store>Corner</Store></Purchase></ShoppingList>";
+    if (kind == "declarations") // before a valid list
+        return repeated("<!DOCTYPE x>", bytes) + list;
+    if (kind == "empty-elements") // in one purchase
+        return "<ShoppingList><Purchase><Item>x</Item>" + repeated("<a/>", bytes) + "</Purchase></ShoppingList>";
+    if (kind == "below-a-field") // nested in a field
+        return "<ShoppingList><Purchase><Item>x" + repeated("<b/>", bytes) + "</Item></Purchase></ShoppingList>";
+    if (kind == "attributes")
+        return "<ShoppingList><Purchase " + repeated("a='' ", bytes) + "><Item>x</Item></Purchase></ShoppingList>";
+    if (kind == "dropped-characters") // a text gathered around characters that are dropped
+        return "<ShoppingList><Purchase><Item>" + repeated("a\x01", bytes) + "</Item></Purchase></ShoppingList>";
+    if (kind == "windows-1252") // every byte grows to three in UTF-8
+        return "<ShoppingList><Purchase><Item>" + repeated("\x80", bytes) + "</Item></Purchase></ShoppingList>";
+    if (kind == "tiny-purchases") // a valid list of the shortest purchases
+        return "<ShoppingList>" + repeated("<p><item>x</></>", bytes) + "</ShoppingList>";
+    if (kind == "utf-16") { // an ordinary list, saved as UTF-16
+        const std::string text = listfile::listFileText(bench::generateRows(bytes / 460));
+        std::string out = "\xFF\xFE";
+        for (char c : text) // the generated lists are ASCII
+            out.append({c, '\0'});
+        return out;
+    }
+    return {};
 }
 
 } // namespace
@@ -45,6 +87,13 @@ int main(int argc, char** argv)
             listfile::listFileText(bench::generateRows(std::strtoul(argv[2], nullptr, 10)));
         std::ofstream(argv[3], std::ios::binary)
             .write(text.data(), static_cast<std::streamsize>(text.size()));
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "hostile") == 0) {
+        const std::string text = hostileText(argv[2], std::strtoul(argv[3], nullptr, 10) * 1000000);
+        if (text.empty())
+            return usage();
+        std::ofstream(argv[4], std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "rows") == 0) {
@@ -76,7 +125,7 @@ int main(int argc, char** argv)
     const listfile::ReadResult result = listfile::readList(text, MoneySeparators{});
     const long peak = statusKb("VmHWM");
     const double aboveMb = static_cast<double>(peak - before) * 1024 / 1e6;
-    std::printf("items %zu  file %.1f MB  peak above start %.1f MB  ratio %.2f\n", result.rows.size(), fileMb,
-                aboveMb, aboveMb / fileMb);
-    return result.valid ? 0 : 1;
+    std::printf("%s  items %zu  file %.1f MB  peak above start %.1f MB  ratio %.2f\n",
+                result.valid ? "list" : "no list", result.rows.size(), fileMb, aboveMb, aboveMb / fileMb);
+    return 0;
 }

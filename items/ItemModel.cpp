@@ -8,6 +8,28 @@ namespace {
 const char* const kCaptions[ItemModel::ColumnCount] = {" ",     "Qty",   "Description", "Price",
                                                         "Amount", "Store", "Aisle",       "Notes"};
 
+// The list shows at most this many characters of a cell: laying out a text of megabytes
+// to size and paint one row would freeze the window, and no column shows that much.
+constexpr std::size_t kShownCharacters = 4096;
+
+// What the list shows of a cell: its first line, cut after kShownCharacters characters
+// (whole UTF-8 sequences), with an ellipsis where something was left out.
+QString shownText(std::string_view text)
+{
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    for (; end < text.size(); ++end) {
+        const char c = text[end];
+        if (c == '\r' || c == '\n')
+            break;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && characters++ == kShownCharacters)
+            break;
+    }
+    if (end == text.size())
+        return toQString(text);
+    return toQString(text.substr(0, end)) + QChar(0x2026);
+}
+
 } // namespace
 
 ItemModel::ItemModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -24,7 +46,9 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        return col == ColCheck ? toQString(r.label()) : shownText(r.cell(cellOfColumn(col)));
     case Qt::EditRole:
+        // The whole text: the cell editor edits all of it.
         return toQString(col == ColCheck ? r.label() : r.cell(cellOfColumn(col)));
     case Qt::CheckStateRole:
         if (col == ColCheck)

@@ -182,7 +182,7 @@ void TMainForm::InstallListEvents()
 {
     // Mouse presses reach ListMouseDown after the view has handled them itself (selection,
     // check box), as the view's own press handling comes first.
-    platform::EventFilter::install(List->viewport(), [this](QObject* viewport, QEvent* e) {
+    filters_.install(List->viewport(), [this](QObject* viewport, QEvent* e) {
         if (listRedispatching_)
             return false;
         switch (e->type()) {
@@ -230,7 +230,7 @@ void TMainForm::InstallListEvents()
         }
     });
 
-    platform::EventFilter::install(List, [this](QObject* list, QEvent* e) {
+    filters_.install(List, [this](QObject* list, QEvent* e) {
         if (e->type() == QEvent::FocusIn && !listRedispatching_ && !List->currentIndex().isValid()) {
             {
                 const QScopedValueRollback<bool> guard(listRedispatching_, true);

@@ -22,7 +22,7 @@ void TMainForm::InitQuickSearch()
     searchIndex_ = new ItemSearchIndex(Items, this);
     connect(edtSearch, &QLineEdit::textChanged, this, &TMainForm::edtSearchChange);
 
-    platform::EventFilter::install(edtSearch, [this](QObject*, QEvent* e) {
+    filters_.install(edtSearch, [this](QObject*, QEvent* e) {
         if (e->type() != QEvent::KeyPress)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
@@ -46,7 +46,7 @@ void TMainForm::InitQuickSearch()
         return ch >= 0 && edtSearchKeyPress(ch);
     });
 
-    platform::EventFilter::install(lblSearchClose, [this](QObject*, QEvent* e) {
+    filters_.install(lblSearchClose, [this](QObject*, QEvent* e) {
         if (e->type() != QEvent::MouseButtonRelease)
             return false;
         auto* me = static_cast<QMouseEvent*>(e);
@@ -58,7 +58,7 @@ void TMainForm::InitQuickSearch()
     });
 
     // The panel is anchored to the top and right edges of its page.
-    platform::EventFilter::install(tsList, [this](QObject*, QEvent* e) {
+    filters_.install(tsList, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::Resize) {
             auto* re = static_cast<QResizeEvent*>(e);
             if (re->oldSize().isValid())

@@ -3,8 +3,9 @@
 // writer and reader as the window uses them.
 //
 // Nothing is ever lost: a save goes to a temporary file that replaces the old one only when
-// complete, a failed save is reported and leaves Modified set, and a file is read and
-// checked completely before it replaces the list in the window.
+// complete, a failed save is reported and leaves Modified set, a file is read and checked
+// completely before it replaces the list in the window, and a file the program refused to
+// read is overwritten only after a question that says why.
 
 #include "app/pt_main.h"
 #include "platform/Text.h"
@@ -12,12 +13,14 @@
 
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
+#include "listfile/NameFile.h"
 #include "listfile/TextEncoding.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileAccess.h"
+#include "platform/FileWriter.h"
 #include "platform/Locale.h"
 #include "report/Money.h"
 
@@ -27,10 +30,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -52,36 +55,6 @@ QString sizeInMegabytes(std::int64_t bytes)
     return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
 }
 
-// Passes every write on to `target` whole: a write that the system takes only in part is
-// followed up with the rest, so that a failure gives the system's own reason ("No space
-// left on device") rather than none.
-class WholeWrites final : public QIODevice {
-public:
-    explicit WholeWrites(QFileDevice& target) : target_(target)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        qint64 done = 0;
-        while (done < len) {
-            const qint64 n = target_.write(data + done, len - done);
-            if (n <= 0) {
-                setErrorString(target_.errorString());
-                return done > 0 ? done : -1;
-            }
-            done += n;
-        }
-        return done;
-    }
-
-private:
-    QFileDevice& target_;
-};
-
 // Number of characters (code points) of UTF-8 text.
 int utf8Length(std::string_view s)
 {
@@ -102,18 +75,25 @@ private:
     QWidget* w_;
 };
 
-// Writes the list through `file` (open for writing, unbuffered); the reason of a failure,
-// else empty.
-QString writeThrough(QFileDevice& file, const std::vector<ItemRow>& rows, bool checkedOnly,
-                     const listfile::WriteProgress& progress)
+// Why a link was not followed, for the messages.
+QString plantedLinkReason(const QString& link)
 {
-    WholeWrites whole(file);
-    if (!listfile::writeList(whole, rows, checkedOnly, progress))
-        return whole.errorString();
-    if (!file.flush())
-        return file.errorString();
-    return {};
+    return link + QStringLiteral(" is a link that another user placed in a folder everyone can write to. "
+                                 "Such links are never followed, so that no one can turn this program's "
+                                 "reading or writing onto a file of their choosing.");
 }
+
+// Why `path` is no list file: a folder, a pipe or a device. `done` says what lists are
+// only ("saved only to files").
+QString notRegularReason(const QString& path, const char* done)
+{
+    return platform::kindOf(path) == platform::FileKind::Directory
+               ? QStringLiteral("It is a folder, not a file.")
+               : QStringLiteral("It is not a regular file (a pipe or a device, for example); lists are ") +
+                     QLatin1String(done) + QLatin1Char('.');
+}
+
+const QString kNotEnoughMemory = QStringLiteral("There is not enough memory.");
 } // namespace
 
 void TMainForm::InitFileCommands()
@@ -139,33 +119,42 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
 bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly)
 {
     QString reason;
-    const platform::FileStamp before = platform::stampOf(path);
+    bool touched = false;
     {
         platform::WaitCursor cursor;
         platform::LongWork work;
         const listfile::WriteProgress progress = [this, &work](int index, int count) {
-            SetStatusText(QString::number(index) + QLatin1Char('/') + QString::number(count));
+            ShowWorkStatus(QString::number(index) + QLatin1Char('/') + QString::number(count));
             work.pump();
         };
-        if (platform::kindOf(path) == platform::FileKind::Other) {
-            // A pipe or a device: opening it could wait for ever, and it keeps no list.
-            reason = QStringLiteral("It is not a regular file (a pipe or a device, for example); "
-                                    "lists are saved only to files.");
-        } else {
-            // Written beside the target and renamed over it only when complete; in a folder
-            // that takes no new files, an existing writable file is written in place.
-            QSaveFile file(path);
-            file.setDirectWriteFallback(true);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-                reason = file.errorString();
-            } else {
-                reason = writeThrough(file, Items->rows(), checkedOnly, progress);
-                if (!reason.isEmpty())
-                    file.cancelWriting();
-                else if (!file.commit())
+        try {
+            // Written beside the target and renamed over it only when complete; in a
+            // folder that takes no new files, an existing file is written in place.
+            platform::FileWriter file(path);
+            if (!file.begin()) {
+                switch (file.refusal()) {
+                case platform::FileWriter::Refusal::Link:
+                    reason = plantedLinkReason(file.refusedLink());
+                    break;
+                case platform::FileWriter::Refusal::NotRegular:
+                    reason = notRegularReason(path, "saved only to files");
+                    break;
+                case platform::FileWriter::Refusal::None:
                     reason = file.errorString();
+                    break;
+                }
+            } else if (!listfile::writeList(file, Items->rows(), checkedOnly, progress)) {
+                reason = file.errorString();
+                touched = file.inPlace();
+                file.cancel();
+            } else if (!file.commit()) {
+                reason = file.errorString();
+                touched = file.inPlace();
             }
+        } catch (const std::bad_alloc&) {
+            reason = kNotEnoughMemory;
         }
+        EndWorkStatus();
         if (reason.isEmpty()) {
             if (!checkedOnly) {
                 // The file now holds this list: later changes on disk are someone else's.
@@ -174,18 +163,23 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
                 listDamaged_ = false;
                 listUnreadPrices_ = 0;
             }
-            // The name files go to the working directory; a failure on the stores file
-            // leaves the aisles file unwritten. The list itself is saved either way.
-            QString error = saveNameFile(kStoresFile, StoreList);
-            if (error.isEmpty())
-                error = saveNameFile(kAislesFile, AisleList);
-            if (!error.isEmpty())
-                ShowStatus(error, kStatusMs);
+            refused_.remove(path);
+            // The name files go to the working directory, each on its own. The list itself
+            // is saved either way.
+            for (const auto& [name, list] : {std::pair{kStoresFile, &StoreList}, std::pair{kAislesFile, &AisleList}}) {
+                QString error;
+                try {
+                    error = saveNameFile(name, *list);
+                } catch (const std::bad_alloc&) {
+                    error = name.mid(2) + QStringLiteral(": not enough memory; not written");
+                }
+                if (!error.isEmpty())
+                    ShowStatus(error, kStatusMs);
+            }
         }
     }
     if (!reason.isEmpty()) {
-        // A write in place (a folder that takes no new files) may have cut the file short.
-        ReportSaveFailure(shown, reason, platform::stampOf(path) != before);
+        ReportSaveFailure(shown, reason, touched);
         return false;
     }
     ShowStatus(QStringLiteral("Saved list to ") + shown, kStatusMs);
@@ -217,92 +211,123 @@ bool TMainForm::ReadListFile(const QString& fileName)
 
 bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
 {
-    listfile::ReadResult result;
-    platform::FileRead read;
     const MoneySeparators seps = currentMoneySeparators();
-    {
-        platform::BusyCursor cursor;
-        platform::LongWork work;
-        SetStatusText(QStringLiteral("Opening ") + shown + QStringLiteral("..."));
-        platform::LongWork::pumpNow();
-        // One copy of the file at a time: the bytes become the decoded text.
-        std::string bytes;
-        read = platform::readRegularFile(path, kMaxListFileBytes, bytes);
-        if (read.status == platform::FileRead::Ok) {
-            const std::string text = decodeFileText(std::move(bytes));
-            result = listfile::readList(text, seps, [&work] { work.pump(); });
-        }
-    }
-    // The list in the window stays as it is unless the file turned out to be a list.
-    switch (read.status) {
-    case platform::FileRead::Ok:
-        break;
-    case platform::FileRead::TooLarge:
-        dialogs().showMessage(this, QStringLiteral("File ") + shown +
-                                        QStringLiteral(" is too large to open (") +
-                                        sizeInMegabytes(read.size) +
-                                        QStringLiteral(" MB).\nThis program opens lists of up to ") +
-                                        sizeInMegabytes(kMaxListFileBytes) + QStringLiteral(" MB."));
-        return false;
-    case platform::FileRead::NotRegular:
-        read.reason = QStringLiteral("It is not a regular file.");
-        [[fallthrough]];
-    case platform::FileRead::Missing:
-    case platform::FileRead::Failed:
-        dialogs().showWarning(this, QStringLiteral("The file ") + shown +
-                                        QStringLiteral(" could not be read:\n") + read.reason);
-        return false;
-    }
-    if (!result.valid) {
-        dialogs().showMessage(this, QStringLiteral("File ") + shown +
-                                        QStringLiteral(" is not a valid ShoppingList file.\n"
-                                                       "Please try again, selecting a different file."));
-        return false;
-    }
-
     // Prices and amounts are computed on the rows before they reach the model, so that a
     // huge list makes one model reset instead of a signal per cell. The widest text of
     // each cell column is noted on the way for fitting the columns.
     std::vector<QString> badPrices;
-    std::unordered_set<std::string> badPriceTexts;
     std::array<int, CellCount> widestRows;
-    std::array<int, CellCount> widestLengths{};
     widestRows.fill(-1);
-    std::vector<ItemRow>& rows = result.rows;
-    {
-        platform::BusyCursor cursor;
+    bool damaged = false;
+    int unreadPrices = 0;
+    std::string firstUnreadPrice;
+    platform::FileStamp stamp;
+    // Running out of memory anywhere before the rows reach the model leaves the list in the
+    // window as it was; what was read is freed before the user is told.
+    try {
+        listfile::ReadResult result;
+        platform::FileRead read;
         {
-            NameList::Batch stores(StoreList);
-            NameList::Batch aisles(AisleList);
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                ItemRow& row = rows[i];
-                const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-                if (amount.priceRejected && badPriceTexts.insert(std::string(row.cell(CellPrice))).second)
-                    badPrices.push_back(toQString(row.cell(CellPrice)));
-                ItemRow::Cells cells = row.cells();
-                cells[CellPrice] = amount.price;
-                cells[CellAmount] = amount.amount;
-                row.setCells(cells);
-                stores.add(std::string(row.cell(CellStore)));
-                aisles.add(std::string(row.cell(CellAisle)));
-                for (int c = 0; c < CellCount; ++c) {
-                    const std::string_view text = row.cell(c);
-                    const auto cu = static_cast<std::size_t>(c);
-                    // A text has no more characters than bytes: count only possible winners.
-                    if (static_cast<int>(text.size()) > widestLengths[cu]) {
-                        const int length = utf8Length(text);
-                        if (length > widestLengths[cu]) {
-                            widestLengths[cu] = length;
-                            widestRows[cu] = static_cast<int>(i);
-                        }
+            platform::BusyCursor cursor;
+            platform::LongWork work;
+            SetStatusText(QStringLiteral("Opening ") + shown + QStringLiteral("..."));
+            platform::LongWork::pumpNow();
+            // One copy of the file at a time: the bytes become the decoded text.
+            std::string bytes;
+            read = platform::readRegularFile(path, kMaxListFileBytes, bytes);
+            if (read.status == platform::FileRead::Ok) {
+                const std::string text = decodeFileText(std::move(bytes));
+                result = listfile::readList(text, seps, [&work] { work.pump(); });
+            }
+        }
+        // The list in the window stays as it is unless the file turned out to be a list.
+        switch (read.status) {
+        case platform::FileRead::Ok:
+            break;
+        case platform::FileRead::TooLarge:
+            NoteRefusedFile(path, QStringLiteral("it is too large to open (") + sizeInMegabytes(read.size) +
+                                      QStringLiteral(" MB)"));
+            dialogs().showMessage(this, QStringLiteral("File ") + shown +
+                                            QStringLiteral(" is too large to open (") +
+                                            sizeInMegabytes(read.size) +
+                                            QStringLiteral(" MB).\nThis program opens lists of up to ") +
+                                            sizeInMegabytes(kMaxListFileBytes) + QStringLiteral(" MB."));
+            return false;
+        case platform::FileRead::NotRegular:
+            read.reason = notRegularReason(path, "read only from files");
+            break;
+        case platform::FileRead::RefusedLink:
+            read.reason = plantedLinkReason(read.reason);
+            break;
+        case platform::FileRead::Failed:
+            NoteRefusedFile(path, QStringLiteral("it could not be read (") + read.reason + QLatin1Char(')'));
+            break;
+        case platform::FileRead::Missing:
+            break;
+        }
+        if (read.status != platform::FileRead::Ok) {
+            dialogs().showWarning(this, QStringLiteral("The file ") + shown +
+                                            QStringLiteral(" could not be read:\n") + read.reason);
+            return false;
+        }
+        if (!result.valid) {
+            NoteRefusedFile(path, QStringLiteral("it is not a valid ShoppingList file"));
+            dialogs().showMessage(this, QStringLiteral("File ") + shown +
+                                            QStringLiteral(" is not a valid ShoppingList file.\n"
+                                                           "Please try again, selecting a different file."));
+            return false;
+        }
+
+        std::unordered_set<std::string> badPriceTexts;
+        std::array<int, CellCount> widestLengths{};
+        std::vector<ItemRow>& rows = result.rows;
+        platform::BusyCursor cursor;
+        NameList::Batch stores(StoreList);
+        NameList::Batch aisles(AisleList);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ItemRow& row = rows[i];
+            const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+            if (amount.priceRejected && badPriceTexts.insert(std::string(row.cell(CellPrice))).second)
+                badPrices.push_back(toQString(row.cell(CellPrice)));
+            ItemRow::Cells cells = row.cells();
+            cells[CellPrice] = amount.price;
+            cells[CellAmount] = amount.amount;
+            row.setCells(cells);
+            stores.add(std::string(row.cell(CellStore)));
+            aisles.add(std::string(row.cell(CellAisle)));
+            for (int c = 0; c < CellCount; ++c) {
+                const std::string_view text = row.cell(c);
+                const auto cu = static_cast<std::size_t>(c);
+                // A text has no more characters than bytes: count only possible winners.
+                if (static_cast<int>(text.size()) > widestLengths[cu]) {
+                    const int length = utf8Length(text);
+                    if (length > widestLengths[cu]) {
+                        widestLengths[cu] = length;
+                        widestRows[cu] = static_cast<int>(i);
                     }
                 }
             }
         }
+        // Finished here, not as the batches end, so that running out of memory in them is
+        // told like anywhere else while reading.
+        stores.finish();
+        aisles.finish();
+        damaged = result.damaged;
+        unreadPrices = result.unreadablePrices;
+        firstUnreadPrice = std::move(result.firstUnreadablePrice);
+        stamp = read.stamp;
         PageControl->setCurrentWidget(tsList);
         SuspendUpdates frozen(List);
         Items->setRows(std::move(rows));
         ClearHistory();
+    } catch (const std::bad_alloc&) {
+        NoteRefusedFile(path, QStringLiteral("there was not enough memory to open it"));
+        dialogs().showWarning(this, QStringLiteral("Not enough memory to open ") + shown +
+                                        QStringLiteral(".\nThe list in the window has not been changed."));
+        return false;
+    }
+    {
+        SuspendUpdates frozen(List);
         FitListColumns(widestRows);
     }
     for (std::size_t i = 0; i < badPrices.size() && i < kMaxPriceMessages; ++i)
@@ -314,26 +339,27 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     BindListFile(shown);
     boundPath_ = path;
     stampPath_ = path;
-    listStamp_ = read.stamp;
-    listDamaged_ = result.damaged;
-    listUnreadPrices_ = result.unreadablePrices;
+    listStamp_ = stamp;
+    listDamaged_ = damaged;
+    refused_.remove(path);
+    listUnreadPrices_ = unreadPrices;
     UpdateCaption();
     Modified = false;
     NoteRecentFile(path);
-    if (result.unreadablePrices > 0) {
-        const int n = result.unreadablePrices;
+    if (unreadPrices > 0) {
+        const int n = unreadPrices;
         dialogs().showMessage(
             this, QStringLiteral("File ") + shown +
                       (n == 1 ? QStringLiteral(" holds 1 price that could not be read ")
                               : QStringLiteral(" holds ") + QString::number(n) +
                                     QStringLiteral(" prices that could not be read ")) +
-                      QStringLiteral("(the first: '") + toQString(result.firstUnreadablePrice) +
+                      QStringLiteral("(the first: '") + toQString(firstUnreadPrice) +
                       QStringLiteral("').\n") +
                       (n == 1 ? QStringLiteral("It is shown as ") : QStringLiteral("They are shown as ")) +
                       toQString(FormatMoney(0, seps)) +
                       QStringLiteral("; saving over the file asks first."));
     }
-    if (result.damaged) {
+    if (damaged) {
         const int count = Items->size();
         dialogs().showMessage(
             this, QStringLiteral("File ") + shown +
@@ -343,6 +369,11 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
                                   : QString::number(count) + QStringLiteral(" items were read.")));
     }
     return true;
+}
+
+void TMainForm::NoteRefusedFile(const QString& path, const QString& why)
+{
+    refused_.insert(path, RefusedFile{platform::stampOf(path), why});
 }
 
 QString TMainForm::ListPath()
@@ -366,22 +397,35 @@ QString TMainForm::AdoptDialogChoice(const QString& chosen)
     // Confirming a file in a dialog makes its folder the working directory, where the
     // default list and the name files are then read and written. Names are made absolute
     // first, the list's own file too, so that they still name the same files afterwards.
-    ListPath();
+    const QString listPath = ListPath();
     const QFileInfo info(chosen);
     const QString absolute = info.absoluteFilePath();
     QDir::setCurrent(info.absolutePath());
+    // Should the list's name now mean a file of the new folder, every text names the
+    // list's own file in full from here on.
+    if (!fileName_.isEmpty() && QFileInfo(fileName_).absoluteFilePath() != listPath)
+        BindListFile(listPath);
     return absolute;
 }
 
 bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
 {
+    // A file the program refused to read holds something it could not show: it is
+    // replaced only when the user agrees, knowing why.
+    const auto refused = refused_.constFind(path);
+    const bool wasRefused = refused != refused_.cend();
+    if (wasRefused && platform::stampOf(path) == refused->stamp)
+        return dialogs().askYesNo(this,
+                                  shown + QStringLiteral(" was not opened: ") + refused->why +
+                                      QStringLiteral(".  Overwrite it now?"),
+                                  QStringLiteral("Overwrite Unread File?"));
     // Only a file can hold changes worth keeping; anything else is refused when written.
-    if (path != stampPath_ || platform::kindOf(path) != platform::FileKind::Regular)
+    if ((path != stampPath_ && !wasRefused) || platform::kindOf(path) != platform::FileKind::Regular)
         return true;
     const platform::FileStamp now = platform::stampOf(path);
     if (!now.exists)
         return true; // nothing left there to lose
-    if (now != listStamp_)
+    if (wasRefused || now != listStamp_)
         return dialogs().askYesNo(
             this,
             shown + QStringLiteral(" has been changed on disk since it was opened or saved.  "
@@ -464,8 +508,9 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
         path = name;
     }
     // A missing or unusable file changes nothing, not even the current file name, so that
-    // a later Save never writes this list over an unrelated file.
-    if (path.isEmpty() || platform::kindOf(path) != platform::FileKind::Regular) {
+    // a later Save never writes this list over an unrelated file. A folder, a pipe or a
+    // device is there, but no list: the reader says so.
+    if (path.isEmpty() || platform::kindOf(path) == platform::FileKind::Missing) {
         ShowStatus(QStringLiteral("Shopping List file not found."), kStatusMs);
         return;
     }

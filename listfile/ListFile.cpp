@@ -171,6 +171,11 @@ std::string_view cellText(std::string_view text, std::string& held)
 // nested deeper than this is no list; refusing it early keeps such a text from building a
 // huge tree.
 constexpr std::size_t kDepthLimit = 9'999;
+// The document may hold at most this much memory beyond twice the text's size. A list
+// keeps little of its tree at a time (finished purchases leave it), so only a text that
+// builds far more tree than text (floods of empty or ignored elements) comes near it; such
+// a text is refused as no list rather than exhausting the memory.
+constexpr std::size_t kTreeMemorySlack = 32 * 1024 * 1024;
 // The text is read in pieces of this size; between pieces the purchases already finished
 // become rows and leave the tree, so the tree of a large list is never whole in memory.
 constexpr std::size_t kPieceSize = 512 * 1024;
@@ -247,6 +252,10 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
     using ZolXMLDoc::TXMLElement;
     ZolXMLDoc::TXMLMsg doc;
     doc.SetDepthLimit(kDepthLimit);
+    doc.SetMemoryLimit(2 * text.size() + kTreeMemorySlack);
+    // Nothing reads attributes or the declarations before the list.
+    doc.SetKeepAttributes(false);
+    doc.SetKeepDeclarations(false);
     TXMLElement* list = nullptr; // the root, once its purchases are being taken early
     TXMLElement* prolog = nullptr;
     bool finished = false;
@@ -257,8 +266,8 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
         at += piece.size();
         // A parse error does not reject the file by itself: whatever tree was built is used.
         finished = doc.ParseBorrowed(piece);
-        if (doc.DepthLimitReached()) {
-            result = ReadResult(); // nested too deep for a list: not valid
+        if (doc.DepthLimitReached() || doc.MemoryLimitReached()) {
+            result = ReadResult(); // nested too deep, or far more tree than text: not a list
             return Reading::Done;
         }
         if (!early)

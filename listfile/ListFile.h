@@ -29,8 +29,9 @@ bool writeList(QIODevice& device, const std::vector<ItemRow>& rows, bool checked
 std::string listFileText(const std::vector<ItemRow>& rows, bool checkedOnly = false);
 
 struct ReadResult {
-    // False when the text holds no "ShoppingList" element, or nests elements more than
-    // 10,000 levels deep: not a list file.
+    // False when the text holds no "ShoppingList" element, nests elements more than
+    // 10,000 levels deep, or makes a tree needing far more memory than the text's size
+    // (a flood of empty or ignored elements): not a list file.
     bool valid = false;
     // In file order: label " ", Price normalised money text (or empty when it is not a
     // price), Amount empty; the caller computes the amounts.

@@ -1,14 +1,9 @@
 #include "listfile/NameList.h"
 #include "platform/Text.h"
 
-#include "listfile/TextEncoding.h"
-#include "platform/FileAccess.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
-
-#include <QFile>
-#include <QSaveFile>
 
 std::pair<std::size_t, bool> NameList::find(const QString& name) const
 {
@@ -32,14 +27,20 @@ bool NameList::add(const std::string& name)
 {
     if (known_.count(name))
         return false;
-    const QString key = toQString(name);
+    QString key = toQString(name);
     const auto [pos, found] = find(key);
+    if (!found) {
+        // Everything that can fail comes before the list changes: the two vectors always
+        // stay alike.
+        std::string copy = name;
+        names_.reserve(names_.size() + 1);
+        keys_.reserve(keys_.size() + 1);
+        names_.insert(names_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(copy));
+        keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
+    }
+    // Known only once the list holds it (a text missing from here is merely looked up).
     known_.insert(name);
-    if (found)
-        return false;
-    names_.insert(names_.begin() + static_cast<std::ptrdiff_t>(pos), name);
-    keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(pos), key);
-    return true;
+    return !found;
 }
 
 int NameList::indexOf(const std::string& name) const
@@ -58,26 +59,50 @@ void NameList::clear()
 void NameList::Batch::add(const std::string& name)
 {
     // Texts seen before (a store repeated on many rows) cost one hash look-up.
-    if (list_.known_.insert(name).second)
-        fresh_.push_back(name);
+    if (list_.known_.count(name))
+        return;
+    fresh_.push_back(name);
+    list_.known_.insert(fresh_.back());
+}
+
+void NameList::Batch::forget() noexcept
+{
+    // A text may be known only when the list holds its name: each one collected here is
+    // forgotten again (one that did reach the list is then merely looked up the next time).
+    for (const std::string& name : fresh_)
+        list_.known_.erase(name);
+    fresh_.clear();
 }
 
 void NameList::Batch::finish()
 {
     if (fresh_.empty())
         return;
-    std::vector<std::string> fresh = std::move(fresh_);
+    try {
+        merge();
+    } catch (...) {
+        forget();
+        throw;
+    }
     fresh_.clear();
+}
+
+void NameList::Batch::merge()
+{
+    std::vector<std::string>& fresh = fresh_;
     std::vector<std::string>& names = list_.names_;
     std::vector<QString>& keys = list_.keys_;
-    // A few names go to their places one by one; that costs less than a merge.
+    // A few names go to their places one by one; that costs less than a merge. Each one
+    // that is added leaves the list whole, whatever fails after it.
     if (fresh.size() * 16 < names.size()) {
-        for (const std::string& name : fresh) {
-            const QString key = toQString(name);
+        names.reserve(names.size() + fresh.size());
+        keys.reserve(keys.size() + fresh.size());
+        for (std::string& name : fresh) {
+            QString key = toQString(name);
             const auto [pos, found] = list_.find(key);
             if (!found) {
-                names.insert(names.begin() + static_cast<std::ptrdiff_t>(pos), name);
-                keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(pos), key);
+                names.insert(names.begin() + static_cast<std::ptrdiff_t>(pos), std::move(name));
+                keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
             }
         }
         return;
@@ -96,10 +121,14 @@ void NameList::Batch::finish()
         return loc.compareNoCase(freshKeys[a], freshKeys[b]) < 0;
     });
 
-    std::vector<std::string> mergedNames;
-    std::vector<QString> mergedKeys;
-    mergedNames.reserve(names.size() + fresh.size());
-    mergedKeys.reserve(names.size() + fresh.size());
+    // Every comparison is made while planning the merged order; the list is then rebuilt
+    // by moves alone, which cannot fail, so it is never left half merged.
+    struct Source {
+        bool fresh;
+        std::size_t index;
+    };
+    std::vector<Source> plan;
+    plan.reserve(names.size() + fresh.size());
     std::size_t old = 0;
     const QString* lastFresh = nullptr;
     for (const std::size_t i : order) {
@@ -108,22 +137,29 @@ void NameList::Batch::finish()
             continue; // a later form of a name just taken
         lastFresh = &key;
         int c = -1;
-        while (old < names.size() && (c = loc.compareNoCase(keys[old], key)) < 0) {
-            mergedNames.push_back(std::move(names[old]));
-            mergedKeys.push_back(std::move(keys[old]));
-            ++old;
-        }
+        while (old < names.size() && (c = loc.compareNoCase(keys[old], key)) < 0)
+            plan.push_back({false, old++});
         if (old < names.size() && c == 0)
             continue; // the form already in the list stays
-        mergedNames.push_back(std::move(fresh[i]));
-        mergedKeys.push_back(key);
+        plan.push_back({true, i});
     }
-    for (; old < names.size(); ++old) {
-        mergedNames.push_back(std::move(names[old]));
-        mergedKeys.push_back(std::move(keys[old]));
+    for (; old < names.size(); ++old)
+        plan.push_back({false, old});
+    std::vector<std::string> mergedNames;
+    std::vector<QString> mergedKeys;
+    mergedNames.reserve(plan.size());
+    mergedKeys.reserve(plan.size());
+    for (const Source& from : plan) {
+        if (from.fresh) {
+            mergedNames.push_back(std::move(fresh[from.index]));
+            mergedKeys.push_back(std::move(freshKeys[from.index]));
+        } else {
+            mergedNames.push_back(std::move(names[from.index]));
+            mergedKeys.push_back(std::move(keys[from.index]));
+        }
     }
-    names = std::move(mergedNames);
-    keys = std::move(mergedKeys);
+    names.swap(mergedNames);
+    keys.swap(mergedKeys);
 }
 
 void NameList::addLines(const std::string& text)
@@ -141,6 +177,7 @@ void NameList::addLines(const std::string& text)
         else
             start = end + 1;
     }
+    batch.finish();
 }
 
 std::string NameList::toFileText() const
@@ -151,64 +188,4 @@ std::string NameList::toFileText() const
         out += "\r\n";
     }
     return out;
-}
-
-namespace {
-// The name a message shows: the file as the user knows it, without a leading "./".
-QString shownName(const QString& path)
-{
-    return path.startsWith(QLatin1String("./")) ? path.mid(2) : path;
-}
-
-QString problem(const QString& path, const QString& reason)
-{
-    return shownName(path) + QStringLiteral(": ") + reason;
-}
-} // namespace
-
-QString loadNameFile(const QString& path, NameList& list)
-{
-    std::string bytes;
-    const platform::FileRead read = platform::readRegularFile(path, kMaxNameFileBytes, bytes);
-    switch (read.status) {
-    case platform::FileRead::Ok:
-        break;
-    case platform::FileRead::Missing:
-        return {};
-    case platform::FileRead::NotRegular:
-        return problem(path, platform::kindOf(path) == platform::FileKind::Directory
-                                 ? QStringLiteral("is a folder, not a file; not read")
-                                 : QStringLiteral("not a regular file; not read"));
-    case platform::FileRead::TooLarge:
-        return problem(path,
-                       QStringLiteral("larger than %1 MB; not read").arg(kMaxNameFileBytes / (1024 * 1024)));
-    case platform::FileRead::Failed:
-        return problem(path, read.reason);
-    }
-    list.addLines(decodeFileText(std::move(bytes)));
-    return {};
-}
-
-QString saveNameFile(const QString& path, const NameList& list)
-{
-    // Only a file is replaced: never a folder, a pipe or a device.
-    const platform::FileKind kind = platform::kindOf(path);
-    if (kind == platform::FileKind::Directory)
-        return problem(path, QStringLiteral("is a folder, not a file; not written"));
-    if (kind == platform::FileKind::Other)
-        return problem(path, QStringLiteral("not a regular file; not written"));
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return problem(path, file.errorString());
-    const std::string text = list.toFileText();
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return problem(path, error);
-    }
-    if (!file.commit())
-        return problem(path, file.errorString());
-    return {};
 }

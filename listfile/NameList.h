@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -23,18 +22,25 @@ public:
     void clear();
 
     // Adds many names in one go, with the same result as add() on each in turn, in
-    // n log n: the names are collected, sorted once and merged into the list at finish()
-    // (or when the batch ends). The list must not change otherwise meanwhile.
+    // n log n: the names are collected, sorted once and merged into the list by finish().
+    // The list must not change otherwise meanwhile. A batch that ends unfinished (an
+    // exception on the way) adds nothing.
     class Batch {
     public:
         explicit Batch(NameList& list) : list_(list) {}
-        ~Batch() { finish(); }
+        ~Batch() { forget(); }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         void add(const std::string& name);
+        // Merges the names collected. Should memory run out, the list stays as it was
+        // before the batch and the exception passes on.
         void finish();
 
     private:
+        // Drops the names collected, from the list's memory of known texts too.
+        void forget() noexcept;
+        void merge();
+
         NameList& list_;
         std::vector<std::string> fresh_;
     };
@@ -55,16 +61,3 @@ private:
     // repeats a few store names many times, and these need no locale comparison.
     std::unordered_set<std::string> known_;
 };
-
-// Name files larger than this are not read: a store or aisle list never comes near it,
-// and the names of a bigger one would not fit in the item dialog's boxes anyway.
-inline constexpr std::int64_t kMaxNameFileBytes = 16 * 1024 * 1024;
-
-// Loads a name file into `list`. A missing file is no error. When the file exists but is
-// not read (not a regular file, too large, unreadable), returns a message that names the
-// file and says why, else an empty text. Never waits on a pipe or a device.
-QString loadNameFile(const QString& path, NameList& list);
-// Writes the name file safely (complete or not at all; in place when its folder takes no
-// new files). Refuses a name that is not a regular file. Returns a message that names the
-// file and says why on failure, else an empty text.
-QString saveNameFile(const QString& path, const NameList& list);

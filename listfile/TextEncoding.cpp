@@ -82,7 +82,7 @@ std::size_t utf8Length(std::uint32_t cp)
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
 }
 
-// Writes cp (below U+10000) at out; returns the position after it.
+// Writes cp at out; returns the position after it.
 char* putUtf8(char* out, std::uint32_t cp)
 {
     if (cp < 0x80) {
@@ -90,12 +90,22 @@ char* putUtf8(char* out, std::uint32_t cp)
     } else if (cp < 0x800) {
         *out++ = static_cast<char>(0xC0 | (cp >> 6));
         *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
     return out;
+}
+
+bool startsWith(const std::string& bytes, std::string_view mark)
+{
+    return bytes.size() >= mark.size() && std::string_view(bytes).substr(0, mark.size()) == mark;
 }
 
 } // namespace
@@ -116,8 +126,62 @@ std::string windows1252ToUtf8(std::string_view bytes)
     return out;
 }
 
+std::string utf16ToUtf8(std::string_view units, bool bigEndian)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(units.data());
+    const std::size_t count = units.size() / 2;
+    const auto unit = [&](std::size_t i) -> std::uint32_t {
+        return bigEndian ? (std::uint32_t{in[2 * i]} << 8) | in[2 * i + 1]
+                         : (std::uint32_t{in[2 * i + 1]} << 8) | in[2 * i];
+    };
+    // The characters one by one, handed to `put`: a pair of surrogates is one character,
+    // a lone one and an odd last byte are U+FFFD.
+    const auto forEach = [&](auto put) {
+        constexpr std::uint32_t kReplacement = 0xFFFD;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t cp = unit(i);
+            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 &&
+                unit(i + 1) <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+                ++i;
+            } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+                cp = kReplacement;
+            }
+            put(cp);
+        }
+        if (units.size() % 2 != 0)
+            put(kReplacement);
+    };
+    // Measured first, so the text takes one buffer of its final size.
+    std::size_t size = 0;
+    forEach([&size](std::uint32_t cp) { size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; });
+    std::string out(size, '\0');
+    char* w = out.data();
+    forEach([&w](std::uint32_t cp) { w = putUtf8(w, cp); });
+    return out;
+}
+
 std::string decodeFileText(std::string bytes)
 {
+    using namespace std::string_view_literals;
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
+    // Byte-order marks are no text: every one at the start goes (so that decoding the
+    // result again changes nothing).
+    const auto dropMarks = [&](std::string& text) {
+        std::size_t marks = 0;
+        while (text.compare(marks, kUtf8Mark.size(), kUtf8Mark) == 0)
+            marks += kUtf8Mark.size();
+        text.erase(0, marks);
+    };
+    if (startsWith(bytes, "\xFF\xFE"sv) || startsWith(bytes, "\xFE\xFF"sv)) {
+        const bool bigEndian = bytes[0] == '\xFE';
+        std::string text = utf16ToUtf8(std::string_view(bytes).substr(2), bigEndian);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        dropMarks(text);
+        return text;
+    }
+    dropMarks(bytes);
     const std::size_t n = bytes.size();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t first = firstInvalid(in, n);

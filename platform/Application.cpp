@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <new>
 
 namespace platform {
 
@@ -82,6 +83,9 @@ void showCurrentException()
     QString message;
     try {
         throw;
+    } catch (const std::bad_alloc&) {
+        // Its own what() ("std::bad_alloc") tells a user nothing.
+        message = QStringLiteral("There is not enough memory to complete the operation.");
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {

@@ -45,8 +45,8 @@ public:
     static QIcon themeIcon(const QString& name);
 };
 
-// Shows the message of the exception being handled: std::exception's what(), or an
-// empty message for anything else.
+// Shows the message of the exception being handled: std::exception's what() (running out
+// of memory in words), or an empty message for anything else.
 void showCurrentException();
 
 } // namespace platform

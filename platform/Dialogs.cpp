@@ -42,9 +42,9 @@ protected:
 
 // The program keeps no settings. The file dialogs would remember their history and last
 // folder in a settings file of the user's: their settings are sent to a folder that
-// cannot exist (under a device file), so nothing is written or read back, and every
-// dialog starts in the working directory. Called before a dialog is made, as it reads
-// its settings when constructed.
+// cannot exist (under a device file), so nothing is written or read back, and a dialog
+// starts where the program puts it, never where an earlier run left it. Called before a
+// dialog is made, as it reads its settings when constructed.
 void keepNoFileDialogSettings()
 {
     static const bool done = [] {
@@ -126,6 +126,7 @@ bool QtDialogs::openFileName(QWidget* owner, const QString& initialName, QString
     // The chosen file need not exist: the open command reports a missing file itself.
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilter(QString::fromLatin1(kXmlFilter));
+    // In the working directory, or in the folder of the file named (the current list's).
     startInWorkingDirectory(dlg);
     if (!initialName.isEmpty())
         dlg.selectFile(initialName);

@@ -27,7 +27,8 @@ public:
     virtual MsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
                                  MsgButtons buttons, MsgIcon icon) = 0;
 
-    // Open dialog starting with `initialName` filled in. Returns false when cancelled;
+    // Open dialog starting in the folder of `initialName` (a relative name: of the working
+    // directory) with that name filled in. Returns false when cancelled;
     // otherwise `chosen` is the absolute path of the confirmed file (which need not exist).
     virtual bool openFileName(QWidget* owner, const QString& initialName, QString& chosen) = 0;
 

@@ -3,8 +3,10 @@
 // events of the controls it owns without a class of its own.
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,32 @@ protected:
 private:
     EventFilter(Fn fn, QObject* parent) : QObject(parent), fn_(std::move(fn)) {}
     Fn fn_;
+};
+
+// The filters a window installs on its controls with handlers of its own, held as a member
+// of the window. They are removed when the window's destructor has run, before the base
+// class destroys the controls (hiding them, moving the focus), so that no handler ever
+// runs on a window that is no longer whole.
+class EventFilters {
+public:
+    EventFilters() = default;
+    ~EventFilters()
+    {
+        for (const QPointer<EventFilter>& f : filters_)
+            delete f.data();
+    }
+    EventFilters(const EventFilters&) = delete;
+    EventFilters& operator=(const EventFilters&) = delete;
+
+    EventFilter* install(QObject* watched, EventFilter::Fn fn)
+    {
+        EventFilter* f = EventFilter::install(watched, std::move(fn));
+        filters_.emplace_back(f);
+        return f;
+    }
+
+private:
+    std::vector<QPointer<EventFilter>> filters_;
 };
 
 } // namespace platform

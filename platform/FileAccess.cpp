@@ -1,11 +1,15 @@
 #include "platform/FileAccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +51,77 @@ private:
     int fd_;
 };
 
+// The user the kernel checks file access against (the effective user unless changed).
+uid_t fileSystemUser()
+{
+    // An invalid id changes nothing and answers the current one.
+    return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+// The kernel's protected-links rule: a link in a sticky folder that everyone may write to
+// is followed only by its owner, or when the folder's owner owns it too.
+bool ruleRefuses(const struct stat& folder, const struct stat& link)
+{
+    if (link.st_uid == fileSystemUser())
+        return false;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return false;
+    return link.st_uid != folder.st_uid;
+}
+
+// Follows `absolute` component by component as the kernel does, applying the rule to
+// every link on the way. A component that does not exist ends the walk: the rest is
+// taken as it stands, and creating the file reports what is wrong with it.
+LinkWalk walk(const QByteArray& absolute)
+{
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    std::vector<QByteArray> todo; // components still to go, the next one last
+    const auto pushPath = [&todo](const QByteArray& path) {
+        const QList<QByteArray> parts = path.split('/');
+        for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+            if (!it->isEmpty() && *it != ".")
+                todo.push_back(*it);
+    };
+    pushPath(absolute);
+    QByteArray done; // empty for the root folder
+    int links = 0;
+    while (!todo.empty()) {
+        const QByteArray part = todo.back();
+        todo.pop_back();
+        if (part == "..") {
+            // `done` holds no links, so going up is going up.
+            done.truncate(std::max<qsizetype>(0, done.lastIndexOf('/')));
+            continue;
+        }
+        const QByteArray next = done + '/' + part;
+        struct stat st {};
+        if (::lstat(next.constData(), &st) != 0) {
+            done = next;
+            for (; !todo.empty(); todo.pop_back())
+                done += '/' + todo.back();
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            done = next;
+            continue;
+        }
+        struct stat folder {};
+        if (::stat(done.isEmpty() ? "/" : done.constData(), &folder) == 0 && ruleRefuses(folder, st))
+            return {{}, next, 0};
+        if (++links > kMaxLinks)
+            return {{}, {}, ELOOP};
+        QByteArray target(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(next.constData(), target.data(), static_cast<std::size_t>(target.size()));
+        if (n < 0)
+            return {{}, {}, errno};
+        target.truncate(n);
+        if (target.startsWith('/'))
+            done.clear();
+        pushPath(target);
+    }
+    return {done.isEmpty() ? QByteArray("/") : done, {}, 0};
+}
+
 } // namespace
 
 QString systemErrorText(int error)
@@ -74,9 +149,22 @@ FileKind kindOf(const QString& path)
     return FileKind::Other;
 }
 
+LinkWalk followLinks(const QString& path)
+{
+    return walk(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+}
+
+QString refusedLinkOnPath(const QString& path)
+{
+    return QFile::decodeName(followLinks(path).refused);
+}
+
 FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes)
 {
     bytes.clear();
+    const QString refused = refusedLinkOnPath(path);
+    if (!refused.isEmpty())
+        return {FileRead::RefusedLink, refused, 0, {}};
     const QByteArray name = QFile::encodeName(path);
     // A pipe or a device is never opened when the name shows what it is; the check on the
     // opened descriptor below catches one that took the file's place meanwhile, and

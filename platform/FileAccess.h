@@ -29,7 +29,9 @@ enum class FileKind { Missing, Regular, Directory, Other };
 FileKind kindOf(const QString& path);
 
 struct FileRead {
-    enum Status { Ok, Missing, NotRegular, TooLarge, Failed };
+    // RefusedLink: the way to the file passes a link that the kernel's protected-links rule
+    // refuses to follow (see refusedLinkOnPath); `reason` is the link's path.
+    enum Status { Ok, Missing, NotRegular, TooLarge, Failed, RefusedLink };
     Status status = Failed;
     // The system's reason for Missing and Failed.
     QString reason;
@@ -38,9 +40,27 @@ struct FileRead {
     FileStamp stamp;
 };
 
+// The first symbolic link on the way to `path` that the kernel's protected-links rule
+// refuses to follow for this process: a link in a folder that is sticky and writable by
+// everyone (such as /tmp), owned neither by the process's file-system user nor by the
+// folder's owner. Another user can plant such a link to turn a read or write of ours onto a
+// file of their choosing. Empty when there is none. The rule is applied whether or not the
+// running kernel enforces it.
+QString refusedLinkOnPath(const QString& path);
+
+// `path` (made absolute) followed through its links, component by component as the system
+// does, with the rule above applied to every link on the way.
+struct LinkWalk {
+    QByteArray path;    // where the links lead: no component of it is a link
+    QByteArray refused; // the link the rule refuses, when one was met (then no path)
+    int error = 0;      // the system's reason when the way could not be followed
+};
+LinkWalk followLinks(const QString& path);
+
 // Reads the whole regular file `path` into `bytes` (one buffer of the file's size). Pipes,
-// devices and folders are refused without waiting on them, and a file larger than
-// `maxBytes` is refused before anything is read.
+// devices and folders are refused without waiting on them, a file larger than `maxBytes`
+// is refused before anything is read, and so is a file behind a link that another user
+// planted in a folder everyone may write to.
 FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes);
 
 // The text of a system error number, as the system words it ("No space left on device").

@@ -198,6 +198,7 @@ TXMLElement* TXMLMsg::NewElement(TXMLElement* parent)
             Blocks.reserve(Blocks.size() + 1);
             TXMLElement* begin = std::allocator<TXMLElement>().allocate(size);
             Blocks.push_back({begin, size});
+            Used += size * sizeof(TXMLElement);
             Free = begin;
             FreeEnd = begin + size;
         }
@@ -236,6 +237,19 @@ void TXMLMsg::ReleaseChildren(TXMLElement* parent, TXMLElement* keep)
     });
 }
 
+void TXMLMsg::DropDeclaration(TXMLElement* element)
+{
+    // It is one of the last top-level elements: only the root was made after it.
+    const auto at = std::find(TopLevel.rbegin(), TopLevel.rend(), element);
+    if (at != TopLevel.rend())
+        TopLevel.erase(std::next(at).base());
+    if (Prolog != nullptr && Prolog->Parent == element)
+        Prolog->Parent = nullptr;
+    element->~TXMLElement();
+    std::memcpy(static_cast<void*>(element), &Released, sizeof Released);
+    Released = element;
+}
+
 void TXMLMsg::SetError(TXMLElement* element, const char* message)
 {
     element->Error = TXText(message);
@@ -252,6 +266,7 @@ char* TXMLMsg::Allocate(std::size_t size)
         const std::size_t blockSize = std::max(size, kBlock);
         Storage.reserve(Storage.size() + 1);
         Storage.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        Used += blockSize;
         char* block = Storage.back().get();
         if (blockSize != kBlock) // keep filling the block in use
             return block;
@@ -310,10 +325,11 @@ void TXMLMsg::AppendText(TXText& text, const char* begin, const char* end)
 
 bool TXMLMsg::Parse(std::string_view text)
 {
-    if (text.empty() || Root->State == Finished || DepthStop)
+    if (text.empty() || Root->State == Finished || DepthStop || MemoryStop)
         return ParseBorrowed(text);
     Storage.reserve(Storage.size() + 1);
     Storage.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+    Used += text.size();
     std::memcpy(Storage.back().get(), text.data(), text.size());
     return ParseBorrowed({Storage.back().get(), text.size()});
 }
@@ -347,7 +363,7 @@ bool TXMLMsg::ParseBorrowed(std::string_view text)
         goto label;                                                                                          \
     } while (false)
 
-    if (Root->State == Finished || DepthStop)
+    if (Root->State == Finished || DepthStop || MemoryStop)
         goto done;
     while (p != end) {
         c = *p++;
@@ -405,7 +421,9 @@ bool TXMLMsg::ParseBorrowed(std::string_view text)
                 const char* start = p - 1;
                 while (p != end && IsPlainTagChar(*p))
                     ++p;
-                Append(e->Tag, start, p);
+                // A declaration to be dropped needs none of its characters.
+                if (!inComment || !e->TopLevel || KeepDeclarations)
+                    Append(e->Tag, start, p);
             }
             break;
 
@@ -443,7 +461,11 @@ bool TXMLMsg::ParseBorrowed(std::string_view text)
         case InValue:
             if (c == e->Quote) {
                 e->State = AfterValue;
-                e->Attributes.Add(e->AttrName, e->AttrValue);
+                if (KeepAttributes) {
+                    e->Attributes.Add(e->AttrName, e->AttrValue);
+                    // The entry and its place in the list.
+                    Used += 2 * sizeof(std::string) + e->AttrName.size() + 1 + e->AttrValue.size();
+                }
                 e->AttrName = {};
                 e->AttrValue = {};
             } else {
@@ -499,8 +521,8 @@ bool TXMLMsg::ParseBorrowed(std::string_view text)
         afterLt:
             if (!inComment && e != Prolog && c != '/' && c != '?') {
                 // A start tag: the new child reads c as the first character of its name.
-                if (depth >= DepthLimit) {
-                    DepthStop = true;
+                if (depth >= DepthLimit || Used > MemoryLimit) {
+                    (depth >= DepthLimit ? DepthStop : MemoryStop) = true;
                     --p; // c stays unread
                     goto done;
                 }
@@ -550,6 +572,8 @@ bool TXMLMsg::ParseBorrowed(std::string_view text)
                 else
                     UseUpRest(p, end, c, pending);
             } else if (parent != nullptr) {
+                if (e->TopLevel && !KeepDeclarations)
+                    DropDeclaration(e); // a comment or declaration before the root
                 e = parent;
                 if (depth != 0) // else from one top-level element to the next
                     --depth;

@@ -143,7 +143,8 @@ public:
     TXMLElement* FindElement(std::string_view name) const;
 
     // Every element read at the top level (prolog, comments, declarations, the root),
-    // in the order created; the last one is Root.
+    // in the order created; the last one is Root. Declarations dropped as they were read
+    // (SetKeepDeclarations) are not among them.
     const std::vector<TXMLElement*>& TopLevelElements() const { return TopLevel; }
 
     // True once an error was stored in the root or an element below it. Errors in the
@@ -155,6 +156,20 @@ public:
     // root unfinished, where a start tag would pass that; nothing deeper is built.
     void SetDepthLimit(std::size_t levels) { DepthLimit = levels; }
     bool DepthLimitReached() const { return DepthStop; }
+
+    // The document may hold about `bytes` of memory (its elements, their texts and
+    // attributes). Reading stops, with the root unfinished, at the first start tag after
+    // it holds more; so a text that makes a huge tree out of little text is read no further.
+    void SetMemoryLimit(std::size_t bytes) { MemoryLimit = bytes; }
+    bool MemoryLimitReached() const { return MemoryStop; }
+    // What the document holds now, as the limit counts it.
+    std::size_t MemoryUsed() const { return Used; }
+
+    // For readers that use neither: attributes are not kept (they are read and dropped),
+    // and comments and declarations before the root are dropped as soon as each is read
+    // (a prolog stays). Must be set before reading.
+    void SetKeepAttributes(bool keep) { KeepAttributes = keep; }
+    void SetKeepDeclarations(bool keep) { KeepDeclarations = keep; }
 
     // Destroys the children of `parent` that come before `keep` (all of them when keep is
     // null), each with its subtree; elements read later reuse their places. For a reader
@@ -199,8 +214,15 @@ private:
     std::uint8_t PendingContinuation = 0;
     bool ErrorInTree = false;
     bool DepthStop = false;
+    bool MemoryStop = false;
+    bool KeepAttributes = true;
+    bool KeepDeclarations = true;
     std::size_t Depth = 0; // levels of Current below the top level
     std::size_t DepthLimit = static_cast<std::size_t>(-1);
+    std::size_t Used = 0; // bytes of element blocks, text storage and attributes
+    std::size_t MemoryLimit = static_cast<std::size_t>(-1);
+    // Drops a finished comment or declaration read before the root.
+    void DropDeclaration(TXMLElement* element);
 };
 
 // Replaces "&", ">" and "<" by "&amp;", "&gt;" and "&lt;".

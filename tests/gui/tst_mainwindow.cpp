@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,25 +133,50 @@ private slots:
         QCOMPARE(f.form->StatusText(), QString());
     }
 
-    void unreadableStoresFileSkipsTheAisles()
+    // A name file that cannot be read keeps nothing from the other one, and its message
+    // waits until the start-up texts are on the line, so that it can be read.
+    void unreadableNameFileSkipsOnlyItself_data()
     {
-        QVERIFY(QDir().mkdir("Stores.txt")); // exists, but cannot be read as a file
+        QTest::addColumn<QString>("folder"); // the name file that is a folder
+        QTest::addColumn<int>("stores");
+        QTest::addColumn<int>("aisles");
+        QTest::newRow("stores file") << "Stores.txt" << 0 << 1;
+        QTest::newRow("aisles file") << "Aisles.txt" << 1 << 0;
+    }
+    void unreadableNameFileSkipsOnlyItself()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, stores);
+        QFETCH(int, aisles);
+        MainFormFixture::writeFile("Stores.txt", "Deli\r\n");
         MainFormFixture::writeFile("Aisles.txt", "3\r\n");
-        MainFormFixture f(false);
-        QCOMPARE(f.form->StoreList.count(), 0);
-        QCOMPARE(f.form->AisleList.count(), 0);
-        QVERIFY(!f.form->StatusText().isEmpty());
-        QVERIFY(f.form->StatusTimer->isActive());
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkdir(folder)); // exists, but cannot be read as a file
+        MainFormFixture f;
+        QCOMPARE(f.form->StoreList.count(), stores);
+        QCOMPARE(f.form->AisleList.count(), aisles);
+        QCOMPARE(f.form->StatusText(), QStringLiteral("Shopping List file not found."));
+        QCOMPARE(f.form->StatusQueue, QStringList{folder + QStringLiteral(": is a folder, not a file; not read")});
     }
 
-    void unreadableAislesFileKeepsTheStores()
+    // Destroyed while shown, with the keyboard in a cell editor of the list (as when an
+    // error ends the program at start-up): no handler of the window runs on a window
+    // already half gone (the sanitizer build tells).
+    void destroyedWhileVisible()
     {
-        MainFormFixture::writeFile("Stores.txt", "Deli\r\n");
-        QVERIFY(QDir().mkdir("Aisles.txt"));
-        MainFormFixture f(false);
-        QCOMPARE(f.form->StoreList.count(), 1);
-        QCOMPARE(f.form->AisleList.count(), 0);
-        QVERIFY(!f.form->StatusText().isEmpty());
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        ItemRow r;
+        r.setCell(CellItem, "Milk");
+        w.Items->setRows({r, r});
+        w.SelectRow(0);
+        w.List->setFocus();
+        w.EditColumn = ItemModel::ColItem;
+        QTest::keyClick(w.List, Qt::Key_F2);
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr && QApplication::focusWidget() != w.List);
+        QVERIFY(w.isVisible());
+        f.form.reset();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
     }
 
     void activatingAgainDoesNotReopen()

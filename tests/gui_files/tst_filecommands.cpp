@@ -164,19 +164,22 @@ void TestFileCommands::openThatFailsChangesNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // null: no such file
     QTest::addColumn<QString>("message");    // empty: no message box
+    QTest::addColumn<MsgIcon>("icon");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("missing") << "missing.xml" << QByteArray() << QString()
+    QTest::newRow("missing") << "missing.xml" << QByteArray() << QString() << MsgIcon::None
                              << "Shopping List file not found.";
-    QTest::newRow("a folder") << "folder.xml" << QByteArray("dir") << QString() << "Shopping List file not found.";
+    QTest::newRow("a folder") << "folder.xml" << QByteArray("dir")
+                              << "The file %1 could not be read:\nIt is a folder, not a file." << MsgIcon::Warning
+                              << "Opening %1...";
     QTest::newRow("empty file") << "empty.xml" << QByteArray("") << "File %1 is not a valid ShoppingList file.\n"
                                                                      "Please try again, selecting a different file."
-                                << "Opening %1...";
+                                << MsgIcon::None << "Opening %1...";
     QTest::newRow("other root") << "other.xml" << QByteArray("<shoppinglist><Purchase><Item>x</Item></Purchase>"
                                                              "</shoppinglist>")
                                 << "File %1 is not a valid ShoppingList file.\n"
                                    "Please try again, selecting a different file."
-                                << "Opening %1...";
+                                << MsgIcon::None << "Opening %1...";
 }
 
 void TestFileCommands::openThatFailsChangesNothing()
@@ -184,6 +187,7 @@ void TestFileCommands::openThatFailsChangesNothing()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
+    QFETCH(MsgIcon, icon);
     QFETCH(QString, status);
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kThree));
     if (content == "dir")
@@ -212,7 +216,7 @@ void TestFileCommands::openThatFailsChangesNothing()
         const AskedMessage& m = f.dialogs.asked.last();
         QCOMPARE(m.text, message.arg(target));
         QCOMPARE(m.buttons, MsgButtons::Ok);
-        QCOMPARE(m.icon, MsgIcon::None);
+        QCOMPARE(m.icon, icon);
     }
     // A later Save still writes to the list's own file, not to the one that failed.
     f.dialogs.unexpected.clear();
@@ -457,11 +461,11 @@ void TestFileCommands::nameFileFailureStillSavesList()
     QVERIFY(w.SaveXMLFileExecute());
     QVERIFY(!w.Modified);
     QVERIFY(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).contains("changed"));
-    // The stores file failed, so the aisles file was not written either.
-    QVERIFY(!QFile::exists(QStringLiteral("Aisles.txt")));
+    // The aisles file is written all the same.
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Aisles.txt")), QByteArray("\r\n1\r\n3\r\n"));
     const QStringList status = statusTexts(w);
-    QVERIFY(status.contains(QStringLiteral("Saved list to ./Pantrio.xml")));
-    QVERIFY(status.size() >= 3); // the error's own text comes before
+    const auto error = status.indexOf(QStringLiteral("Stores.txt: is a folder, not a file; not written"));
+    QVERIFY(error >= 0 && status.indexOf(QStringLiteral("Saved list to ./Pantrio.xml")) == error + 1);
     QVERIFY(f.dialogs.asked.isEmpty());
 }
 
@@ -473,12 +477,20 @@ void TestFileCommands::progressCounterOnStatusLine()
     for (int i = 0; i < 25; ++i)
         rows.push_back(row(false, "1", "x", "1.00"));
     w.Items->setRows(rows);
-    // The status timer still runs from the start, so "Saved list to" waits in the queue
-    // and the line keeps the last counter the writer put there.
+    // The status timer still runs from the start, so "Saved list to" waits in the queue;
+    // the counter the writer put on the line meanwhile is gone again, and the text the
+    // queue showed is back.
     QVERIFY(w.StatusTimer->isActive());
     QVERIFY(w.WriteListFile(QStringLiteral("count.xml"), false));
-    QCOMPARE(w.StatusText(), QStringLiteral("20/25"));
+    QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file not found."));
     QCOMPARE(w.StatusQueue, QStringList{"Saved list to count.xml"});
+    w.StatusTimerTimer();
+    QCOMPARE(w.StatusText(), QStringLiteral("Saved list to count.xml"));
+    // With the line idle the save's text shows at once, never a counter after it.
+    w.StatusTimerTimer();
+    QVERIFY(w.WriteListFile(QStringLiteral("count.xml"), false));
+    QCOMPARE(w.StatusText(), QStringLiteral("Saved list to count.xml"));
+    QVERIFY(w.StatusQueue.isEmpty());
 }
 
 void TestFileCommands::saveAsDefaultList()

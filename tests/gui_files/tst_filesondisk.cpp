@@ -2,6 +2,7 @@
 // a second writer, folders that take no new files, full disks, damaged lists, pipes,
 // devices and huge files. Every dialog is answered by ScriptedDialogs in the test's folder.
 
+#include "Credentials.h"
 #include "FileSizeLimit.h"
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
@@ -12,16 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTreeView>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using platform::MsgButtons;
@@ -67,35 +68,6 @@ void edit(TMainForm& w, const char* notes = "my edit")
     w.Items->setCell(0, CellNotes, notes);
     w.Modified = true;
 }
-
-// Root ignores permission bits. For as long as this lives, the calling thread works without
-// the capabilities that override them, so that a read-only folder refuses root too.
-class PermissionBitsApply {
-public:
-    PermissionBitsApply()
-    {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        header_.pid = 0;
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~PermissionBitsApply()
-    {
-        if (active_)
-            syscall(SYS_capset, &header_, saved_);
-    }
-    PermissionBitsApply(const PermissionBitsApply&) = delete;
-    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
-    bool active() const { return active_ || geteuid() != 0; }
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
 
 // Stands by while a test touches a named pipe. Should the program block on the pipe, the
 // watchdog opens the other end after a few seconds, so that the test goes on and fails
@@ -151,6 +123,32 @@ bool makeFifo(const QString& name)
     return ::mkfifo(QFile::encodeName(name).constData(), 0644) == 0;
 }
 
+// The text as UTF-16 with its byte-order mark, as Windows editors save "Unicode" text.
+QByteArray utf16(const QByteArray& utf8, bool bigEndian)
+{
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        out.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return out;
+}
+
+struct stat statOf(const QString& name)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(name).constData(), &st);
+    return st;
+}
+
+// Users and groups that exist only as numbers: the test makes files theirs.
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kUser = 1000;
+constexpr gid_t kFamily = 2000;
+constexpr gid_t kStrangers = 3000;
+
 // A file of `size` bytes that takes no room on disk.
 bool makeSparse(const QString& name, qint64 size)
 {
@@ -184,6 +182,25 @@ private slots:
     void savingOnlyToRegularFiles();
     void oversizedFilesAreRefused_data();
     void oversizedFilesAreRefused();
+    void defaultListThatIsNoFileIsSaidSo_data();
+    void defaultListThatIsNoFileIsSaidSo();
+
+    // ---- Files that are not ours ----
+    void plantedLinksAreNeverWrittenThrough_data();
+    void plantedLinksAreNeverWrittenThrough();
+    void replacedFilesKeepOwnerGroupAndMode_data();
+    void replacedFilesKeepOwnerGroupAndMode();
+
+    // ---- What could not be read is not overwritten ----
+    void refusedListIsOverwrittenOnlyAfterAQuestion_data();
+    void refusedListIsOverwrittenOnlyAfterAQuestion();
+    void unreadNameFileIsNeverOverwritten();
+    void twoCopiesInOneFolderKeepEachOthersNames();
+    void nameFileWriteFailureGivesTheSystemsReason();
+
+    // ---- Other encodings ----
+    void utf16ListOpensAndIsSavedAsUtf8_data();
+    void utf16ListOpensAndIsSavedAsUtf8();
 };
 
 // ---- Save writes the file the caption names ----
@@ -222,6 +239,12 @@ void TestFilesOnDisk::saveWritesTheListsOwnFile()
     }
     QCOMPARE(QDir::currentPath(), abs(QStringLiteral("other")));
     QVERIFY(w.Modified);
+    // Every question names the list's own file in full now: "./Pantrio.xml" would be the
+    // other folder's.
+    f.dialogs.answers << MsgResult::No;
+    QVERIFY(w.FormCloseQuery());
+    QCOMPARE(f.dialogs.asked.last().text, QStringLiteral("Would you like to save changes to '") +
+                                              abs(QStringLiteral("Pantrio.xml")) + QStringLiteral("'?"));
 
     f.dialogs.unexpected.clear();
     QVERIFY(w.SaveXMLFileExecute());
@@ -447,8 +470,6 @@ void TestFilesOnDisk::namedPipesNeverBlock()
 {
     QFETCH(QString, fifo);
     QFETCH(QString, command);
-    // At start-up the reader's "Opening" text would cover a name file's message: no
-    // default list there.
     if (command != QLatin1String("start"))
         MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     if (command == QLatin1String("start"))
@@ -457,19 +478,25 @@ void TestFilesOnDisk::namedPipesNeverBlock()
     MainFormFixture f;
     TMainForm& w = *f.form;
 
+    const QString notRegular = QStringLiteral(
+        " could not be read:\nIt is not a regular file (a pipe or a device, for example); lists are read only "
+        "from files.");
     if (command == QLatin1String("start")) {
         if (fifo == QLatin1String("Pantrio.xml")) {
-            QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file not found."));
+            // There is a default list, but it is no file: said as such, not "not found".
+            QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ./Pantrio.xml") + notRegular});
+            QCOMPARE(f.dialogs.asked.last().icon, MsgIcon::Warning);
         } else {
-            QCOMPARE(statusTexts(w), (QStringList{fifo + QStringLiteral(": not a regular file; not read"),
-                                                  QStringLiteral("Shopping List file not found.")}));
+            QCOMPARE(statusTexts(w), (QStringList{QStringLiteral("Shopping List file not found."),
+                                                  fifo + QStringLiteral(": not a regular file; not read")}));
         }
     } else if (command == QLatin1String("open")) {
         QVERIFY(makeFifo(fifo));
         f.dialogs.openAnswers << abs(fifo);
         w.OpenShoppingList1->trigger();
-        QCOMPARE(statusTexts(w).last(), QStringLiteral("Shopping List file not found."));
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ") + abs(fifo) + notRegular});
         QCOMPARE(w.Items->rowCount(), 2);
+        QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
     } else {
         QVERIFY(command == QLatin1String("saveas") || QFile::remove(fifo));
         QVERIFY(makeFifo(fifo));
@@ -554,8 +581,6 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     QFETCH(QString, name);
     QFETCH(QString, make);
     QFETCH(QString, status);
-    // At start-up the reader's "Opening" text would cover a name file's message: no
-    // default list there.
     if (status.isEmpty())
         MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     const QStringList how = make.split(QLatin1Char(' '));
@@ -566,7 +591,7 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     MainFormFixture f;
     TMainForm& w = *f.form;
     if (!status.isEmpty()) {
-        QCOMPARE(statusTexts(w), (QStringList{status, QStringLiteral("Shopping List file not found.")}));
+        QCOMPARE(statusTexts(w), (QStringList{QStringLiteral("Shopping List file not found."), status}));
         return;
     }
     QCOMPARE(w.Items->rowCount(), 2);
@@ -583,6 +608,385 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     QCOMPARE(w.Items->rowCount(), 2);
     QVERIFY(w.Modified);
     QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+}
+
+void TestFilesOnDisk::defaultListThatIsNoFileIsSaidSo_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder" << "It is a folder, not a file.";
+    QTest::newRow("a device") << "device"
+                              << "It is not a regular file (a pipe or a device, for example); lists are read "
+                                 "only from files.";
+}
+
+void TestFilesOnDisk::defaultListThatIsNoFileIsSaidSo()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, reason);
+    if (make == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(QStringLiteral("Pantrio.xml")));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), abs(QStringLiteral("Pantrio.xml"))));
+    MainFormFixture f;
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ./Pantrio.xml could not be read:\n") + reason});
+    QCOMPARE(f.dialogs.asked.first().icon, MsgIcon::Warning);
+    QVERIFY(!statusTexts(*f.form).contains(QStringLiteral("Shopping List file not found.")));
+    QCOMPARE(f.form->Items->rowCount(), 0);
+}
+
+// ---- Files that are not ours ----
+
+void TestFilesOnDisk::plantedLinksAreNeverWrittenThrough_data()
+{
+    // In "shared", a folder everyone may write to with the sticky bit (as /tmp), someone
+    // plants a link named like a file the program writes, pointing at a file of the user's.
+    QTest::addColumn<QString>("planted");  // in shared/
+    QTest::addColumn<QString>("command");  // save (the list shared/list.xml), default, saveas
+    QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("stores file") << "Stores.txt" << "save" << uint(kNobody) << 0u << false;
+    QTest::newRow("aisles file") << "Aisles.txt" << "save" << uint(kNobody) << 0u << false;
+    QTest::newRow("default list") << "Pantrio.xml" << "default" << uint(kNobody) << 0u << false;
+    QTest::newRow("list chosen in Save As") << "new.xml" << "saveas" << uint(kNobody) << 0u << false;
+    QTest::newRow("folder of the chosen list") << "sub" << "saveas" << uint(kNobody) << 0u << false;
+    // The rule refuses only the links of a third party.
+    QTest::newRow("stores file, the user's own link") << "Stores.txt" << "save" << 0u << 0u << true;
+    QTest::newRow("default list, link of the folder's owner")
+        << "Pantrio.xml" << "default" << uint(kNobody) << uint(kNobody) << true;
+}
+
+void TestFilesOnDisk::plantedLinksAreNeverWrittenThrough()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, command);
+    QFETCH(uint, linkOwner);
+    QFETCH(uint, folderOwner);
+    QFETCH(bool, followed);
+    const QByteArray precious("precious\r\n");
+    MainFormFixture::writeFile(QStringLiteral("victim.txt"), precious);
+    QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(QDir().mkdir(QStringLiteral("shared")));
+    QVERIFY(::chmod("shared", 01777) == 0);
+    QVERIFY(::chown("shared", folderOwner, folderOwner) == 0);
+    MainFormFixture::writeFile(QStringLiteral("shared/list.xml"), listFile(kMine));
+    const QString link = abs(QStringLiteral("shared/") + planted);
+    QVERIFY(QFile::link(planted == QLatin1String("sub") ? abs(QStringLiteral("elsewhere"))
+                                                         : abs(QStringLiteral("victim.txt")),
+                        link));
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner) == 0);
+
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    f.dialogs.openAnswers << abs(QStringLiteral("shared/list.xml"));
+    w.OpenShoppingList1->trigger();
+    QCOMPARE(w.Items->rowCount(), 2);
+    edit(w);
+    const QString chosen = planted == QLatin1String("sub") ? link + QStringLiteral("/new.xml") : link;
+    bool saved = false;
+    QString shown;
+    if (command == QLatin1String("save")) {
+        saved = w.SaveXMLFileExecute();
+        shown = abs(QStringLiteral("shared/list.xml"));
+    } else if (command == QLatin1String("default")) {
+        f.dialogs.answers << MsgResult::Yes;
+        w.SaveAsDefaultList1->trigger();
+        saved = !w.Modified;
+        shown = QStringLiteral("./Pantrio.xml");
+    } else {
+        f.dialogs.saveAnswers << chosen;
+        if (QFileInfo::exists(chosen))
+            f.dialogs.answers << MsgResult::Yes; // replace the "existing" file
+        saved = w.SaveXMLFileAsExecute();
+        shown = chosen;
+    }
+    const bool nameFile = planted.endsWith(QLatin1String(".txt"));
+    if (followed) {
+        QVERIFY(saved);
+        QVERIFY(MainFormFixture::readFile(abs(QStringLiteral("victim.txt"))) != precious);
+        QVERIFY(QFileInfo(link).isSymLink());
+        return;
+    }
+    // The list is saved as usual when only a name file is refused, and not at all when
+    // the list's own file would go through the link.
+    QCOMPARE(saved, nameFile);
+    QCOMPARE(w.Modified, !nameFile);
+    QCOMPARE(MainFormFixture::readFile(abs(QStringLiteral("victim.txt"))), precious);
+    QVERIFY(QDir(abs(QStringLiteral("elsewhere"))).isEmpty());
+    QVERIFY(QFileInfo(link).isSymLink());
+    if (nameFile) {
+        QVERIFY(MainFormFixture::readFile(abs(QStringLiteral("shared/list.xml"))).contains("my edit"));
+        QVERIFY(statusTexts(w).contains(
+            planted + QStringLiteral(": a link that another user placed in a folder everyone can write to; not written")));
+        // The other name file is written all the same.
+        const QString other = planted == QLatin1String("Stores.txt") ? QStringLiteral("Aisles.txt")
+                                                                      : QStringLiteral("Stores.txt");
+        QVERIFY(QFileInfo(abs(QStringLiteral("shared/") + other)).isFile());
+        QVERIFY(f.dialogs.asked.isEmpty());
+    } else {
+        const AskedMessage& m = f.dialogs.asked.last();
+        QCOMPARE(m.text, QStringLiteral("The list could not be saved to '") + shown + QStringLiteral("':\n") + link +
+                             QStringLiteral(" is a link that another user placed in a folder everyone can write "
+                                            "to. Such links are never followed, so that no one can turn this "
+                                            "program's reading or writing onto a file of their choosing.\n\n"
+                                            "The file on disk has not been changed."));
+        QCOMPARE(m.icon, MsgIcon::Warning);
+    }
+}
+
+void TestFilesOnDisk::replacedFilesKeepOwnerGroupAndMode_data()
+{
+    // The list and the name files of a family, shared through their group.
+    QTest::addColumn<bool>("asUser");     // saved by a plain user of the family, else by root
+    QTest::addColumn<uint>("group");      // the files' group
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("inPlace");    // a new file could not get the group: the file itself is written
+    QTest::newRow("root keeps owner, group and mode") << false << uint(kFamily) << 0640u << false;
+    QTest::newRow("a user of the group keeps group and mode") << true << uint(kFamily) << 0660u << false;
+    QTest::newRow("a user outside the group writes the file in place")
+        << true << uint(kStrangers) << 0666u << true;
+}
+
+void TestFilesOnDisk::replacedFilesKeepOwnerGroupAndMode()
+{
+    QFETCH(bool, asUser);
+    QFETCH(uint, group);
+    QFETCH(uint, mode);
+    QFETCH(bool, inPlace);
+    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
+    MainFormFixture::writeFile(QStringLiteral("Stores.txt"), QByteArray("Corner\r\n"));
+    MainFormFixture::writeFile(QStringLiteral("Aisles.txt"), QByteArray("1\r\n"));
+    const QStringList files{"Pantrio.xml", "Stores.txt", "Aisles.txt"};
+    std::vector<ino_t> inodes;
+    for (const QString& name : files) {
+        const QByteArray path = QFile::encodeName(name);
+        QVERIFY(::chown(path.constData(), kNobody, group) == 0);
+        QVERIFY(::chmod(path.constData(), mode) == 0);
+        inodes.push_back(statOf(name).st_ino);
+    }
+    QVERIFY(::chmod(".", 0777) == 0); // the user may make files here
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    QCOMPARE(w.Items->rowCount(), 2);
+    edit(w);
+    bool saved = false;
+    {
+        const ActAsUser user(asUser ? kUser : 0, asUser ? kUser : 0, {kFamily});
+        QVERIFY(user.active());
+        saved = w.SaveXMLFileExecute();
+    }
+    QVERIFY(::chmod(".", 0755) == 0);
+    QVERIFY2(saved, qPrintable(f.dialogs.texts().join(QLatin1Char('\n'))));
+    QVERIFY(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).contains("my edit"));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const struct stat st = statOf(files[i]);
+        QVERIFY2(S_ISREG(st.st_mode), qPrintable(files[i]));
+        QCOMPARE(uint(st.st_gid), group);
+        QCOMPARE(uint(st.st_mode & 07777), mode);
+        // Only root may keep another user's ownership on a new file.
+        QCOMPARE(uint(st.st_uid), uint(asUser && !inPlace ? kUser : kNobody));
+        QCOMPARE(st.st_ino == inodes[static_cast<std::size_t>(i)], inPlace);
+    }
+    // Nothing was left beside them.
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"Aisles.txt", "Pantrio.xml", "Stores.txt"}));
+}
+
+// ---- What could not be read is not overwritten ----
+
+void TestFilesOnDisk::refusedListIsOverwrittenOnlyAfterAQuestion_data()
+{
+    QTest::addColumn<QString>("make"); // how ./Pantrio.xml cannot be read
+    QTest::addColumn<QString>("why");
+    const QString invalid = QStringLiteral("it is not a valid ShoppingList file");
+    QTest::newRow("not a list") << "invalid" << invalid;
+    QTest::newRow("nested too deeply") << "deep" << invalid;
+    QTest::newRow("a flood of empty elements") << "flood" << invalid;
+    QTest::newRow("over the size limit") << "large" << "it is too large to open (1025 MB)";
+    QTest::newRow("no permission to read it") << "unreadable" << "it could not be read (Permission denied)";
+    QTest::newRow("changed on disk since") << "changed" << QString();
+}
+
+void TestFilesOnDisk::refusedListIsOverwrittenOnlyAfterAQuestion()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, why);
+    const QString name = QStringLiteral("Pantrio.xml");
+    if (make == QLatin1String("deep")) {
+        MainFormFixture::writeFile(name, QByteArray("<ShoppingList>") + QByteArray("<a>").repeated(10001));
+    } else if (make == QLatin1String("flood")) {
+        // Each purchase is a little text and a lot of tree.
+        MainFormFixture::writeFile(name, QByteArray("<ShoppingList><p>") + QByteArray("<a/>").repeated(400000) +
+                                             QByteArray("<Item>x</Item></p></ShoppingList>"));
+    } else if (make == QLatin1String("large")) {
+        QVERIFY(makeSparse(name, (qint64(1) << 30) + 1));
+    } else {
+        MainFormFixture::writeFile(name, QByteArray("<notalist/>"));
+    }
+    if (make == QLatin1String("unreadable"))
+        QVERIFY(::chmod("Pantrio.xml", 0200) == 0);
+    const QByteArray before = make == QLatin1String("large") ? QByteArray() : MainFormFixture::readFile(name);
+    const qint64 size = QFileInfo(name).size();
+    std::unique_ptr<MainFormFixture> fixture;
+    {
+        // Started by a plain user, for whom the permission bits count.
+        const ActAsUser user(kUser, kUser, {});
+        QVERIFY(user.active());
+        fixture = std::make_unique<MainFormFixture>();
+    }
+    MainFormFixture& f = *fixture;
+    TMainForm& w = *f.form;
+    QCOMPARE(f.dialogs.asked.size(), 1); // why the list was not opened
+    QVERIFY2(f.dialogs.asked.first().text.contains(QStringLiteral("./Pantrio.xml")),
+             qPrintable(f.dialogs.asked.first().text));
+    QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+    if (make == QLatin1String("changed")) {
+        QTest::qWait(5);
+        MainFormFixture::writeFile(name, listFile(kTheirs));
+    }
+    w.Items->appendRow(row("Tea"));
+    w.Modified = true;
+
+    // Ctrl+S: asked first, and No leaves the file as it was.
+    f.dialogs.answers << MsgResult::No;
+    QTest::keyClick(w.List, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.asked.size(), 2);
+    const AskedMessage& asked = f.dialogs.asked.last();
+    if (why.isEmpty()) {
+        QCOMPARE(asked.caption, QStringLiteral("Overwrite Changed File?"));
+    } else {
+        QCOMPARE(asked.text, QStringLiteral("./Pantrio.xml was not opened: ") + why +
+                                 QStringLiteral(".  Overwrite it now?"));
+        QCOMPARE(asked.caption, QStringLiteral("Overwrite Unread File?"));
+        QCOMPARE(QFileInfo(name).size(), size);
+        if (make != QLatin1String("large") && make != QLatin1String("unreadable"))
+            QCOMPARE(MainFormFixture::readFile(name), before);
+    }
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QVERIFY(w.Modified);
+
+    // Yes writes the list; the file is the list's own from then on.
+    f.dialogs.answers << MsgResult::Yes;
+    QTest::keyClick(w.List, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.asked.size(), 3);
+    QVERIFY(!w.Modified);
+    QVERIFY(MainFormFixture::readFile(name).contains("<Item>Tea</Item>"));
+    w.Modified = true;
+    QTest::keyClick(w.List, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.asked.size(), 3);
+    QVERIFY(!w.Modified);
+}
+
+void TestFilesOnDisk::unreadNameFileIsNeverOverwritten()
+{
+    // More remembered stores than the program reads at start-up.
+    QByteArray stores;
+    for (int i = 0; stores.size() <= 16 * 1024 * 1024; ++i)
+        stores += "Store number " + QByteArray::number(1000000 + i) + "\r\n";
+    MainFormFixture::writeFile(QStringLiteral("Stores.txt"), stores);
+    MainFormFixture::writeFile(QStringLiteral("Aisles.txt"), QByteArray("1\r\n7\r\n"));
+    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    // The skipped file's message comes after the opening text, not under it.
+    QCOMPARE(statusTexts(w), (QStringList{"Shopping List file: ./Pantrio.xml",
+                                          "Stores.txt: larger than 16 MB; not read"}));
+    w.StatusTimerTimer();
+    QCOMPARE(w.StatusText(), QStringLiteral("Stores.txt: larger than 16 MB; not read"));
+    w.StatusTimerTimer();
+
+    w.Items->appendRow(row("Tea", "New shop"));
+    w.Items->setCell(2, CellAisle, "9");
+    w.StoreList.add("New shop");
+    w.AisleList.add("9");
+    w.Modified = true;
+    QTest::keyClick(w.List, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w.Modified);
+    QVERIFY(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).contains("<Item>Tea</Item>"));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Stores.txt")), stores);
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Aisles.txt")), QByteArray("1\r\n7\r\n9\r\n"));
+    QVERIFY(statusTexts(w).contains(QStringLiteral("Stores.txt: larger than 16 MB; not written")));
+}
+
+void TestFilesOnDisk::twoCopiesInOneFolderKeepEachOthersNames()
+{
+    MainFormFixture::writeFile(QStringLiteral("Stores.txt"), QByteArray("Corner\r\n"));
+    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
+    MainFormFixture first;
+    MainFormFixture second;
+    // The second copy adds a store and saves; then the first, started earlier, does.
+    const auto addStore = [](TMainForm& w, const char* store) {
+        w.Items->appendRow(row("Something", store));
+        w.StoreList.add(store);
+        w.Modified = true;
+    };
+    addStore(*second.form, "Bakery");
+    QVERIFY(second.form->SaveXMLFileExecute());
+    addStore(*first.form, "Greengrocer");
+    first.dialogs.answers << MsgResult::Yes; // the other copy's list file: overwrite it
+    QVERIFY(first.form->SaveXMLFileExecute());
+    QCOMPARE(first.dialogs.asked.last().caption, QStringLiteral("Overwrite Changed File?"));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Stores.txt")),
+             QByteArray("Bakery\r\nCorner\r\nGreengrocer\r\n"));
+    // The first copy offers the other's store now too.
+    QVERIFY(first.form->StoreList.indexOf("Bakery") >= 0);
+}
+
+void TestFilesOnDisk::nameFileWriteFailureGivesTheSystemsReason()
+{
+    // The list is small, the stores file large: only the name file meets the limit that
+    // stands in for a full disk.
+    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    for (int i = 0; i < 20000; ++i)
+        w.StoreList.add("A store with a name of some length " + std::to_string(i));
+    edit(w);
+    bool written = false;
+    {
+        const FileSizeLimit limit(100000);
+        QVERIFY(limit.active());
+        written = w.SaveXMLFileExecute();
+    }
+    QVERIFY(written);
+    QVERIFY(statusTexts(w).contains(QStringLiteral("Stores.txt: File too large")));
+    QVERIFY(!QFile::exists(QStringLiteral("Stores.txt")));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), (QStringList{"Aisles.txt", "Pantrio.xml"}));
+}
+
+// ---- Other encodings ----
+
+void TestFilesOnDisk::utf16ListOpensAndIsSavedAsUtf8_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::newRow("little-endian") << false;
+    QTest::newRow("big-endian") << true;
+}
+
+void TestFilesOnDisk::utf16ListOpensAndIsSavedAsUtf8()
+{
+    QFETCH(bool, bigEndian);
+    std::vector<ItemRow> rows = {row("Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9""e", "\xc3\x89picerie"),
+                                 row("Tea \xf0\x9f\x8d\xb5")};
+    QByteArray text = listFile(rows);
+    text.replace("encoding='UTF-8'", "encoding='UTF-16'");
+    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), utf16(text, bigEndian));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    QVERIFY2(f.dialogs.asked.isEmpty(), qPrintable(f.dialogs.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(w.Items->rowCount(), 2);
+    QCOMPARE(w.Items->row(0).cell(CellItem), rows[0].cell(CellItem));
+    QCOMPARE(w.Items->row(0).cell(CellStore), rows[0].cell(CellStore));
+    QCOMPARE(w.Items->row(1).cell(CellItem), rows[1].cell(CellItem));
+    edit(w);
+    QVERIFY(w.SaveXMLFileExecute());
+    const QByteArray saved = MainFormFixture::readFile(QStringLiteral("Pantrio.xml"));
+    QVERIFY(saved.startsWith("<?xml version='1.0' encoding='UTF-8'?>\r\n"));
+    for (const ItemRow& r : rows) {
+        const std::string_view item = r.cell(CellItem);
+        QVERIFY(saved.contains("<Item>" + QByteArray(item.data(), qsizetype(item.size())) + "</Item>"));
+    }
 }
 
 QTEST_MAIN(TestFilesOnDisk)

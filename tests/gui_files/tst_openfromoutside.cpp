@@ -143,7 +143,7 @@ void TestOpenFromOutside::startWithAFile_data()
                                    "Please try again, selecting a different file."
                                 << false;
     QTest::newRow("a folder") << QByteArray("dir") << QStringList{} << "Shopping List"
-                              << "The file %1 could not be read:\nIt is not a regular file." << false;
+                              << "The file %1 could not be read:\nIt is a folder, not a file." << false;
 }
 
 void TestOpenFromOutside::startWithAFile()

@@ -76,6 +76,45 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Escape);
     }
 
+    // A long cell shows its first line, and of that no more than a few thousand
+    // characters (laying out megabytes to paint one row would freeze the window); the row
+    // keeps the whole text, and the cell editor all of it (a line break as a space).
+    void longCellShowsItsStart_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("edited"); // the editor holds no line break
+        const QString many = QString(5000, QLatin1Char('x'));
+        QTest::newRow("short: whole") << "buy two" << "buy two" << "buy two";
+        QTest::newRow("long: cut, with an ellipsis") << many << many.left(4096) + QChar(0x2026) << many;
+        QTest::newRow("line break: first line")
+            << "first\nsecond" << QString("first") + QChar(0x2026) << "first second";
+        const QString accents(5000, QChar(0x00e9));
+        QTest::newRow("characters, not bytes")
+            << accents << QString(4096, QChar(0x00e9)) + QChar(0x2026) << accents;
+    }
+    void longCellShowsItsStart()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QString, shown);
+        QFETCH(QString, edited);
+        std::vector<ItemRow> rows = sampleRows();
+        rows[2].setCell(CellNotes, notes.toStdString());
+        ItemsFixture f(rows);
+        TMainForm& form = *f.form;
+        const QModelIndex cell = form.Items->index(2, ItemModel::ColNotes);
+        QCOMPARE(form.Items->data(cell, Qt::DisplayRole).toString(), shown);
+        QCOMPARE(form.Items->data(cell, Qt::EditRole).toString(), notes);
+        form.SelectRow(2);
+        pressCell(form, 2, ItemModel::ColNotes);
+        QTest::keyClick(form.List, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(form);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), edited);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(cellText(form, 2, CellNotes), notes);
+    }
+
     void f2WithoutSelectedRowDoesNothing()
     {
         ItemsFixture f(sampleRows());

@@ -395,6 +395,25 @@ void TestListFile::invalidFiles_data()
         << QByteArray("<Doc><ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList></Doc>") << true
         << 1;
     QTest::newRow("no purchases") << QByteArray("<ShoppingList></ShoppingList>") << true << 0;
+    // Far more tree than text would take memory out of all proportion to the file.
+    QTest::newRow("a purchase holding a flood of empty elements")
+        << QByteArray("<ShoppingList><Purchase><Item>x</Item>") + QByteArray("<a/>").repeated(1'000'000) +
+               QByteArray("</Purchase></ShoppingList>")
+        << false << 0;
+    QTest::newRow("a flood nested below a field")
+        << QByteArray("<ShoppingList><Purchase><Item>x") + QByteArray("<b/>").repeated(1'000'000) +
+               QByteArray("</Item></Purchase></ShoppingList>")
+        << false << 0;
+    // Declarations before the list are read and dropped: any number of them is fine.
+    QTest::newRow("a flood of declarations before the list")
+        << QByteArray("<!DOCTYPE x>").repeated(1'000'000) +
+               QByteArray("<ShoppingList><Purchase><Item>x</Item></Purchase></ShoppingList>")
+        << true << 1;
+    QTest::newRow("attributes on every element")
+        << QByteArray("<ShoppingList a='1'>") +
+               QByteArray("<Purchase b='2' c='3'><Item d='4'>x</Item></Purchase>").repeated(100'000) +
+               QByteArray("</ShoppingList>")
+        << true << 100'000;
 }
 
 void TestListFile::invalidFiles()

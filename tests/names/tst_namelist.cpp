@@ -1,6 +1,8 @@
 // Store and aisle name lists: sorted, case-insensitive duplicates dropped, and the name
 // files read with any line ending and nothing trimmed.
 
+#include "Credentials.h"
+#include "listfile/NameFile.h"
 #include "listfile/NameList.h"
 #include "listfile/TextEncoding.h"
 #include "platform/Locale.h"
@@ -10,7 +12,44 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <new>
+
 #include <sys/stat.h>
+#include <unistd.h>
+
+// Every allocation of this program goes through here, so that a test can make one fail.
+namespace {
+// Allocations still granted before one fails; negative: all of them.
+long g_allocationsLeft = -1;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_allocationsLeft == 0)
+        throw std::bad_alloc();
+    if (g_allocationsLeft > 0)
+        --g_allocationsLeft;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 QStringList names(const NameList& list)
@@ -20,6 +59,22 @@ QStringList names(const NameList& list)
         out << QString::fromStdString(n);
     return out;
 }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+// A user for whom permission bits count.
+constexpr uid_t kUser = 1000;
 } // namespace
 
 class TestNameList : public QObject {
@@ -47,6 +102,10 @@ private slots:
         QTest::newRow("UTF-8 letters, case-folded repeat")
             << QByteArray("\xc3\x89picerie\r\n\xc3\xa9picerie\r\n")
             << QStringList{QString::fromUtf8("Épicerie")};
+        QTest::newRow("UTF-8 byte-order mark is no part of the first name")
+            << QByteArray("\xef\xbb\xbf" "Deli\r\n") << QStringList{"Deli"};
+        QTest::newRow("UTF-16 little-endian with its mark")
+            << QByteArray("\xff\xfe" "D\0\xe9\0l\0i\0\r\0\n\0" "A\0", 16) << QStringList{"A", QString::fromUtf8("Déli")};
     }
     void loading()
     {
@@ -70,66 +129,90 @@ private slots:
         QCOMPARE(list.count(), 0);
     }
 
-    // A name file that exists but is not read is skipped with a message naming it; a pipe
-    // is never waited on.
-    void unreadFileNamesItself_data()
+    // A name file that exists but is not read is skipped with a message naming it, and is
+    // never written either, so none of its names is lost; a pipe is never waited on.
+    void unreadFileIsNeitherReadNorWritten_data()
     {
         QTest::addColumn<QString>("make");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // after "Stores.txt: ", before "not read" or "not written"
         QTest::newRow("a folder") << "folder"
-                                  << "Stores.txt: is a folder, not a file; not read";
+                                  << "is a folder, not a file; ";
         QTest::newRow("a named pipe") << "fifo"
-                                      << "Stores.txt: not a regular file; not read";
+                                      << "not a regular file; ";
         QTest::newRow("a link to an endless device") << "zero"
-                                                     << "Stores.txt: not a regular file; not read";
+                                                     << "not a regular file; ";
         QTest::newRow("over 16 MB") << "sparse"
-                                    << "Stores.txt: larger than 16 MB; not read";
-        QTest::newRow("a link to nothing is a missing file") << "dangling"
-                                                             << "";
+                                    << "larger than 16 MB; ";
+        QTest::newRow("no permission to read it") << "unreadable"
+                                                  << "Permission denied; ";
+        QTest::newRow("a link another user planted in a shared folder")
+            << "planted"
+            << "a link that another user placed in a folder everyone can write to; ";
     }
-    void unreadFileNamesItself()
+    void unreadFileIsNeitherReadNorWritten()
     {
         QFETCH(QString, make);
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString oldHome = QDir::currentPath();
         QDir::setCurrent(dir.path());
+        QVERIFY(::chmod(".", 01777) == 0); // open to everyone, as a shared folder is
         const QString path = QStringLiteral("./Stores.txt");
+        writeBytes("victim.txt", "Only mine\r\n");
         if (make == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(path));
         } else if (make == QLatin1String("fifo")) {
             QVERIFY(::mkfifo("Stores.txt", 0644) == 0);
         } else if (make == QLatin1String("zero")) {
             QVERIFY(QFile::link("/dev/zero", path));
-        } else if (make == QLatin1String("dangling")) {
-            QVERIFY(QFile::link(dir.filePath("nowhere"), path));
+        } else if (make == QLatin1String("planted")) {
+            QVERIFY(QFile::link("victim.txt", path));
+            QVERIFY(::lchown("Stores.txt", 65534, 65534) == 0);
+        } else if (make == QLatin1String("unreadable")) {
+            writeBytes(path, "Market\r\n");
+            QVERIFY(::chmod("Stores.txt", 0222) == 0);
         } else {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMaxNameFileBytes + 1));
         }
+        const bool plainFile = QFileInfo(path).isFile();
+        const QByteArray before = plainFile ? fileBytes(path) : QByteArray();
         NameList list;
         list.add("kept");
-        const QString result = loadNameFile(path, list);
+        QString loaded;
+        QString saved;
+        {
+            const ActAsUser user(kUser, kUser, {});
+            QVERIFY(user.active());
+            loaded = loadNameFile(path, list);
+            saved = saveNameFile(path, list);
+        }
+        const QByteArray after = plainFile ? fileBytes(path) : QByteArray();
         QDir::setCurrent(oldHome);
-        QCOMPARE(result, message);
+        QCOMPARE(loaded, QStringLiteral("Stores.txt: ") + message + QStringLiteral("not read"));
+        QCOMPARE(saved, QStringLiteral("Stores.txt: ") + message + QStringLiteral("not written"));
         QCOMPARE(names(list), QStringList{"kept"});
+        QCOMPARE(after, before);
+        QCOMPARE(fileBytes(dir.filePath("victim.txt")), QByteArray("Only mine\r\n"));
+        // Nothing was left beside it either.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot),
+                 (QStringList{"Stores.txt", "victim.txt"}));
     }
 
-    void writtenOnlyToFiles()
+    void linkToNothingIsAMissingFile()
     {
-        // A pipe or a folder in the name file's place is left as it is, with a message
-        // naming the file.
         QTemporaryDir dir;
+        const QString path = dir.filePath("Stores.txt");
+        QVERIFY(QFile::link(dir.filePath("nowhere"), path));
         NameList list;
-        list.add("x");
-        const QString fifo = dir.filePath("Stores.txt");
-        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
-        QCOMPARE(saveNameFile(fifo, list), fifo + QStringLiteral(": not a regular file; not written"));
-        QVERIFY(!QFileInfo(fifo).isFile());
-        const QString folder = dir.filePath("Aisles.txt");
-        QVERIFY(QDir().mkdir(folder));
-        QCOMPARE(saveNameFile(folder, list),
-                 folder + QStringLiteral(": is a folder, not a file; not written"));
+        list.add("kept");
+        QCOMPARE(loadNameFile(path, list), QString());
+        QCOMPARE(names(list), QStringList{"kept"});
+        // Saving writes the file the link names.
+        QCOMPARE(saveNameFile(path, list), QString());
+        QCOMPARE(fileBytes(dir.filePath("nowhere")), QByteArray("kept\r\n"));
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 
     // Adding in one batch gives the same list as adding one by one: sorted without regard
@@ -171,6 +254,7 @@ private slots:
             NameList::Batch batch(batched);
             for (const QString& n : added)
                 batch.add(n.toStdString());
+            batch.finish();
         }
         QCOMPARE(names(batched), names(oneByOne));
         for (const QString& n : present + added)
@@ -219,12 +303,46 @@ private slots:
             list.add(n);
         const QString path = dir.filePath("Aisles.txt");
         QCOMPARE(saveNameFile(path, list), QString());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("\r\nA\r\nb\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("\r\nA\r\nb\r\n"));
         NameList empty;
-        QCOMPARE(saveNameFile(path, empty), QString());
-        QCOMPARE(QFileInfo(path).size(), 0);
+        const QString other = dir.filePath("Stores.txt");
+        QCOMPARE(saveNameFile(other, empty), QString());
+        QVERIFY(QFileInfo::exists(other));
+        QCOMPARE(QFileInfo(other).size(), 0);
+    }
+
+    // Saving takes in the names the file holds now (another copy of the program may have
+    // saved there), so that remembered names only grow; the case rules are the list's.
+    void savingMergesWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QStringList>("mine");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("names of another copy kept")
+            << QByteArray("Bakery\r\nCorner\r\n") << QStringList{"Corner", "Greengrocer"}
+            << QByteArray("Bakery\r\nCorner\r\nGreengrocer\r\n");
+        QTest::newRow("my form of a name stays")
+            << QByteArray("corner\r\nDELI\r\n") << QStringList{"Corner"} << QByteArray("Corner\r\nDELI\r\n");
+        QTest::newRow("my list empty: the file stays whole")
+            << QByteArray("b\na\r") << QStringList{} << QByteArray("a\r\nb\r\n");
+        QTest::newRow("file written in another encoding")
+            << QByteArray("Caf\xe9\r\n") << QStringList{"Deli"} << QByteArray("Caf\xc3\xa9\r\nDeli\r\n");
+    }
+    void savingMergesWhatTheFileHolds()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QStringList, mine);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Stores.txt");
+        writeBytes(path, onDisk);
+        NameList list;
+        for (const QString& n : mine)
+            list.add(n.toStdString());
+        QCOMPARE(saveNameFile(path, list), QString());
+        QCOMPARE(fileBytes(path), written);
+        // The list offers them now too.
+        QCOMPARE(QByteArray::fromStdString(list.toFileText()), written);
     }
 
     void saveFailureKeepsTheOldFile()
@@ -237,6 +355,57 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         QVERIFY(!saveNameFile(dir.filePath("plain/Stores.txt"), list).isEmpty());
+    }
+
+    // A batch that runs out of memory while merging leaves the list as it was, and the
+    // names it held back can still be added afterwards. Every allocation of the merge is
+    // made to fail in turn.
+    void batchRunningOutOfMemoryChangesNothing_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("many names merged") << 40;
+        QTest::newRow("few names placed one by one") << 2;
+    }
+    void batchRunningOutOfMemoryChangesNothing()
+    {
+        QFETCH(int, count);
+        std::vector<std::string> present;
+        std::vector<std::string> added;
+        for (int i = 0; i < 40; ++i)
+            present.push_back("Store " + std::to_string(i * 2));
+        for (int i = 0; i < count; ++i)
+            added.push_back("store " + std::to_string(i * 3) + (i % 4 == 0 ? " with a name too long to be short" : ""));
+        NameList whole;
+        for (const auto& n : present)
+            whole.add(n);
+        for (const auto& n : added)
+            whole.add(n);
+        bool finished = false;
+        for (long failAt = 0; !finished; ++failAt) {
+            NameList list;
+            for (const auto& n : present)
+                list.add(n);
+            const QStringList before = names(list);
+            {
+                NameList::Batch batch(list);
+                for (const auto& n : added)
+                    batch.add(n);
+                g_allocationsLeft = failAt;
+                try {
+                    batch.finish();
+                    finished = true;
+                } catch (const std::bad_alloc&) {
+                }
+                g_allocationsLeft = -1;
+            }
+            // A merge happens whole or not at all; one by one, each name whole.
+            if (!finished && count > 2)
+                QCOMPARE(names(list), before);
+            // Whatever happened, adding the names again gives the whole list.
+            for (const auto& n : added)
+                list.add(n);
+            QCOMPARE(names(list), names(whole));
+        }
     }
 
     void encodingDetection_data()
@@ -252,6 +421,15 @@ private slots:
         QTest::newRow("truncated utf-8 is cp1252") << QByteArray("a\xc3") << QString::fromUtf8("aÃ");
         QTest::newRow("overlong utf-8 is cp1252") << QByteArray("\xc0\xaf") << QString::fromUtf8("À¯");
         QTest::newRow("undefined cp1252 byte keeps its value") << QByteArray("\x81") << QString(QChar(0x81));
+        QTest::newRow("utf-8 byte-order marks dropped")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf<a>\xef\xbb\xbf") << QString::fromUtf8("<a>\xef\xbb\xbf");
+        QTest::newRow("utf-16 little-endian") << QByteArray("\xff\xfe<\0\xac\x20>\0", 8) << QString::fromUtf8("<€>");
+        QTest::newRow("utf-16 big-endian") << QByteArray("\xfe\xff\0<\x20\xac\0>", 8) << QString::fromUtf8("<€>");
+        QTest::newRow("utf-16 pair of surrogates is one character")
+            << QByteArray("\xff\xfe\x3d\xd8\x4e\xdc", 6) << QString::fromUtf8("\xf0\x9f\x91\x8e");
+        QTest::newRow("utf-16 lone surrogate and odd last byte become U+FFFD")
+            << QByteArray("\xff\xfe\x3d\xd8" "a\0" "b", 7) << QString::fromUtf8("\xef\xbf\xbd" "a" "\xef\xbf\xbd");
+        QTest::newRow("utf-16 mark alone") << QByteArray("\xfe\xff") << QString();
     }
     void encodingDetection()
     {

@@ -5,6 +5,7 @@
 // entry with scripted dialogs: one application object per process, and an abort must
 // fail the case, not end the test.
 
+#include "AddressSpace.h"
 #include "ScriptedDialogs.h"
 #include "about/pt_AboutBox.h"
 #include "app/pt_main.h"
@@ -29,16 +30,6 @@
 namespace {
 
 const char* const kChildSwitch = "--start-up";
-
-// The address space in use now, from /proc (bytes).
-rlim_t addressSpaceInUse()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const auto pages = statm.readAll().split(' ').value(0).toULongLong();
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize());
-}
 
 // The program's entry with scripted dialogs: the windows are created as main() creates
 // them, then the scenario fails (or ends) start-up. Prints every message the dialog seam
@@ -96,7 +87,7 @@ private slots:
         QTest::newRow("exception of another kind: empty message")
             << "foreign" << QStringList{caption + " | error | "};
         QTest::newRow("memory runs out after the windows exist")
-            << "memory" << QStringList{caption + " | error | std::bad_alloc"};
+            << "memory" << QStringList{caption + " | error | There is not enough memory to complete the operation."};
         QTest::newRow("normal end: nothing shown") << "normal" << QStringList{};
     }
 
@@ -104,6 +95,10 @@ private slots:
     {
         QFETCH(QString, scenario);
         QFETCH(QStringList, shown);
+#if defined(__SANITIZE_ADDRESS__)
+        if (scenario == QLatin1String("memory"))
+            QSKIP("the address sanitizer ends the program where new would throw std::bad_alloc");
+#endif
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildSwitch), scenario});
         QVERIFY(child.waitForFinished(60000));

@@ -140,6 +140,43 @@ private slots:
         QCOMPARE(QDir(here).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // The open dialog starts in the folder of the list it is given, with its name filled
+    // in; without one, in the working directory.
+    void openDialogStartsInTheListsFolder_data()
+    {
+        QTest::addColumn<QString>("folder"); // of the current list, below a temporary folder
+        QTest::addColumn<QString>("name");   // the current file name as the window holds it
+        QTest::newRow("no list yet") << "" << "";
+        QTest::newRow("relative name in the working directory") << "." << "./Pantrio.xml";
+        QTest::newRow("full name elsewhere") << "lists" << "week.xml";
+    }
+    void openDialogStartsInTheListsFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lists")));
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const QString initial = folder == QLatin1String("lists") ? dir.filePath("lists/" + name) : name;
+        QString startDir;
+        QStringList selected;
+        whenModal<QFileDialog>([&](QFileDialog* dlg) {
+            startDir = dlg->directory().absolutePath();
+            selected = dlg->selectedFiles();
+            dlg->reject();
+        });
+        QString chosen;
+        platform::QtDialogs dialogs;
+        QVERIFY(!dialogs.openFileName(nullptr, initial, chosen));
+        QDir::setCurrent(here);
+        QCOMPARE(startDir, folder == QLatin1String("lists") ? dir.filePath("lists") : dir.path());
+        if (!name.isEmpty()) {
+            QCOMPARE(selected.size(), 1);
+            QCOMPARE(QDir::cleanPath(selected.first()), QDir(startDir).absoluteFilePath(QFileInfo(name).fileName()));
+        }
+    }
+
     void printDialogOffersWhatIsHonoured_data()
     {
         QTest::addColumn<bool>("selected");

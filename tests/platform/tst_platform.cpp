@@ -11,9 +11,10 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -24,6 +25,20 @@ void spin(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// An object whose event handler throws what `what` throws, on a user event.
+class Thrower final : public QObject {
+public:
+    std::function<void()> what;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            what();
+        return QObject::event(e);
+    }
+};
 } // namespace
 
 class TestPlatform : public QObject {
@@ -86,18 +101,27 @@ private slots:
     {
         QStringList shown;
         platform::Application::setExceptionDisplay([&](const QString& m) { shown << m; });
-        QPushButton button;
-        connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("disk on fire"); });
-        QTimer::singleShot(0, &button, &QPushButton::click);
+        // The exceptions leave an event handler straight into the application's notify(),
+        // the one place that may catch them: Qt's own frames hold nothing then that an
+        // exception could leak.
+        Thrower thrower;
+        thrower.what = [] { throw std::runtime_error("disk on fire"); };
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
         QTRY_COMPARE(shown, QStringList{"disk on fire"});
         int later = 0;
         QTimer::singleShot(0, [&] { ++later; });
         QTRY_COMPARE(later, 1);
 
-        // Anything not derived from std::exception is shown with an empty message.
-        QTimer::singleShot(0, [] { throw 42; });
+        // Anything not derived from std::exception is shown with an empty message, and
+        // running out of memory in words.
+        thrower.what = [] { throw 42; };
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
         QTRY_COMPARE(shown.size(), 2);
         QCOMPARE(shown.last(), QString());
+        thrower.what = [] { throw std::bad_alloc(); };
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QTRY_COMPARE(shown.size(), 3);
+        QCOMPARE(shown.last(), QStringLiteral("There is not enough memory to complete the operation."));
         platform::Application::setExceptionDisplay({});
     }
 

@@ -146,6 +146,10 @@ private slots:
     void deepNesting();
     void depthLimit();
     void manyTopLevelElementsKeptInOrder();
+    void declarationsDroppedWhenNotKept();
+    void attributesDroppedWhenNotKept();
+    void memoryLimit_data();
+    void memoryLimit();
 };
 
 void TestXml::parse_data()
@@ -624,6 +628,76 @@ void TestXml::manyTopLevelElementsKeptInOrder()
     }
     QCOMPARE(top.back(), doc.Root);
     QCOMPARE(std::string(doc.Root->Tag), std::string("a"));
+}
+
+void TestXml::declarationsDroppedWhenNotKept()
+{
+    // Declarations before the root take no memory once read: a hundred times as many
+    // leave the document exactly as large.
+    const auto text = [](int count) {
+        std::string t = "<?xml v='1'?><!DOCTYPE a [ <!ELEMENT a (#PCDATA)> ]>";
+        for (int i = 0; i != count; ++i)
+            t += "<!d" + std::to_string(i) + ">\n";
+        return t + "<a>x</a>";
+    };
+    const std::string fewText = text(100);
+    const std::string manyText = text(10'000);
+    TXMLMsg few;
+    TXMLMsg many;
+    few.SetKeepDeclarations(false);
+    many.SetKeepDeclarations(false);
+    QVERIFY(few.ParseBorrowed(fewText));
+    QVERIFY(many.ParseBorrowed(manyText));
+    QCOMPARE(many.MemoryUsed(), few.MemoryUsed());
+    QCOMPARE(many.TopLevelElements().size(), std::size_t(2));
+    QCOMPARE(many.TopLevelElements().front(), many.Prolog);
+    QCOMPARE(many.TopLevelElements().back(), many.Root);
+    QCOMPARE(std::string(many.Prolog->Tag), std::string("xml"));
+    QCOMPARE(std::string(many.Root->Text), std::string("x"));
+    QVERIFY(!many.ErrorMet());
+}
+
+void TestXml::attributesDroppedWhenNotKept()
+{
+    TXMLMsg doc;
+    doc.SetKeepAttributes(false);
+    QVERIFY(doc.Parse("<a b='1' c=\"2\"><d e='3'>t</d></a>"));
+    QCOMPARE(doc.Root->Attributes.Count(), std::size_t(0));
+    QCOMPARE(doc.Root->Children.First->Attributes.Count(), std::size_t(0));
+    QCOMPARE(std::string(doc.Root->Children.First->Text), std::string("t"));
+}
+
+void TestXml::memoryLimit_data()
+{
+    QTest::addColumn<QByteArray>("inner"); // repeated inside the root
+    QTest::addColumn<int>("times");
+    QTest::addColumn<bool>("reached");
+    // Little text for much tree: an element per four bytes.
+    QTest::newRow("empty elements") << QByteArray("<a/>") << 100'000 << true;
+    QTest::newRow("attributes") << QByteArray("<a x='' y=''/>") << 50'000 << true;
+    QTest::newRow("the same text in a few elements") << QByteArray("<a>0123456789012345678901234567890123456789</a>")
+                                                      << 10'000 << false;
+}
+
+void TestXml::memoryLimit()
+{
+    QFETCH(QByteArray, inner);
+    QFETCH(int, times);
+    QFETCH(bool, reached);
+    const std::string text = "<r>" + inner.repeated(times).toStdString() + "</r>";
+    constexpr std::size_t limit = 2 * 1024 * 1024;
+    TXMLMsg doc;
+    doc.SetMemoryLimit(limit);
+    QCOMPARE(doc.ParseBorrowed(text), !reached);
+    QCOMPARE(doc.MemoryLimitReached(), reached);
+    // Reading stops at the first start tag past the limit: one block of elements more at most.
+    QVERIFY2(doc.MemoryUsed() < limit + 1024 * 1024, qPrintable(QString::number(doc.MemoryUsed())));
+    // Nothing more is read once it stopped.
+    if (reached) {
+        const std::size_t used = doc.MemoryUsed();
+        QVERIFY(!doc.ParseBorrowed("<b/><b/>"));
+        QCOMPARE(doc.MemoryUsed(), used);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestXml)

@@ -1,0 +1,60 @@
+#pragma once
+// Replacing a file on disk safely. The new content is written beside the file and renamed
+// over it only when complete, so a failed save never damages the old file; the new file
+// gets the old one's group, mode and (where the system permits) owner before it replaces
+// it. Nothing is written through a link that the kernel's protected-links rule would refuse
+// to follow, and nothing replaces a pipe, a device or a folder. QtCore only.
+
+#include <QIODevice>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace platform {
+
+class FileWriter final : public QIODevice {
+    Q_OBJECT
+public:
+    enum class Refusal { None, Link, NotRegular };
+
+    explicit FileWriter(const QString& path);
+    ~FileWriter() override; // a write that was not committed is cancelled
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    // Prepares writing `path`: through its links, to the regular file they lead to (or a new
+    // one). False when it may not or cannot be written: refusal() tells a rule's refusal
+    // (refusedLink() then names the link), otherwise errorString() gives the system's reason.
+    bool begin();
+    // Makes what was written the file. False, with the system's reason, when that fails;
+    // the old file is then as it was (unless written in place).
+    bool commit();
+    // Drops what was written; the old file stays as it was (unless written in place).
+    void cancel();
+
+    Refusal refusal() const { return refusal_; }
+    QString refusedLink() const { return refusedLink_; }
+    // True once the file itself is being written: its folder takes no new files, so it is
+    // written in place, and a failure may leave it incomplete.
+    bool inPlace() const { return inPlace_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    // Every write is passed on whole: a write the system takes only in part is followed
+    // up with the rest, so that a failure gives the system's own reason.
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    bool fail(int error);
+    void closeDescriptor();
+
+    QString path_;
+    QByteArray target_; // the regular file that is replaced
+    QByteArray temp_;   // the new file beside it, until commit
+    int fd_ = -1;
+    Refusal refusal_ = Refusal::None;
+    QString refusedLink_;
+    bool inPlace_ = false;
+};
+
+} // namespace platform
