@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "platform/Memory.h"
 #include "platform/Termination.h"
 #include "platform/VersionInfo.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         break;
     }
 
+    platform::keepLargeBlocksApart();
     // The application object and the dialogs outlive everything that can throw, so that
     // an error at start-up is shown in a message box before the program ends.
     platform::Application app(argc, argv);

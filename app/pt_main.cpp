@@ -650,6 +650,11 @@ void TMainForm::EndWorkStatus()
     workStatus_ = QString();
 }
 
+void TMainForm::ShowProgress(const QString& what, int permille)
+{
+    ShowWorkStatus(permille < 0 ? what : what + QLatin1Char(' ') + QString::number(permille / 10) + QLatin1Char('%'));
+}
+
 void TMainForm::ShowStatus(const QString& text, int displayMs)
 {
     if (text == StatusText())

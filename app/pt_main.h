@@ -9,7 +9,6 @@
 #include "listfile/NameList.h"
 #include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
-#include "report/ReportText.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -41,6 +40,7 @@ class QFrame;
 class ItemModel;
 class ItemGridDelegate;
 class ItemSearchIndex;
+class SortRanks;
 class TItemForm;
 class TAboutForm;
 class ReportView;
@@ -160,6 +160,9 @@ public:
     // puts back what the status queue showed, so that no counter is left on the line.
     void ShowWorkStatus(const QString& text);
     void EndWorkStatus();
+    // The same for long work that tells how far it has got ("Sorting... 40%"; no figure
+    // for a negative permille).
+    void ShowProgress(const QString& what, int permille);
     void FormCreate();
     void FormActivate();
     bool FormCloseQuery();
@@ -213,6 +216,8 @@ public:
     int ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascending) const;
     void ListColumnClick(int column);
     void SortByShopOrder(bool ascending);
+    // Sorts the rows by a column (1 to 7) or in shopping order (kShopOrder).
+    void SortRows(int key, bool ascending);
     int SelectedRow() const;
     void SelectRow(int row);
 
@@ -374,6 +379,7 @@ private:
 
     ItemGridDelegate* itemDelegate_ = nullptr;
     ItemSearchIndex* searchIndex_ = nullptr;
+    SortRanks* sortRanks_ = nullptr;
     // The slow second click on the selected row starts an edit once the double-click
     // interval has passed without a second click.
     QTimer* slowClickTimer_ = nullptr;
@@ -401,14 +407,17 @@ private:
 
 
     // report/ (money, report, report page, printing)
-    // Puts a report into rpt in one go: the text, the styled headings and totals, the
+    // Puts the report of `rows` into rpt: the text, the styled headings and totals, the
     // caret at the start.
-    void ShowReport(const ReportText& report);
+    void ShowReport(const std::vector<ItemRow>& rows);
     // The view takes the report built while it was hidden (see BuildReport).
     void ShowPendingReport();
-    // A report built while the report page was hidden waits here until the page is shown
-    // or the report printed: filling the view costs far more than building the text.
-    ReportText pendingReport_;
+    void DropPendingReport();
+    // Whether rpt holds no lines, or will hold none once it takes the waiting report.
+    bool ReportViewEmpty() const;
+    // A report built while the report page was hidden waits here, as the checked rows it
+    // is made of, until the page is shown or the report printed.
+    std::vector<ItemRow> pendingRows_;
     bool reportPending_ = false;
     // The printer and the choices last made for it, offered again at the next print and
     // shown by the preview.

@@ -1,9 +1,12 @@
-// Sorting a large item list (header sort by each column, shopping order) with the two
-// collation methods, beside the first version's pairwise comparison; and the quick
-// search's work per keystroke.
+// Sorting a large item list (header sort by a column, shopping order) beside the two
+// baselines it must beat: a bare std::stable_sort of the same texts with QCollator, and
+// one with QCollatorSortKey; the quick search's work per keystroke; and how long the
+// window goes without painting while a huge list is sorted in it. At 100,000 and
+// 1,000,000 rows.
 
 #include "ListGenerator.h"
 #include "QtBenchMain.h"
+#include "WindowStalls.h"
 
 #include "app/pt_main.h"
 #include "items/Compare.h"
@@ -14,99 +17,173 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QCollatorSortKey>
 #include <QLineEdit>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kRows = 100000;
-
-const std::vector<ItemRow>& rows()
+const std::vector<ItemRow>& rows(std::int64_t count)
 {
-    static const std::vector<ItemRow> r = bench::generateRows(kRows);
-    return r;
+    static std::map<std::int64_t, std::vector<ItemRow>> made;
+    auto it = made.find(count);
+    if (it == made.end())
+        it = made.emplace(count, bench::generateRows(static_cast<std::size_t>(count))).first;
+    return it->second;
 }
 
-Collation method(std::int64_t arg) { return arg == 0 ? Collation::SortKeys : Collation::CollatorCompare; }
-
-// Header sort by column range(0), ascending; range(1): 0 sort keys, 1 collator compare.
-void BM_ColumnSort(benchmark::State& state)
+// The texts a sort by `key` compares: a column's cells, or the shopping-order keys.
+std::vector<QString> sortTexts(const std::vector<ItemRow>& list, int key)
 {
-    const int column = static_cast<int>(state.range(0));
-    const Collation how = method(state.range(1));
-    state.SetLabel(how == Collation::SortKeys ? "sort keys" : "collator compare");
-    for (auto _ : state) {
-        std::vector<int> order = ColumnSortOrder(rows(), column, true, how);
-        benchmark::DoNotOptimize(order.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+    std::vector<QString> texts;
+    texts.reserve(list.size());
+    for (const ItemRow& r : list)
+        texts.push_back(key == kShopOrder ? ShopOrderKey(r) : toQString(r.cell(key - 1)));
+    return texts;
 }
 
-void BM_ShopOrderSort(benchmark::State& state)
+const char* keyName(int key)
 {
-    const Collation how = method(state.range(0));
-    state.SetLabel(how == Collation::SortKeys ? "sort keys" : "collator compare");
-    for (auto _ : state) {
-        std::vector<int> order = ShopOrderSortOrder(rows(), true, how);
-        benchmark::DoNotOptimize(order.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+    static const char* const names[] = {"shopping order", "check", "Qty", "Description", "Price",
+                                        "Amount", "Store", "Aisle", "Notes"};
+    return names[key == kShopOrder ? 0 : key + 1];
 }
 
-// The first version: a stable sort calling the pairwise comparison, which converts both
-// texts at every comparison.
-void BM_ColumnSort_Pairwise(benchmark::State& state)
+// Baseline: the texts ready as QString, a stable sort of indices comparing them with the
+// locale's collator.
+void BM_BareCollatorStableSort(benchmark::State& state)
 {
-    const int column = static_cast<int>(state.range(0));
+    const int key = static_cast<int>(state.range(0));
+    const std::vector<QString> texts = sortTexts(rows(state.range(1)), key);
+    const QCollator& collator = platform::Locale::current().collator();
+    state.SetLabel(keyName(key));
     for (auto _ : state) {
-        std::vector<int> order(kRows);
+        std::vector<int> order(texts.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return ColumnCompareRows(rows()[static_cast<std::size_t>(a)], rows()[static_cast<std::size_t>(b)], column,
-                                     true) < 0;
+            return collator.compare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
         });
         benchmark::DoNotOptimize(order.data());
     }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
-// A header sort of the model itself: order plus moving the rows and the view's indexes.
-void BM_ModelColumnSort(benchmark::State& state)
+// Baseline: the texts ready as QString, one QCollatorSortKey each, a stable sort of them.
+void BM_CollatorSortKeySort(benchmark::State& state)
 {
-    ItemModel model;
-    model.setRows(rows());
-    bool ascending = true;
+    const int key = static_cast<int>(state.range(0));
+    const std::vector<QString> texts = sortTexts(rows(state.range(1)), key);
+    const QCollator& collator = platform::Locale::current().collator();
+    state.SetLabel(keyName(key));
     for (auto _ : state) {
-        model.reorder(ColumnSortOrder(model.rows(), ItemModel::ColItem, ascending));
-        ascending = !ascending;
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(texts.size());
+        for (const QString& t : texts)
+            keys.push_back(collator.sortKey(t));
+        std::vector<int> order(texts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+        });
+        benchmark::DoNotOptimize(order.data());
     }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+// The program's sort from the rows themselves: ranks (each distinct text collated once)
+// and the counting sort on them.
+void BM_RankSort(benchmark::State& state)
+{
+    const int key = static_cast<int>(state.range(0));
+    const std::vector<ItemRow>& list = rows(state.range(1));
+    state.SetLabel(keyName(key));
+    for (auto _ : state) {
+        std::vector<int> order = OrderByRanks(SortKeyRanks(list, key), true);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+// Sorting again by a column whose ranks are kept (the other direction, say).
+void BM_RankSortKept(benchmark::State& state)
+{
+    const int key = static_cast<int>(state.range(0));
+    const Ranks ranks = SortKeyRanks(rows(state.range(1)), key);
+    state.SetLabel(keyName(key));
+    bool ascending = false;
+    for (auto _ : state) {
+        std::vector<int> order = OrderByRanks(ranks, ascending);
+        ascending = !ascending;
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+// A window showing the list, scrolled to its middle.
+std::unique_ptr<TMainForm> shownWindow(platform::Dialogs& dialogs, std::int64_t count)
+{
+    FirstActivation = false;
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->Items->setRows(rows(count));
+    form->resize(800, 600);
+    form->show();
+    form->List->scrollTo(form->Items->index(static_cast<int>(count / 2), 0));
+    QApplication::processEvents();
+    return form;
+}
+
+// A header click in a real window, up to the list painted again: ranks made anew each
+// time (the ranks of the column are forgotten between clicks), rows moved, view laid out.
+// Also measured: the longest time the window went without handling its events.
+void BM_HeaderSortInWindow(benchmark::State& state)
+{
+    const int column = static_cast<int>(state.range(0));
+    platform::QtDialogs dialogs;
+    const auto form = shownWindow(dialogs, state.range(1));
+    state.SetLabel(keyName(column));
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Another list of the same rows: no ranks kept.
+        form->Items->setRows(rows(state.range(1)));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        stalls.watch(state, [&] {
+            form->ListColumnClick(column);
+            form->List->viewport()->repaint();
+        });
+    }
+    stalls.report(state);
 }
 
 // The first keystroke of a search: the upper-cased descriptions are made, then searched.
 void BM_QuickSearch_FirstKeystroke(benchmark::State& state)
 {
     ItemModel model;
-    model.setRows(rows());
+    model.setRows(rows(state.range(0)));
     for (auto _ : state) {
         ItemSearchIndex index(&model);
         benchmark::DoNotOptimize(index.find(QStringLiteral("z")));
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Every later keystroke: one pass of prefix tests. "Lemons Tea 99999" is near the end;
-// a text that begins nothing tests every row.
+// Every later keystroke: one pass of prefix tests. The last row's description is near the
+// end; a text that begins nothing tests every row.
 void BM_QuickSearch_Keystroke(benchmark::State& state)
 {
     ItemModel model;
-    model.setRows(rows());
+    model.setRows(rows(state.range(1)));
     ItemSearchIndex index(&model);
-    const QString text = state.range(0) == 0 ? toQString(rows().back().cell(CellItem)) : QStringLiteral("zz");
+    const QString text = state.range(0) == 0 ? toQString(model.rows().back().cell(CellItem)) : QStringLiteral("zz");
     state.SetLabel(state.range(0) == 0 ? "last row" : "no match");
     index.find(text);
     for (auto _ : state)
@@ -119,13 +196,9 @@ void BM_QuickSearch_Keystroke(benchmark::State& state)
 void BM_QuickSearch_KeystrokeInWindow(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
-    auto form = std::make_unique<TMainForm>(dialogs);
-    form->Items->setRows(rows());
-    form->resize(800, 600);
-    form->show();
-    QApplication::processEvents();
-    const QString farText = toQString(rows().back().cell(CellItem));
-    const QString nearText = toQString(rows().front().cell(CellItem));
+    const auto form = shownWindow(dialogs, state.range(0));
+    const QString farText = toQString(form->Items->rows().back().cell(CellItem));
+    const QString nearText = toQString(form->Items->rows().front().cell(CellItem));
     form->edtSearch->setText(QStringLiteral("x")); // prepares the look-up once
     bool far = true;
     for (auto _ : state) {
@@ -135,16 +208,46 @@ void BM_QuickSearch_KeystrokeInWindow(benchmark::State& state)
     benchmark::DoNotOptimize(form->SelectedRow());
 }
 
+// The first letter typed on a huge list in a real window: the descriptions are prepared
+// while the window keeps painting.
+void BM_QuickSearch_FirstKeystrokeInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = shownWindow(dialogs, state.range(0));
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Items->setRows(rows(state.range(0))); // nothing prepared
+        form->edtSearch->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        stalls.watch(state, [&] { form->edtSearch->setText(QStringLiteral("L")); });
+    }
+    stalls.report(state);
+}
+
+const std::vector<std::int64_t> kSizes = {100000, 1000000};
+const std::vector<std::int64_t> kSortKeys = {kShopOrder, ItemModel::ColQty, ItemModel::ColItem, ItemModel::ColPrice,
+                                             ItemModel::ColStore, ItemModel::ColNotes};
+
 } // namespace
 
-BENCHMARK(BM_ColumnSort)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShopOrderSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColumnSort_Pairwise)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ModelColumnSort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickSearch_FirstKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickSearch_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuickSearch_KeystrokeInWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCollatorStableSort)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CollatorSortKeySort)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RankSort)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankSortKept)->ArgsProduct({{kShopOrder, ItemModel::ColItem}, kSizes})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderSortInWindow)
+    ->ArgsProduct({{ItemModel::ColItem, ItemModel::ColStore}, kSizes})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+BENCHMARK(BM_QuickSearch_FirstKeystroke)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearch_Keystroke)->ArgsProduct({{0, 1}, kSizes})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuickSearch_KeystrokeInWindow)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuickSearch_FirstKeystrokeInWindow)
+    ->ArgsProduct({kSizes})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -1,10 +1,13 @@
-// Opening and saving a list of 100,000 items (about 23 MB) as the user does it, through
-// the main window: opening is read + decode + parse + rows into the model + amounts +
-// column fitting; saving is the list file (atomic) plus the two name files. Beside them:
-// pugixml parsing the same bytes, and one buffered write of the same bytes.
+// Opening and saving a list as the user does it, through the main window: opening is read
+// + decode + parse + rows into the model + amounts + column fitting; saving is the list
+// file (atomic) plus the two name files. Beside them: pugixml parsing the same bytes, and
+// loading and walking the same file, and one buffered write of the same bytes. Opening is
+// measured at 100,000 items (about 23 MB) and 1,000,000 (about 230 MB), the rest at
+// 100,000.
 #include "ListGenerator.h"
 #include "QtBenchMain.h"
 #include "SilentDialogs.h"
+#include "WindowStalls.h"
 
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -16,11 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -34,13 +39,13 @@ struct Setup {
     QString listPath;
     QByteArray bytes;
 
-    Setup()
+    explicit Setup(int rows = kRows)
     {
         QDir::setCurrent(dir.path());
         platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
         FirstActivation = false; // the window is never shown; nothing opens by itself
         form = std::make_unique<TMainForm>(dialogs);
-        bytes = QByteArray::fromStdString(listfile::listFileText(bench::generateRows(kRows)));
+        bytes = QByteArray::fromStdString(listfile::listFileText(bench::generateRows(static_cast<std::size_t>(rows))));
         listPath = dir.filePath(QStringLiteral("big.xml"));
         QFile f(listPath);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
@@ -53,6 +58,75 @@ Setup& setup()
     static Setup s;
     return s;
 }
+
+std::unique_ptr<Setup>& largeSetup()
+{
+    static std::unique_ptr<Setup> s;
+    return s;
+}
+
+// A list of `rows` items on disk (100,000 or 1,000,000), and a window.
+Setup& sizedSetup(std::int64_t rows)
+{
+    if (rows == kRows)
+        return setup();
+    std::unique_ptr<Setup>& s = largeSetup();
+    if (!s) {
+        s = std::make_unique<Setup>(static_cast<int>(rows));
+        s->bytes.clear(); // the file is what counts
+        s->bytes.squeeze();
+    }
+    return *s;
+}
+
+// Baseline of start-up: pugixml loads the file and walks every purchase, reading each
+// field's text.
+void BM_PugixmlLoadWalk(benchmark::State& state)
+{
+    Setup& s = sizedSetup(state.range(0));
+    const QByteArray path = s.listPath.toLocal8Bit();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(path.constData()))
+            state.SkipWithError("load failed");
+        std::size_t bytes = 0;
+        for (const pugi::xml_node p : doc.child("ShoppingList").children())
+            for (const pugi::xml_node field : p.children())
+                bytes += std::strlen(field.child_value());
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PugixmlLoadWalk)->Arg(kRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Opening a list as the program does at start-up (the window shown, so that it paints as
+// the list comes in), and the idle run that follows; the longest time the window went
+// without handling its events.
+void BM_OpenListInWindow(benchmark::State& state)
+{
+    Setup& s = sizedSetup(state.range(0));
+    s.form->resize(800, 600);
+    s.form->show();
+    QCoreApplication::processEvents();
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        stalls.watch(state, [&] {
+            if (!s.form->ReadListFile(s.listPath))
+                state.SkipWithError("open failed");
+            s.form->ApplicationEvents1Idle();
+            s.form->List->viewport()->repaint();
+        });
+    }
+    s.form->hide();
+    stalls.report(state);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OpenListInWindow)
+    ->Arg(kRows)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 void BM_PugixmlParse(benchmark::State& state)
 {
@@ -148,4 +222,11 @@ BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, [] { setup().form.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv, [] {
+        setup().form.reset();
+        if (largeSetup())
+            largeSetup()->form.reset();
+    });
+}

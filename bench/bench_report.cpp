@@ -4,6 +4,7 @@
 
 #include "ListGenerator.h"
 #include "QtBenchMain.h"
+#include "WindowStalls.h"
 
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
@@ -13,6 +14,7 @@
 #include "report/ReportText.h"
 #include "report/ReportView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +103,17 @@ void BM_IdleRefresh_ReportPage(benchmark::State& state)
     IdleRefresh(state, true);
 }
 
+// The item page shown, the report view empty (as at the first switch after opening a
+// list) and an idle refresh made: the report waits for its page.
+void ReportRefreshedWhileHidden(TMainForm& form)
+{
+    form.PageControl->setCurrentWidget(form.tsList);
+    form.rpt->setReport(ReportText{});
+    form.RefreshPending = true;
+    form.ApplicationEvents1Idle();
+    QCoreApplication::processEvents();
+}
+
 // The first showing of the report page after a refresh made while it was hidden, up to
 // the first page painted (the window is shown, offscreen). A list opened in its file's
 // order has nearly one store group per row (second argument 0).
@@ -113,12 +126,7 @@ void BM_ShowReportPage(benchmark::State& state)
     form->Items->setRows(CheckedRows(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
     for (auto _ : state) {
         state.PauseTiming();
-        form->PageControl->setCurrentWidget(form->tsList);
-        // The view starts empty, as at the first switch after opening a list.
-        form->rpt->setReport(ReportText{});
-        form->RefreshPending = true;
-        form->ApplicationEvents1Idle();
-        QCoreApplication::processEvents();
+        ReportRefreshedWhileHidden(*form);
         state.ResumeTiming();
         form->PageControl->setCurrentWidget(form->tsReport);
         form->rpt->viewport()->repaint();
@@ -190,7 +198,108 @@ void BM_PreviewReport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- A generated list as the program opens it (about half checked, in its file's
+// order), in a shown window, at 100,000 and 1,000,000 items; with the longest time the
+// window went without handling its events (longest_stall_ms). ----
+
+std::unique_ptr<TMainForm> windowWithList(platform::Dialogs& dialogs, std::int64_t count)
+{
+    auto form = std::make_unique<TMainForm>(dialogs);
+    form->resize(800, 600);
+    form->show();
+    std::vector<ItemRow> rows = bench::generateRows(static_cast<std::size_t>(count));
+    const MoneySeparators seps{",", "."};
+    for (ItemRow& r : rows) {
+        const RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        ItemRow::Cells cells = r.cells();
+        cells[CellPrice] = a.price;
+        cells[CellAmount] = a.amount;
+        r.setCells(cells);
+    }
+    form->Items->setRows(std::move(rows));
+    form->RefreshPending = true;
+    form->ApplicationEvents1Idle();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+// The first switch to the report page: the report the idle moment fixed is made and shown.
+void BM_FirstReportSwitchInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReportRefreshedWhileHidden(*form);
+        state.ResumeTiming();
+        stalls.watch(state, [&] {
+            form->PageControl->setCurrentWidget(form->tsReport);
+            form->rpt->viewport()->repaint();
+        });
+    }
+    stalls.report(state);
+}
+
+// F5 on the report page: shopping-order sort, report made and shown.
+void BM_RefreshInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        stalls.watch(state, [&] {
+            form->CreateShoppingList->trigger();
+            form->rpt->viewport()->repaint();
+        });
+    }
+    stalls.report(state);
+}
+
+// Check All and Uncheck All in turn, with the idle run that follows (the amount spent,
+// and the report: made when the report page is shown (second argument 1), else fixed
+// for later).
+void BM_CheckAllInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    if (state.range(1) != 0)
+        form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    bench::WindowStalls stalls;
+    bool check = true;
+    for (auto _ : state) {
+        stalls.watch(state, [&] {
+            (check ? form->SelectAll : form->ClearSelection)->trigger();
+            form->ApplicationEvents1Idle();
+        });
+        check = !check;
+    }
+    state.SetLabel(state.range(1) != 0 ? "report page" : "item page");
+    stalls.report(state);
+}
+
 } // namespace
+
+BENCHMARK(BM_FirstReportSwitchInWindow)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+BENCHMARK(BM_RefreshInWindow)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+BENCHMARK(BM_CheckAllInWindow)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 // Second argument: 1 for rows in shopping order, 0 for mixed stores.
 BENCHMARK(BM_ReportText)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);

@@ -8,50 +8,10 @@ ItemRow::ItemRow(bool checked, bool blankLabel, const Cells& cells)
 {
 }
 
-ItemRow::ItemRow(const ItemRow& other) noexcept
-    : block_(other.block_), checked_(other.checked_), blankLabel_(other.blankLabel_)
+void ItemRow::destroy(Block* block) noexcept
 {
-    if (block_)
-        block_->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-ItemRow::ItemRow(ItemRow&& other) noexcept
-    : block_(other.block_), checked_(other.checked_), blankLabel_(other.blankLabel_)
-{
-    other.block_ = nullptr;
-}
-
-ItemRow& ItemRow::operator=(const ItemRow& other) noexcept
-{
-    if (other.block_)
-        other.block_->refs.fetch_add(1, std::memory_order_relaxed);
-    release(block_);
-    block_ = other.block_;
-    checked_ = other.checked_;
-    blankLabel_ = other.blankLabel_;
-    return *this;
-}
-
-ItemRow& ItemRow::operator=(ItemRow&& other) noexcept
-{
-    if (this != &other) {
-        release(block_);
-        block_ = other.block_;
-        other.block_ = nullptr;
-        checked_ = other.checked_;
-        blankLabel_ = other.blankLabel_;
-    }
-    return *this;
-}
-
-ItemRow::~ItemRow() { release(block_); }
-
-void ItemRow::release(Block* block) noexcept
-{
-    if (block && block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        block->~Block();
-        ::operator delete(block);
-    }
+    block->~Block();
+    ::operator delete(block);
 }
 
 ItemRow::Block* ItemRow::makeBlock(const Cells& cells)

@@ -23,11 +23,39 @@ public:
 
     ItemRow() noexcept = default;
     ItemRow(bool checked, bool blankLabel, const Cells& cells);
-    ItemRow(const ItemRow& other) noexcept;
-    ItemRow(ItemRow&& other) noexcept;
-    ItemRow& operator=(const ItemRow& other) noexcept;
-    ItemRow& operator=(ItemRow&& other) noexcept;
-    ~ItemRow();
+    ItemRow(const ItemRow& other) noexcept
+        : block_(other.block_), checked_(other.checked_), blankLabel_(other.blankLabel_)
+    {
+        if (block_)
+            block_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    ItemRow(ItemRow&& other) noexcept
+        : block_(other.block_), checked_(other.checked_), blankLabel_(other.blankLabel_)
+    {
+        other.block_ = nullptr;
+    }
+    ItemRow& operator=(const ItemRow& other) noexcept
+    {
+        if (other.block_)
+            other.block_->refs.fetch_add(1, std::memory_order_relaxed);
+        release(block_);
+        block_ = other.block_;
+        checked_ = other.checked_;
+        blankLabel_ = other.blankLabel_;
+        return *this;
+    }
+    ItemRow& operator=(ItemRow&& other) noexcept
+    {
+        if (this != &other) {
+            release(block_);
+            block_ = other.block_;
+            other.block_ = nullptr;
+            checked_ = other.checked_;
+            blankLabel_ = other.blankLabel_;
+        }
+        return *this;
+    }
+    ~ItemRow() { release(block_); }
 
     bool checked() const { return checked_; }
     void setChecked(bool checked) { checked_ = checked; }
@@ -83,7 +111,12 @@ private:
         return end;
     }
     static Block* makeBlock(const Cells& cells);
-    static void release(Block* block) noexcept;
+    static void release(Block* block) noexcept
+    {
+        if (block && block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroy(block);
+    }
+    static void destroy(Block* block) noexcept;
 
     Block* block_ = nullptr; // null while every cell is empty
     bool checked_ = false;

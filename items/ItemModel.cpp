@@ -233,25 +233,13 @@ void ItemModel::reorder(const std::vector<int>& order)
     std::vector<int> newPos(order.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         newPos[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
-    // The rows move along the permutation's cycles in place: a second array of a huge list
-    // would cost fresh memory, and its page faults, on every sort.
-    std::vector<bool> placed(order.size(), false);
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (placed[start] || static_cast<std::size_t>(order[start]) == start)
-            continue;
-        ItemRow held = std::move(rows_[start]);
-        std::size_t to = start;
-        for (;;) {
-            placed[to] = true;
-            const auto from = static_cast<std::size_t>(order[to]);
-            if (from == start) {
-                rows_[to] = std::move(held);
-                break;
-            }
-            rows_[to] = std::move(rows_[from]);
-            to = from;
-        }
-    }
+    // Rows are small (their texts stay where they are): gathered into a new array in
+    // their new order, written one after the other.
+    std::vector<ItemRow> sorted;
+    sorted.reserve(rows_.size());
+    for (const int from : order)
+        sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
+    rows_.swap(sorted);
     emit rowsReordered(order);
     QModelIndexList after;
     after.reserve(before.size());

@@ -8,6 +8,7 @@
 #include "items/ItemModel.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
+#include "platform/EventPump.h"
 #include "platform/Idle.h"
 
 #include <QAction>
@@ -153,6 +154,7 @@ void TMainForm::InitListView()
         RefreshPending = true;
     });
     connect(List->header(), &QHeaderView::sectionClicked, this, &TMainForm::ListColumnClick);
+    sortRanks_ = new SortRanks(Items, this);
     // Items > Sort by: the keyboard's way to a header click on a cell column.
     for (std::size_t i = 0; i < SortBy.size(); ++i) {
         SortBy[i]->setEnabled(true);
@@ -407,10 +409,39 @@ void TMainForm::ListColumnClick(int column)
     }
     {
         const platform::WaitCursor wait;
-        Items->reorder(ColumnSortOrder(Items->rows(), column, SortAscending));
+        if (column == ItemModel::ColCheck)
+            Items->reorder(CheckedFirstOrder(Items->rows()));
+        else
+            SortRows(column, SortAscending);
     }
     // A header sort changes nothing that is saved as a change, nor the report.
     EndSortStep(stepText(StepName::SortByColumn, column), StepFlags{false, false, false});
+}
+
+void TMainForm::SortRows(int key, bool ascending)
+{
+    std::vector<int> order;
+    {
+        // The ranks are made once for each column (and kept while its texts do not change),
+        // on a thread of their own: the window keeps painting while a huge list is collated.
+        platform::LongWork work;
+        if (const Ranks* kept = sortRanks_->find(key)) {
+            order = OrderByRanks(*kept, ascending);
+        } else {
+            Ranks made;
+            const std::vector<ItemRow>& rows = Items->rows();
+            work.runAside(
+                [&](platform::WorkProgress& progress) {
+                    made = SortKeyRanks(rows, key, [&progress](int permille) { progress.set(permille); });
+                    order = OrderByRanks(made, ascending);
+                },
+                [this](int permille) { ShowProgress(QStringLiteral("Sorting..."), permille); });
+            sortRanks_->keep(key, std::move(made));
+        }
+        work.pump();
+    }
+    Items->reorder(order);
+    EndWorkStatus();
 }
 
 int TMainForm::ColumnCompare(const ItemRow& a, const ItemRow& b, int column, bool ascending) const
@@ -426,7 +457,7 @@ int TMainForm::ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascendi
 void TMainForm::SortByShopOrder(bool ascending)
 {
     const platform::WaitCursor wait;
-    Items->reorder(ShopOrderSortOrder(Items->rows(), ascending));
+    SortRows(kShopOrder, ascending);
 }
 
 int TMainForm::SelectedRow() const

@@ -7,6 +7,7 @@
 #include "items/ItemSearch.h"
 #include "platform/Beep.h"
 #include "platform/EventFilter.h"
+#include "platform/EventPump.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -94,7 +95,12 @@ void TMainForm::edtSearchChange(const QString& text)
         searchEcho_ = QStringLiteral("Search: ") + text;
         SetStatusText(searchEcho_);
     }
-    const int row = searchIndex_->find(text);
+    int row = -1;
+    {
+        // The first search prepares every description: the window keeps painting meanwhile.
+        platform::LongWork work;
+        row = searchIndex_->find(text, [&work] { work.pump(); });
+    }
     if (row >= 0) {
         SelectRow(row);
         return;

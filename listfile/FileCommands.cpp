@@ -234,7 +234,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
             platform::LongWork::pumpNow();
             // One copy of the file at a time: the bytes become the decoded text.
             std::string bytes;
-            read = platform::readRegularFile(path, kMaxListFileBytes, bytes);
+            read = platform::readRegularFile(path, kMaxListFileBytes, bytes, [&work] { work.pump(); });
             if (read.status == platform::FileRead::Ok) {
                 const std::string text = decodeFileText(std::move(bytes));
                 result = listfile::readList(text, seps, [&work] { work.pump(); });
@@ -282,9 +282,12 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         std::array<int, CellCount> widestLengths{};
         std::vector<ItemRow>& rows = result.rows;
         platform::BusyCursor cursor;
+        // The list in the window is still the old one: it may paint meanwhile.
+        platform::LongWork work;
         NameList::Batch stores(StoreList);
         NameList::Batch aisles(AisleList);
         for (std::size_t i = 0; i < rows.size(); ++i) {
+            work.pump();
             ItemRow& row = rows[i];
             const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
             if (amount.priceRejected && badPriceTexts.insert(std::string(row.cell(CellPrice))).second)

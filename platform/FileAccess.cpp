@@ -159,7 +159,8 @@ QString refusedLinkOnPath(const QString& path)
     return QFile::decodeName(followLinks(path).refused);
 }
 
-FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes)
+FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes,
+                         const std::function<void()>& between)
 {
     bytes.clear();
     const QString refused = refusedLinkOnPath(path);
@@ -194,14 +195,21 @@ FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string
     // One buffer of the file's size. A file that grows while it is read is read on through
     // a small chunk, up to the bound, so that the usual unchanged file needs no second,
     // larger buffer just to find its end; one that shrinks ends where it ends.
+    // The buffer's memory is taken up a piece at a time as it is read into.
     std::size_t used = 0;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    const auto size = static_cast<std::size_t>(st.st_size);
+    bytes.reserve(size);
     for (;;) {
         ssize_t n = 0;
-        if (used < bytes.size()) {
-            n = ::read(fd, bytes.data() + used, bytes.size() - used);
-            if (n > 0)
-                used += static_cast<std::size_t>(n);
+        if (used < size) {
+            constexpr std::size_t kPiece = 4 * 1024 * 1024;
+            const std::size_t piece = std::min(size - used, kPiece);
+            bytes.resize(used + piece);
+            n = ::read(fd, bytes.data() + used, piece);
+            used += n > 0 ? static_cast<std::size_t>(n) : 0;
+            bytes.resize(used);
+            if (n > 0 && between)
+                between();
         } else {
             char chunk[65536];
             n = ::read(fd, chunk, sizeof chunk);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -60,8 +61,10 @@ LinkWalk followLinks(const QString& path);
 // Reads the whole regular file `path` into `bytes` (one buffer of the file's size). Pipes,
 // devices and folders are refused without waiting on them, a file larger than `maxBytes`
 // is refused before anything is read, and so is a file behind a link that another user
-// planted in a folder everyone may write to.
-FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes);
+// planted in a folder everyone may write to. A large file is read a few megabytes at a
+// time, with `between` called after each (so that a window can paint meanwhile).
+FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes,
+                         const std::function<void()>& between = {});
 
 // The text of a system error number, as the system words it ("No space left on device").
 QString systemErrorText(int error);

@@ -6,6 +6,7 @@
 
 #include "items/ItemModel.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "platform/Locale.h"
 #include "report/Money.h"
 
@@ -30,33 +31,43 @@ void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view
 void TMainForm::UpdateAmountSpent()
 {
     const MoneySeparators seps = currentMoneySeparators();
-    double sum = 0;
-    bool asked = false;
-    bool changeToOne = false;
-    for (int i = 0; i < Items->size(); ++i) {
+    auto noQuantity = [this](int i) {
         int qty = -1;
-        if (!ReadWholeNumber(Items->row(i).cell(CellQty), qty))
-            qty = -1;
-        if (!Items->row(i).checked())
-            continue;
-        if (qty < 1 && !asked) {
-            asked = true;
-            changeToOne = dialogs().askYesNo(
-                this,
-                QStringLiteral("One or more items are checked, but have a QTY entry of 0!\n"
-                               "Would you like to change those items to a quantity of 1 now?"),
-                QStringLiteral("Quantity 0 makes no sense!"), platform::MsgIcon::Question);
+        return !ReadWholeNumber(Items->row(i).cell(CellQty), qty) || qty < 1;
+    };
+    // The question comes before any change, once, if a checked row has no usable quantity.
+    // A huge list is gone through with the window painting in between.
+    bool ask = false;
+    {
+        platform::LongWork work;
+        for (int i = 0; i < Items->size() && !ask; ++i) {
+            work.pump();
+            ask = Items->row(i).checked() && noQuantity(i);
         }
-        if (qty < 1 && changeToOne) {
-            Items->setCell(i, CellQty, "1");
-            // The amount follows the new quantity at once, so the sum below includes it.
-            const std::string price(Items->row(i).cell(CellPrice));
-            RecalcAmount(i, "1", price);
+    }
+    const bool changeToOne =
+        ask && dialogs().askYesNo(this,
+                                  QStringLiteral("One or more items are checked, but have a QTY entry of 0!\n"
+                                                 "Would you like to change those items to a quantity of 1 now?"),
+                                  QStringLiteral("Quantity 0 makes no sense!"), platform::MsgIcon::Question);
+    double sum = 0;
+    {
+        platform::LongWork work;
+        for (int i = 0; i < Items->size(); ++i) {
+            work.pump();
+            if (!Items->row(i).checked())
+                continue;
+            if (changeToOne && noQuantity(i)) {
+                Items->setCell(i, CellQty, "1");
+                // The amount follows the new quantity at once, so the sum below includes it.
+                const std::string price(Items->row(i).cell(CellPrice));
+                RecalcAmount(i, "1", price);
+            }
+            double amount = 0;
+            // Amount cells hold money text; one that overflowed to "INF" adds nothing.
+            if (ReadMoney(Items->row(i).cell(CellAmount), seps, amount))
+                sum += amount;
         }
-        double amount = 0;
-        // Amount cells hold money text; one that overflowed to "INF" adds nothing.
-        if (ReadMoney(Items->row(i).cell(CellAmount), seps, amount))
-            sum += amount;
     }
     edtAmtSpent->setText(toQString(FormatMoney(sum, seps)));
 }

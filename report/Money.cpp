@@ -8,6 +8,11 @@
 #include <limits>
 #include <string>
 
+// Money text is read and written for every row of a list as it is opened, so the common
+// cases below take no locale and no allocation: short numbers are read as whole numbers of
+// their last digit, and amounts within the money range are rounded to cents with one exact
+// product. Whatever falls outside those cases takes the long, exact way.
+
 namespace {
 
 bool isDigit(char c)
@@ -49,7 +54,7 @@ enum class Read { Ok, NotANumber, TooLarge };
 // Converts a number spelled with '.' (and no blanks) to a double. from_chars does not depend
 // on the C locale, which Qt sets. A value past the range of a double is TooLarge; one too
 // small for it counts as no number, as before.
-Read toDouble(const std::string& spelled, double& out)
+Read toDouble(std::string_view spelled, double& out)
 {
     double v = 0;
     const char* end = spelled.data() + spelled.size();
@@ -57,10 +62,10 @@ Read toDouble(const std::string& spelled, double& out)
     if (ec == std::errc::result_out_of_range && ptr == end) {
         // Where the first significant digit stands decides between too large and too small.
         const std::size_t ePos = spelled.find('e');
-        const std::string_view mantissa = std::string_view(spelled).substr(0, ePos);
+        const std::string_view mantissa = spelled.substr(0, ePos);
         long long exponent = 0;
         if (ePos != std::string::npos) {
-            std::string_view e = std::string_view(spelled).substr(ePos + 1);
+            std::string_view e = spelled.substr(ePos + 1);
             if (!e.empty() && e.front() == '+')
                 e.remove_prefix(1);
             // An exponent too long for the type is past any double either way.
@@ -82,49 +87,120 @@ Read toDouble(const std::string& spelled, double& out)
     return Read::Ok;
 }
 
+// The exact powers of ten a double holds.
+constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A number read digit by digit: its significant digits as a whole number, and the power
+// of ten to scale it by. While the digits fit 53 bits and the power is within 10^22,
+// one multiplication or division gives the correctly rounded double, as from_chars would.
+class Digits {
+public:
+    void add(char digit)
+    {
+        if (digits_ == 0 && digit == '0')
+            return; // leading zeros count for nothing
+        if (++digits_ <= 15)
+            value_ = value_ * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    void addAll(std::string_view digits)
+    {
+        for (char c : digits)
+            add(c);
+    }
+    // Digits that went past the decimal separator lower the power.
+    void scale(long long by) { power_ += by; }
+
+    bool fast(bool negative, double& out) const
+    {
+        if (digits_ > 15 || power_ < -22 || power_ > 22)
+            return false;
+        const double v = static_cast<double>(value_);
+        const double p = kPowersOfTen[static_cast<std::size_t>(power_ < 0 ? -power_ : power_)];
+        const double r = power_ < 0 ? v / p : v * p;
+        out = negative ? -r : r;
+        return true;
+    }
+
+private:
+    std::uint64_t value_ = 0;
+    std::size_t digits_ = 0;
+    long long power_ = 0;
+};
+
 // Optional sign; digits with an optional decimal separator and fraction digits, at least one
 // digit in all; optional exponent.
 Read readPlain(std::string_view s, std::string_view decimal, double& out)
 {
     std::size_t pos = 0;
-    std::string spelled;
+    bool negative = false;
     if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
-        if (s[pos] == '-')
-            spelled += '-';
+        negative = s[pos] == '-';
         ++pos;
     }
+    const std::size_t intBegin = pos;
     const std::size_t intDigits = countDigits(s, pos);
-    spelled.append(s.substr(pos, intDigits));
     pos += intDigits;
+    std::size_t fracBegin = pos;
     std::size_t fracDigits = 0;
     if (startsWith(s, pos, decimal)) {
         pos += decimal.size();
+        fracBegin = pos;
         fracDigits = countDigits(s, pos);
-        if (intDigits == 0)
-            spelled += '0';
-        if (fracDigits > 0) {
-            spelled += '.';
-            spelled.append(s.substr(pos, fracDigits));
-        }
         pos += fracDigits;
     }
     if (intDigits + fracDigits == 0)
         return Read::NotANumber;
+    std::size_t expBegin = pos;
+    std::size_t expDigits = 0;
+    bool expNegative = false;
     if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
         ++pos;
-        spelled += 'e';
         if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
-            spelled += s[pos];
+            expNegative = s[pos] == '-';
             ++pos;
         }
-        const std::size_t expDigits = countDigits(s, pos);
+        expBegin = pos;
+        expDigits = countDigits(s, pos);
         if (expDigits == 0)
             return Read::NotANumber;
-        spelled.append(s.substr(pos, expDigits));
         pos += expDigits;
     }
     if (pos != s.size())
         return Read::NotANumber;
+
+    const std::string_view intPart = s.substr(intBegin, intDigits);
+    const std::string_view fracPart = s.substr(fracBegin, fracDigits);
+    const std::string_view expPart = s.substr(expBegin, expDigits);
+    if (expDigits <= 4) {
+        Digits d;
+        d.addAll(intPart);
+        d.addAll(fracPart);
+        long long exponent = 0;
+        for (char c : expPart)
+            exponent = exponent * 10 + (c - '0');
+        d.scale((expNegative ? -exponent : exponent) - static_cast<long long>(fracDigits));
+        if (d.fast(negative, out))
+            return Read::Ok;
+    }
+    std::string spelled;
+    spelled.reserve(s.size() + 4);
+    if (negative)
+        spelled += '-';
+    spelled.append(intPart);
+    if (intDigits == 0)
+        spelled += '0';
+    if (fracDigits > 0) {
+        spelled += '.';
+        spelled.append(fracPart);
+    }
+    if (expDigits > 0) {
+        spelled += 'e';
+        if (expNegative)
+            spelled += '-';
+        spelled.append(expPart);
+    }
     return toDouble(spelled, out);
 }
 
@@ -140,115 +216,40 @@ Read readFormatted(std::string_view s, MoneySeparators seps, double& out)
         s = s.substr(1, s.size() - 2);
     }
     std::size_t pos = 0;
-    std::string spelled = negative ? "-" : "";
     const std::size_t lead = countDigits(s, pos);
     // Without a thousands separator the integer part is not grouped at all.
     if (lead == 0 || (!seps.thousands.empty() && lead > 3))
         return Read::NotANumber;
-    spelled.append(s.substr(pos, lead));
+    Digits d;
+    d.addAll(s.substr(pos, lead));
     pos += lead;
+    std::size_t groups = 0;
     while (startsWith(s, pos, seps.thousands)) {
         pos += seps.thousands.size();
         if (countDigits(s, pos) < 3)
             return Read::NotANumber;
-        spelled.append(s.substr(pos, 3));
+        d.addAll(s.substr(pos, 3));
         pos += 3;
+        ++groups;
     }
     if (!startsWith(s, pos, seps.decimal))
         return Read::NotANumber;
     pos += seps.decimal.size();
     if (countDigits(s, pos) != 2 || pos + 2 != s.size())
         return Read::NotANumber;
+    d.addAll(s.substr(pos, 2));
+    d.scale(-2);
+    if (d.fast(negative, out))
+        return Read::Ok;
+    std::string spelled = negative ? "-" : "";
+    spelled.reserve(lead + 3 * groups + 4);
+    for (char c : s.substr(0, pos - seps.decimal.size()))
+        if (isDigit(c))
+            spelled += c;
     spelled += '.';
     spelled.append(s.substr(pos, 2));
     return toDouble(spelled, out);
 }
-
-// Adds one to a string of decimal digits.
-void increment(std::string& digits)
-{
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return;
-        }
-        digits[i] = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
-} // namespace
-
-std::string FormatMoney(double value, MoneySeparators seps)
-{
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "(INF)" : "INF";
-
-    // The decimal expansion to 18 significant digits: d.ddddddddddddddddde±x.
-    std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                   std::chars_format::scientific, 17);
-    const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
-    const std::size_t ePos = sci.find('e');
-    std::string digits;
-    digits.reserve(18);
-    for (char c : sci.substr(0, ePos))
-        if (isDigit(c))
-            digits += c;
-    int exponent = 0;
-    std::string_view expText = sci.substr(ePos + 1);
-    if (!expText.empty() && expText.front() == '+')
-        expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-
-    // Keep the digits down to hundredths, as whole cents, rounding half away from zero.
-    const int keep = exponent + 3;
-    std::string cents;
-    if (keep == 0) {
-        cents = digits[0] >= '5' ? "1" : "0";
-    } else if (keep > 0) {
-        const auto k = static_cast<std::size_t>(keep);
-        if (k >= digits.size()) {
-            cents = digits;
-            cents.append(k - digits.size(), '0');
-        } else {
-            cents = digits.substr(0, k);
-            if (digits[k] >= '5')
-                increment(cents);
-        }
-    } else {
-        cents = "0";
-    }
-    const std::size_t firstNonZero = cents.find_first_not_of('0');
-    if (firstNonZero == std::string::npos) {
-        std::string zero = "0";
-        zero.append(seps.decimal);
-        return zero + "00";
-    }
-    cents.erase(0, firstNonZero);
-    if (cents.size() < 3)
-        cents.insert(0, 3 - cents.size(), '0');
-
-    const std::string_view intPart(cents.data(), cents.size() - 2);
-    std::string out;
-    out.reserve(cents.size() + cents.size() / 3 * seps.thousands.size() + seps.decimal.size() + 2);
-    if (value < 0)
-        out += '(';
-    for (std::size_t i = 0; i < intPart.size(); ++i) {
-        if (i > 0 && (intPart.size() - i) % 3 == 0)
-            out.append(seps.thousands);
-        out += intPart[i];
-    }
-    out.append(seps.decimal);
-    out.append(cents, cents.size() - 2, 2);
-    if (value < 0)
-        out += ')';
-    return out;
-}
-
-namespace {
 
 Read readMoney(std::string_view s, MoneySeparators seps, double& out)
 {
@@ -260,17 +261,167 @@ Read readMoney(std::string_view s, MoneySeparators seps, double& out)
     return readFormatted(s, seps, out);
 }
 
+// The longest money text: the digits of the largest double in cents, their separators
+// and the parentheses.
+constexpr std::size_t kMaxCentDigits = 320;
+
+// The magnitude in whole cents, as decimal digits (most significant first, no leading
+// zeros; "0" for zero), rounded half away from zero on the value's decimal expansion to 18
+// significant digits. Returns the number of digits written into `cents`.
+std::size_t centsOf(double magnitude, std::array<char, kMaxCentDigits>& cents)
+{
+    // Within the money range the product with 100 is exact as a pair of doubles, and the
+    // 18 digits change the rounding only when the rest lies within a thousandth of a cent
+    // of the half; elsewhere the whole cents come straight from the pair.
+    if (magnitude < kMoneyLimit) {
+        const double hi = magnitude * 100;
+        const double lo = std::fma(magnitude, 100, -hi); // magnitude * 100 == hi + lo
+        double whole = std::floor(hi);
+        double rest = (hi - whole) + lo;
+        if (rest < 0) {
+            whole -= 1;
+            rest += 1;
+        }
+        if (std::fabs(rest - 0.5) > 1e-3) {
+            auto n = static_cast<std::uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
+            std::array<char, 24> reversed{};
+            std::size_t len = 0;
+            do {
+                reversed[len++] = static_cast<char>('0' + n % 10);
+                n /= 10;
+            } while (n > 0);
+            for (std::size_t i = 0; i < len; ++i)
+                cents[i] = reversed[len - 1 - i];
+            return len;
+        }
+    }
+
+    // The decimal expansion to 18 significant digits: d.ddddddddddddddddde±x.
+    std::array<char, 64> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific, 17);
+    const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+    const std::size_t ePos = sci.find('e');
+    std::array<char, 18> digits{};
+    std::size_t count = 0;
+    for (char c : sci.substr(0, ePos))
+        if (isDigit(c))
+            digits[count++] = c;
+    int exponent = 0;
+    std::string_view expText = sci.substr(ePos + 1);
+    if (!expText.empty() && expText.front() == '+')
+        expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+    // Keep the digits down to hundredths, as whole cents, rounding half away from zero.
+    const int keep = exponent + 3;
+    std::size_t len = 0;
+    if (keep == 0) {
+        cents[len++] = digits[0] >= '5' ? '1' : '0';
+    } else if (keep > 0) {
+        const auto k = static_cast<std::size_t>(keep);
+        for (std::size_t i = 0; i < k; ++i)
+            cents[len++] = i < count ? digits[i] : '0';
+        if (k < count && digits[k] >= '5') {
+            // Adds one, carrying through nines.
+            std::size_t i = len;
+            while (i > 0 && cents[i - 1] == '9')
+                cents[--i] = '0';
+            if (i > 0) {
+                ++cents[i - 1];
+            } else {
+                std::copy_backward(cents.begin(), cents.begin() + static_cast<std::ptrdiff_t>(len),
+                                   cents.begin() + static_cast<std::ptrdiff_t>(len) + 1);
+                cents[0] = '1';
+                ++len;
+            }
+        }
+    } else {
+        cents[len++] = '0';
+    }
+    // No leading zeros.
+    std::size_t first = 0;
+    while (first + 1 < len && cents[first] == '0')
+        ++first;
+    std::copy(cents.begin() + static_cast<std::ptrdiff_t>(first), cents.begin() + static_cast<std::ptrdiff_t>(len),
+              cents.begin());
+    return len - first;
+}
+
 } // namespace
+
+std::string FormatMoney(double value, MoneySeparators seps)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "(INF)" : "INF";
+
+    std::array<char, kMaxCentDigits> cents{};
+    std::size_t len = centsOf(std::fabs(value), cents);
+    const bool zero = len == 1 && cents[0] == '0';
+    // At least one digit before the decimals: "0.50".
+    if (len < 3) {
+        std::copy_backward(cents.begin(), cents.begin() + static_cast<std::ptrdiff_t>(len), cents.begin() + 3);
+        std::fill(cents.begin(), cents.begin() + static_cast<std::ptrdiff_t>(3 - len), '0');
+        len = 3;
+    }
+    const bool negative = value < 0 && !zero;
+    const std::size_t intLen = len - 2;
+
+    // Written into a buffer of its own first, so that the text is allocated once (and not
+    // at all when it is short).
+    std::array<char, kMaxCentDigits * 2 + 64> out{};
+    std::size_t n = 0;
+    auto put = [&](std::string_view piece) {
+        std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(n));
+        n += piece.size();
+    };
+    const bool fits = seps.thousands.size() <= 8 && seps.decimal.size() <= 8;
+    if (!fits) {
+        // Separators this long are no locale's; written the plain way.
+        std::string text = negative ? "(" : "";
+        for (std::size_t i = 0; i < intLen; ++i) {
+            if (i > 0 && (intLen - i) % 3 == 0)
+                text.append(seps.thousands);
+            text += cents[i];
+        }
+        text.append(seps.decimal);
+        text.append(cents.data() + intLen, 2);
+        if (negative)
+            text += ')';
+        return text;
+    }
+    if (negative)
+        out[n++] = '(';
+    for (std::size_t i = 0; i < intLen; ++i) {
+        if (i > 0 && (intLen - i) % 3 == 0)
+            put(seps.thousands);
+        out[n++] = cents[i];
+    }
+    put(seps.decimal);
+    out[n++] = cents[intLen];
+    out[n++] = cents[intLen + 1];
+    if (negative)
+        out[n++] = ')';
+    return std::string(out.data(), n);
+}
 
 bool ReadMoney(std::string_view text, MoneySeparators seps, double& out)
 {
     return readMoney(trimBlanks(text), seps, out) == Read::Ok;
 }
 
-std::string NormalizeMoney(std::string_view text, MoneySeparators seps)
+namespace {
+
+// NormalizeMoney, telling as well whether the result is money text.
+std::string normalize(std::string_view text, MoneySeparators seps, bool& isMoney)
 {
-    if (text.empty())
+    isMoney = false;
+    if (text.empty()) {
+        isMoney = true;
         return FormatMoney(0, seps);
+    }
     const std::string_view s = trimBlanks(text);
     if (s.empty() || !(isDigit(s.front()) || s.front() == '-'))
         return {};
@@ -286,7 +437,16 @@ std::string NormalizeMoney(std::string_view text, MoneySeparators seps)
             return std::string(s);
         break;
     }
+    isMoney = true;
     return FormatMoney(value, seps);
+}
+
+} // namespace
+
+std::string NormalizeMoney(std::string_view text, MoneySeparators seps)
+{
+    bool isMoney = false;
+    return normalize(text, seps, isMoney);
 }
 
 bool WithinMoneyRange(double value)
@@ -345,16 +505,20 @@ RowAmount ComputeRowAmount(std::string_view qtyText, std::string_view priceText,
     if (!ReadWholeNumber(qtyText, qty))
         qty = 0;
     RowAmount r;
-    const std::string normalized = NormalizeMoney(priceText, seps);
+    bool isMoney = false;
+    std::string normalized = normalize(priceText, seps, isMoney);
     double price = 0;
-    if (normalized.empty() || normalized.front() == '(')
-        r.priceRejected = true;
-    else if (!ReadMoney(normalized, seps, price) || !WithinMoneyRange(price)) {
-        // A number past the money range comes back from NormalizeMoney as it was typed.
+    // Not a price, a negative one, or one past the money range (which comes back as it was
+    // typed, or rounds up to the limit): rejected.
+    if (!isMoney || normalized.front() == '(' || !ReadMoney(normalized, seps, price) ||
+        !WithinMoneyRange(price)) {
         r.priceRejected = true;
         price = 0;
+        r.price = FormatMoney(0, seps);
+    } else {
+        // Money text reads back as the price it shows, and writes as the same text.
+        r.price = std::move(normalized);
     }
-    r.price = FormatMoney(price, seps);
     r.amount = FormatMoney(static_cast<double>(qty) * price, seps);
     return r;
 }

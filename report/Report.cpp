@@ -3,41 +3,83 @@
 #include "app/pt_main.h"
 
 #include "items/ItemModel.h"
+#include "platform/EventPump.h"
+#include "platform/Memory.h"
 #include "report/MoneyLocale.h"
 #include "report/ReportText.h"
-
 #include "report/ReportView.h"
 
 #include <QTabWidget>
 
+namespace {
+// The report goes into the view this many bytes of text at a time; after every megabyte the
+// copies its document's text has outgrown go back to the system.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr int kPiecesBetweenReturns = 16;
+} // namespace
+
 void TMainForm::BuildReport()
 {
-    ReportText report;
-    if (Items->size() > 0) {
-        report = BuildReportText(Items->rows(), currentMoneySeparators());
+    // While nobody can see the view, the report waits for the page to be shown or the
+    // report to be printed: what it will say is fixed now by keeping the checked rows as
+    // they are (copies share their texts with the list), and its text is made only then,
+    // straight into the view.
+    DropPendingReport();
+    if (PageControl->currentWidget() == tsReport) {
+        ShowReport(Items->rows());
+    } else {
+        platform::LongWork work;
+        for (const ItemRow& row : Items->rows()) {
+            if (row.checked())
+                pendingRows_.push_back(row);
+            work.pump();
+        }
+        reportPending_ = true;
     }
-    // Filling the view is by far the dearer half; while nobody can see the view it waits
-    // for the page to be shown or the report to be printed.
-    pendingReport_ = std::move(report);
-    reportPending_ = true;
-    if (PageControl->currentWidget() == tsReport)
-        ShowPendingReport();
     // Without rows the report is empty but still counts as stale.
     if (Items->size() > 0)
         ReportStale = false;
+}
+
+void TMainForm::DropPendingReport()
+{
+    reportPending_ = false;
+    std::vector<ItemRow>().swap(pendingRows_);
+}
+
+bool TMainForm::ReportViewEmpty() const
+{
+    return reportPending_ ? pendingRows_.empty() : rpt->document()->isEmpty();
 }
 
 void TMainForm::ShowPendingReport()
 {
     if (!reportPending_)
         return;
-    reportPending_ = false;
-    const ReportText report = std::move(pendingReport_);
-    pendingReport_ = {};
-    ShowReport(report);
+    const std::vector<ItemRow> rows = std::move(pendingRows_);
+    DropPendingReport();
+    ShowReport(rows);
 }
 
-void TMainForm::ShowReport(const ReportText& report)
+void TMainForm::ShowReport(const std::vector<ItemRow>& rows)
 {
-    rpt->setReport(report);
+    // Piece by piece, the window painting in between: the old report goes first, and the
+    // new one is never held whole anywhere but in the view.
+    platform::LongWork work;
+    ReportBuilder builder(rows, currentMoneySeparators());
+    rpt->beginReport();
+    work.pump(); // the old report has gone
+    ReportText piece; // one piece's room, used again for the next
+    for (int pieces = 1; !builder.done(); ++pieces) {
+        builder.next(kPieceBytes, piece);
+        rpt->appendReport(piece, builder.done());
+        if (pieces % kPiecesBetweenReturns == 0)
+            platform::returnFreeMemory();
+        if (work.elapsed() >= 1000)
+            ShowProgress(QStringLiteral("Preparing the shopping list..."),
+                         static_cast<int>(builder.progress() * 1000));
+        work.pump();
+    }
+    rpt->endReport();
+    EndWorkStatus();
 }

@@ -50,8 +50,11 @@ void TMainForm::InitReportPage()
 void TMainForm::RunReportExecute()
 {
     BeginSortStep();
-    btnStoreSortClick();
     {
+        // The window paints between the sort and the report, as it does within them.
+        platform::LongWork work;
+        btnStoreSortClick();
+        work.pump();
         FrozenPainting frozen(rpt);
         BuildReport();
     }
@@ -73,9 +76,13 @@ void TMainForm::PageControlChange(int)
     CommitCellEdit();
     if (PageControl->currentWidget() != tsReport)
         return;
-    ShowPendingReport();
-    if (rpt->document()->isEmpty() || ReportStale)
+    // A report that is to be made again anyway is not shown first.
+    if (ReportViewEmpty() || ReportStale) {
+        DropPendingReport();
         RunReportExecute();
+        return;
+    }
+    ShowPendingReport();
 }
 
 void TMainForm::StoreAisleSortExecute()

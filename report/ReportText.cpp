@@ -57,9 +57,12 @@ struct Widths {
     std::size_t qty = 0, item = 0, price = 0, amount = 0, store = 0, aisle = 0;
 };
 
-class Builder {
+} // namespace
+
+// Writes the report's lines into a piece at a time.
+class ReportBuilder::Writer {
 public:
-    Builder(MoneySeparators seps, const Widths& w) : seps_(seps), w_(w)
+    Writer(MoneySeparators seps, const Widths& w) : seps_(seps), w_(w)
     {
         // The heading line: Qty, Price and Amount right-aligned, the others left-aligned.
         heading_ = "      ";
@@ -83,42 +86,42 @@ public:
         }
     }
 
-    ReportText take() { return std::move(out_); }
-    std::string& text() { return out_.text; }
+    // The piece written into.
+    ReportText* piece = nullptr;
 
     // Adds a text as a line: the text, then a line break.
     void add(std::string_view line)
     {
-        out_.text.append(line);
-        out_.text += '\n';
+        piece->text.append(line);
+        piece->text += '\n';
     }
 
     void openGroup(std::string_view store)
     {
-        const std::size_t begin = out_.text.size();
-        out_.text += "Store: ";
-        out_.text += store;
-        out_.spans.push_back({begin, out_.text.size(), ReportSpan::Kind::StoreHeading});
-        out_.text += "\n\n";
-        const std::size_t headingBegin = out_.text.size();
+        const std::size_t begin = piece->text.size();
+        piece->text += "Store: ";
+        piece->text += store;
+        piece->spans.push_back({begin, piece->text.size(), ReportSpan::Kind::StoreHeading});
+        piece->text += "\n\n";
+        const std::size_t headingBegin = piece->text.size();
         add(heading_);
-        out_.spans.push_back({headingBegin, headingBegin + heading_.size(), ReportSpan::Kind::ColumnHeading});
+        piece->spans.push_back({headingBegin, headingBegin + heading_.size(), ReportSpan::Kind::ColumnHeading});
         add(dashes_);
     }
 
     void closeGroup(double total)
     {
         add(dashes_);
-        const std::size_t begin = out_.text.size();
-        out_.text += "           Total spent in this store: ";
-        appendRight(out_.text, FormatMoney(total, seps_), 17);
-        out_.spans.push_back({begin, out_.text.size(), ReportSpan::Kind::StoreTotal});
-        out_.text += "\n\n\n";
+        const std::size_t begin = piece->text.size();
+        piece->text += "           Total spent in this store: ";
+        appendRight(piece->text, FormatMoney(total, seps_), 17);
+        piece->spans.push_back({begin, piece->text.size(), ReportSpan::Kind::StoreTotal});
+        piece->text += "\n\n\n";
     }
 
     void addItem(const ItemRow& row, double price, double amount)
     {
-        std::string& t = out_.text;
+        std::string& t = piece->text;
         int qty = 1;
         if (!ReadWholeNumber(row.cell(CellQty), qty))
             qty = 1;
@@ -150,25 +153,25 @@ public:
         return value;
     }
 
+    // What one item line and its notes line take without the notes: for reserving.
+    std::size_t itemBytes() const { return 7 + w_.qty + w_.item + w_.price + w_.amount + w_.store + w_.aisle + 16; }
+
 private:
     // "%-Ns" of the cell followed by one blank.
     void appendLeftSpaced(std::string_view cell, std::size_t width)
     {
-        out_.text += cell;
-        out_.text += ' ';
+        piece->text += cell;
+        piece->text += ' ';
         const std::size_t len = Utf8Length(cell) + 1;
         if (len < width)
-            out_.text.append(width - len, ' ');
+            piece->text.append(width - len, ' ');
     }
 
     MoneySeparators seps_;
     Widths w_;
     std::string heading_;
     std::string dashes_;
-    ReportText out_;
 };
-
-} // namespace
 
 std::size_t Utf8Length(std::string_view text)
 {
@@ -177,36 +180,24 @@ std::size_t Utf8Length(std::string_view text)
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps)
+ReportBuilder::ReportBuilder(const std::vector<ItemRow>& rows, MoneySeparators seps) : rows_(rows)
 {
-    // First pass: the widths, from the checked rows only; the headings do not count.
-    // Also counted: what the text will need, so that it is allocated once.
+    // The widths, from the checked rows only; the headings do not count.
     std::array<std::size_t, kWidthCells.size()> width{};
-    std::size_t checked = 0;
-    std::size_t groups = 0;
-    std::size_t variableBytes = 0; // notes, store texts of the headings, UTF-8 extra bytes
-    std::string_view lastStore;
+    bool any = false;
     for (const ItemRow& row : rows) {
         if (!row.checked())
             continue;
+        any = true;
         for (std::size_t i = 0; i < kWidthCells.size(); ++i) {
-            const std::string_view cell = row.cell(kWidthCells[i]);
-            const std::size_t chars = Utf8Length(cell);
             // A longer cell is written whole but widens its column no further, so one
             // huge cell cannot pad every line of the report to its length.
-            width[i] = std::max(width[i], std::min(chars, kReportColumnCap));
-            variableBytes += cell.size() - std::min(chars, kReportColumnCap);
+            const std::string_view cell = row.cell(kWidthCells[i]);
+            if (cell.size() > width[i])
+                width[i] = std::max(width[i], std::min(Utf8Length(cell), kReportColumnCap));
         }
-        variableBytes += row.cell(CellNotes).size();
-        if (checked == 0 || lastStore != row.cell(CellStore)) {
-            ++groups;
-            variableBytes += row.cell(CellStore).size();
-        }
-        lastStore = row.cell(CellStore);
-        ++checked;
     }
-    if (checked == 0)
-        return {};
+    finished_ = !any;
     Widths w;
     w.qty = width[0] + 2;
     w.item = width[1] + 2;
@@ -214,35 +205,60 @@ ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators sep
     w.amount = width[3] + 2;
     w.store = width[4] + 2;
     w.aisle = width[5] + 2;
+    writer_ = std::make_unique<Writer>(seps, w);
+}
 
-    Builder b(seps, w);
-    std::size_t lineWidth = 6 + 5;
-    for (const std::size_t v : width)
-        lineWidth += v + 2 + 3; // a heading wider than its column: at most "Amount" over "0.00"
-    b.text().reserve(checked * (lineWidth + 16) + groups * (4 * lineWidth + 64) + variableBytes);
+ReportBuilder::~ReportBuilder() = default;
 
-    // Second pass: the lines, a group per run of equal Store texts (exact comparison).
-    bool groupOpen = false;
-    std::string_view store;
-    double total = 0;
-    for (const ItemRow& row : rows) {
+bool ReportBuilder::done() const { return finished_; }
+
+double ReportBuilder::progress() const
+{
+    return rows_.empty() || finished_ ? 1.0 : static_cast<double>(at_) / static_cast<double>(rows_.size());
+}
+
+void ReportBuilder::next(std::size_t bytes, ReportText& piece)
+{
+    Writer& b = *writer_;
+    piece.text.clear();
+    piece.spans.clear();
+    b.piece = &piece;
+    if (finished_)
+        return;
+    if (bytes != static_cast<std::size_t>(-1))
+        piece.text.reserve(bytes + 8 * b.itemBytes() + 256);
+    // A group per run of equal Store texts (exact comparison).
+    for (; at_ < rows_.size() && piece.text.size() < bytes; ++at_) {
+        const ItemRow& row = rows_[at_];
         if (!row.checked())
             continue;
         const std::string_view rowStore = row.cell(CellStore);
-        if (!groupOpen || rowStore != store) {
-            if (groupOpen)
-                b.closeGroup(total);
-            total = 0;
-            store = rowStore;
-            groupOpen = true;
+        if (!groupOpen_ || rowStore != store_) {
+            if (groupOpen_)
+                b.closeGroup(total_);
+            total_ = 0;
+            store_ = rowStore;
+            groupOpen_ = true;
             b.openGroup(rowStore);
         }
         const double amount = b.readMoney(row.cell(CellAmount));
         b.addItem(row, b.readMoney(row.cell(CellPrice)), amount);
-        total += amount;
+        total_ += amount;
     }
-    // Every group closes with its dashes and its total, the last one included.
-    if (groupOpen)
-        b.closeGroup(total);
-    return b.take();
+    if (at_ == rows_.size()) {
+        // Every group closes with its dashes and its total, the last one included.
+        if (groupOpen_)
+            b.closeGroup(total_);
+        finished_ = true;
+    }
+    b.piece = nullptr;
+}
+
+ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps)
+{
+    ReportBuilder builder(rows, seps);
+    // One piece: the whole report.
+    ReportText all;
+    builder.next(static_cast<std::size_t>(-1), all);
+    return all;
 }

@@ -7,6 +7,7 @@
 #include "report/Money.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,37 @@ inline constexpr std::size_t kReportColumnCap = 255;
 // Builds the report from the rows in the order given; sorts nothing. Money text (the
 // Price and Amount cells, the totals) is read and written with the given separators.
 ReportText BuildReportText(const std::vector<ItemRow>& rows, MoneySeparators seps);
+
+// The same report a piece at a time, so that a long one can go into a view while the
+// window keeps painting, and is never held whole twice. The pieces, one after the other,
+// are exactly BuildReportText's text; each ends at the end of a line, and its spans count
+// from its own start.
+class ReportBuilder {
+public:
+    // Measures the columns (one pass over the rows). The rows must not change while the
+    // builder is used.
+    ReportBuilder(const std::vector<ItemRow>& rows, MoneySeparators seps);
+    ~ReportBuilder();
+    ReportBuilder(const ReportBuilder&) = delete;
+    ReportBuilder& operator=(const ReportBuilder&) = delete;
+
+    bool done() const;
+    // The next lines into `piece` (emptied first, its room used again): at least `bytes`
+    // bytes of them, unless the report ends first.
+    void next(std::size_t bytes, ReportText& piece);
+    // How much of the rows the pieces so far have covered, from 0 to 1.
+    double progress() const;
+
+private:
+    class Writer;
+    const std::vector<ItemRow>& rows_;
+    std::size_t at_ = 0; // the next row
+    bool groupOpen_ = false;
+    std::string_view store_;
+    double total_ = 0;
+    bool finished_ = false;
+    std::unique_ptr<Writer> writer_;
+};
 
 // Number of characters (code points) in a UTF-8 text; the report's columns are measured
 // in characters, not bytes.

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QStringDecoder>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -244,35 +245,32 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// The report being filled in.
+struct ReportView::Filling {
+    QTextDocument* doc = nullptr;
+    QTextCursor cursor;
+    QStringDecoder decoder{QStringDecoder::Utf8};
+    QString chars; // one piece as UTF-16, its room used again
+    int lines = 0;    // line breaks so far
+    int position = 0; // characters so far
+};
+
 void ReportView::setReport(const ReportText& report)
 {
-    // The text goes into a document of its own in one piece, before any layout is attached;
-    // only then does the view take it, and it lays out no more than the lines on screen.
+    beginReport();
+    appendReport(report, true);
+    endReport();
+}
+
+void ReportView::beginReport()
+{
+    filling_.reset();
+    // A new document, shown at once and filled where it is: the old report goes before
+    // the new one grows, and the view lays out no more than the lines it shows (a
+    // document taken whole would have every block given a layout of its own).
     auto* doc = new QTextDocument(this);
     doc->setDefaultFont(font());
     doc->setUndoRedoEnabled(false);
-
-    // Every kLinesPerBlock-th line break (and the last one) ends a block; the others become
-    // line separators. Both are one character, so positions match the text's.
-    const std::string& text = report.text;
-    QString chars = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const auto totalLines = static_cast<int>(chars.count(QLatin1Char('\n')));
-    std::vector<int> blockEnds; // the line number that ends each block, counted from 1
-    blockEnds.reserve(static_cast<std::size_t>(totalLines / kLinesPerBlock) + 2);
-    int lines = 0;
-    QChar* c = chars.data();
-    for (qsizetype i = 0; i < chars.size(); ++i) {
-        if (c[i] != QLatin1Char('\n'))
-            continue;
-        ++lines;
-        if (lines % kLinesPerBlock != 0 && lines != totalLines)
-            c[i] = QChar::LineSeparator;
-        else
-            blockEnds.push_back(lines);
-    }
-    doc->setPlainText(chars);
-    chars.clear();
-
     // Store headings stand 8 pixels taller on screen. Held in points, so that a printout
     // (at the printer's resolution) shows them just as much larger.
     auto styles = std::make_shared<ReportStyles>();
@@ -285,33 +283,8 @@ void ReportView::setReport(const ReportText& report)
     styles->heading.setFont(headingFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
     styles->total.setFontWeight(QFont::Bold);
     styles->columns.setProperty(kColumnHeadingProperty, true);
-    // Byte offsets become character positions (UTF-16 units: two beyond the BMP).
-    styles->stretches.reserve(report.spans.size());
-    std::size_t byte = 0;
-    int pos = 0;
-    auto advance = [&](std::size_t to) {
-        for (; byte < to; ++byte) {
-            const auto u = static_cast<unsigned char>(text[byte]);
-            if ((u & 0xC0) != 0x80)
-                pos += u >= 0xF0 ? 2 : 1;
-        }
-        return pos;
-    };
-    for (const ReportSpan& span : report.spans) {
-        const int begin = advance(span.begin);
-        const int end = advance(span.end);
-        styles->stretches.push_back({begin, end, span.kind});
-    }
     styles_ = styles;
     doc->setDocumentLayout(new ReportLayout(doc, styles));
-    doc->setUndoRedoEnabled(true);
-    // The styles follow what the user types.
-    connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
-        styles_->follow(from, removed, added);
-        // The changed blocks get their styles again before they are next drawn.
-        for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= from + added; b = b.next())
-            b.setUserState(-1);
-    });
 
     // The view deletes a document of its own when it takes another; the ones made here
     // belong to the view and go when they are replaced.
@@ -322,16 +295,96 @@ void ReportView::setReport(const ReportText& report)
         delete old;
     watchLines(doc);
 
+    // While the text goes in, the layout keeps its news to itself: the view would otherwise
+    // lay out the last lines again after every piece, to size its scroll bar.
+    doc->documentLayout()->blockSignals(true);
+    auto f = std::make_unique<Filling>();
+    f->doc = doc;
+    f->cursor = QTextCursor(doc);
+    filling_ = std::move(f);
+}
+
+void ReportView::appendReport(const ReportText& piece, bool last)
+{
+    if (!filling_)
+        beginReport();
+    Filling& f = *filling_;
+    // Every kLinesPerBlock-th line break (and the report's last one) ends a block; the
+    // others become line separators. Both are one character, so positions match the
+    // text's.
+    const std::string& text = piece.text;
+    QString& chars = f.chars;
+    chars.resize(f.decoder.requiredSpace(static_cast<qsizetype>(text.size())));
+    const QChar* const written =
+        f.decoder.appendToBuffer(chars.data(), QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    chars.truncate(written - chars.data());
+    QChar* c = chars.data();
+    const qsizetype size = chars.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] != QLatin1Char('\n'))
+            continue;
+        ++f.lines;
+        if (f.lines % kLinesPerBlock != 0 && !(last && i == size - 1))
+            c[i] = QChar::LineSeparator;
+    }
+
+    // Byte offsets become character positions (UTF-16 units: two beyond the BMP).
+    std::size_t byte = 0;
+    int pos = f.position;
+    auto advance = [&](std::size_t to) {
+        for (; byte < to; ++byte) {
+            const auto u = static_cast<unsigned char>(text[byte]);
+            if ((u & 0xC0) != 0x80)
+                pos += u >= 0xF0 ? 2 : 1;
+        }
+        return pos;
+    };
+    for (const ReportSpan& span : piece.spans) {
+        const int begin = advance(span.begin);
+        const int end = advance(span.end);
+        styles_->stretches.push_back({begin, end, span.kind});
+    }
+
+    // The block the text is added to may have been drawn already: it gets its styles
+    // again.
+    QTextBlock grown = f.doc->lastBlock();
+    // In an edit block the cursor does not lay out the block it ends in after every piece.
+    f.cursor.beginEditBlock();
+    f.cursor.insertText(chars);
+    f.cursor.endEditBlock();
+    grown.setUserState(-1);
+    f.position += static_cast<int>(size);
+}
+
+void ReportView::endReport()
+{
+    if (!filling_)
+        beginReport();
+    const std::unique_ptr<Filling> f = std::move(filling_);
+    QTextDocument* doc = f->doc;
+    doc->setUndoRedoEnabled(true);
+    // The styles follow what the user types.
+    connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
+        styles_->follow(from, removed, added);
+        // The changed blocks get their styles again before they are next drawn.
+        for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= from + added; b = b.next())
+            b.setUserState(-1);
+    });
+
     // Each block's true number of lines, so that the scroll bar spans the whole report
-    // before any of it is laid out (the text after the last line break is one line).
-    std::size_t b = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++b) {
-        const int count = b < blockEnds.size() ? blockEnds[b] - (b > 0 ? blockEnds[b - 1] : 0) : 1;
+    // before any of it is laid out: kLinesPerBlock each, the rest in the last block of
+    // text, and one for the empty text after the last line break.
+    int remaining = f->lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const int count = remaining > 0 ? std::min(remaining, kLinesPerBlock) : 1;
+        remaining -= std::min(remaining, kLinesPerBlock);
         if (block.lineCount() != count)
             block.setLineCount(count);
     }
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    layout->blockSignals(false);
     emit layout->documentSizeChanged(layout->documentSize());
+    viewport()->update();
 
     // The caret at the very start, and the view showing the top left of the report.
     setTextCursor(QTextCursor(doc));

@@ -39,6 +39,14 @@ public:
     // the build itself cannot.
     void setReport(const ReportText& report);
 
+    // The same in pieces (see ReportBuilder): beginReport() empties the view at once, so that
+    // the old report is gone before the new one grows; each appendReport() adds whole lines,
+    // the last piece saying so; endReport() puts the caret at the start and lets the user's
+    // edits be undone. The text is held once, in the view's document.
+    void beginReport();
+    void appendReport(const ReportText& piece, bool last);
+    void endReport();
+
     // The text line by line, with the styles drawn over it and the selection (ReportLines).
     int lineCount() const override;
     QString lineText(int line) const override;
@@ -78,4 +86,7 @@ private:
 
     std::shared_ptr<ReportStyles> styles_;
     mutable LineIndex lines_;
+    // The report being filled in, between beginReport() and endReport().
+    struct Filling;
+    std::unique_ptr<Filling> filling_;
 };

@@ -110,6 +110,9 @@ void chooseFromItemsMenu(TMainForm& form, const QList<Qt::Key>& letters)
         QTest::keyClick(open, letter);
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The offscreen platform does not always give the window back its activation.
+    form.activateWindow();
+    QTRY_VERIFY(form.isActiveWindow());
 }
 
 // Answers the item dialog with `act` when `key` brings it up on the list.

@@ -9,6 +9,7 @@
 #include "items/ItemModel.h"
 #include "platform/Text.h"
 
+#include "report/ReportText.h"
 #include "report/ReportPrint.h"
 #include "report/ReportView.h"
 #include <QAction>
@@ -85,6 +86,8 @@ private slots:
     void printLargeReportCompletely();
     void selectAllFromTheReportView();
     void longReportScrollsWhole();
+    void reportInPiecesIsTheWholeReport();
+    void waitingReportIsTheOneOfItsIdleMoment();
     void reportLinesFollowEdits();
     void printLatestReportFromItemPage();
     void printCancelled();
@@ -573,6 +576,73 @@ void TestGuiReport::longReportScrollsWhole()
     QCOMPARE(w.rpt->textCursor().position(), w.rpt->document()->characterCount() - 1);
     QTRY_VERIFY(w.rpt->viewport()->rect().contains(w.rpt->cursorRect()));
     QVERIFY(w.rpt->verticalScrollBar()->value() > lines - 100);
+}
+
+// The view takes a long report in pieces (the window painting in between) and ends up with
+// the very document a whole report gives: the same text, the same blocks and line counts,
+// the same styled stretches.
+void TestGuiReport::reportInPiecesIsTheWholeReport()
+{
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < 700; ++i)
+        rows.push_back(Row(i % 3 != 0, "1", ("Item \xC3\xA9 " + std::to_string(i)).c_str(), "1.00", "1.00",
+                           i % 4 ? "Deli" : "Caf\xC3\xA9 \xF0\x9F\x8D\xB0", "1", i % 5 ? "" : "note"));
+    const MoneySeparators seps{",", "."};
+    ReportView whole;
+    whole.setReport(BuildReportText(rows, seps));
+    ReportView pieces;
+    ReportBuilder builder(rows, seps);
+    pieces.beginReport();
+    ReportText piece;
+    while (!builder.done()) {
+        builder.next(300, piece);
+        pieces.appendReport(piece, builder.done());
+        QCoreApplication::processEvents();
+    }
+    pieces.endReport();
+
+    QCOMPARE(pieces.toPlainText(), whole.toPlainText());
+    QCOMPARE(pieces.document()->blockCount(), whole.document()->blockCount());
+    QVERIFY(whole.document()->blockCount() > 10);
+    for (QTextBlock a = pieces.document()->begin(), b = whole.document()->begin(); a.isValid();
+         a = a.next(), b = b.next()) {
+        QCOMPARE(a.text(), b.text());
+        QCOMPARE(a.lineCount(), b.lineCount());
+        QVERIFY(a.lineCount() <= ReportView::kLinesPerBlock);
+    }
+    QCOMPARE(pieces.lineCount(), whole.lineCount());
+    for (int line = 0; line < whole.lineCount(); ++line) {
+        QCOMPARE(pieces.lineText(line), whole.lineText(line));
+        const QList<QTextLayout::FormatRange> ra = pieces.lineStyles(line);
+        const QList<QTextLayout::FormatRange> rb = whole.lineStyles(line);
+        QCOMPARE(ra.size(), rb.size());
+        for (qsizetype k = 0; k < ra.size(); ++k) {
+            QCOMPARE(ra[k].start, rb[k].start);
+            QCOMPARE(ra[k].length, rb[k].length);
+            QVERIFY(ra[k].format == rb[k].format);
+        }
+    }
+    QCOMPARE(pieces.textCursor().position(), 0);
+}
+
+// While the report page is hidden, the idle moment fixes what the report says; a sort or
+// an edit after it does not change the report shown when the page is opened (it was not
+// made stale by them).
+void TestGuiReport::waitingReportIsTheOneOfItsIdleMoment()
+{
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    LoadRows(f, TripRows());
+    f.idle();
+    QVERIFY(!w.ReportStale);
+    w.ListColumnClick(ItemModel::ColItem); // Bread, Coffee beans, Milk, Olives
+    w.Items->setCell(0, CellNotes, "changed after the idle moment");
+    ShowPage(w, w.tsReport);
+    QCOMPARE(StoreHeadings(w), (QStringList{"Market", "Deli"}));
+    const QString report = w.rpt->toPlainText();
+    QVERIFY(report.indexOf(QStringLiteral("Milk")) < report.indexOf(QStringLiteral("Bread")));
+    QVERIFY(report.contains(QStringLiteral("low fat")));
+    QVERIFY(!report.contains(QStringLiteral("changed after")));
 }
 
 void TestGuiReport::reportLinesFollowEdits()

@@ -21,6 +21,47 @@ ItemRow row(bool checked, const std::string& qty, const std::string& item, const
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
+// Texts where sorting by keys could part from the pairwise comparison.
+std::vector<ItemRow> tricky()
+{
+    const char* const texts[][3] = {
+        {"bread", " bakery ", "2"},  {"Bread", "Bakery", "2"},     {"bread", "BAKERY", " 2"},
+        {"", "\tDeli\r", "1"},        {"\x01", "Deli", "1"},        {"a\x01b", "AB", "C"},
+        {"ab", "A", "BC"},           {"Caf\xC3\xA9", "\x01", ""},   {"CAF\xC3\x89", "", "\x01"},
+        {"cafe", "", ""},            {"Stra\xC3\x9F" "e", "Stra\xC3\x9F" "e", "1"}, {"STRASSE", "STRASSE", "1"},
+        {"10", "i", "1"},            {"9", "I", "1"},             {"\xC4\xB0", "\xC4\xB1", "1"},
+        {"\xEF\xBF\xBD", "\xF0\x9F\x98\x80", "2"}, {"\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "2"},
+        {"Milk", "Corner Shop", "10"}, {"milk", "CornerShop", "9"}, {" Milk", "corner shop", "10"},
+        {"Milk ", "Market", ""},     {"bread", "Market", "\x7F"},   {"Z\xC3\xB6", "market", ""},
+        // The same letters with combining marks in and out of canonical order, and composed.
+        {"a\xCC\xA3\xCC\x82", "Cafe\xCC\x81", "1"}, {"a\xCC\x82\xCC\xA3", "Caf\xC3\xA9", "1"},
+        {"\xE1\xBA\xAD", "CAFE\xCC\x81", "1"},
+    };
+    std::vector<ItemRow> rows;
+    int n = 0;
+    for (const auto& t : texts) {
+        const std::string qty = n % 4 == 0 ? "" : std::to_string(n % 3 == 0 ? 10 : n % 11);
+        const std::string notes = n % 5 == 0 ? std::string() : std::string(t[0]).substr(0, 2);
+        rows.emplace_back(n % 2 == 0, true, ItemRow::Cells{qty, t[0], n % 3 ? "1.00" : "1,250.00", t[0], t[1], t[2], notes});
+        ++n;
+    }
+    return rows;
+}
+
+// The order of a stable sort with the pairwise comparison.
+std::vector<int> pairwiseOrder(const std::vector<ItemRow>& rows, int column, bool ascending)
+{
+    std::vector<int> expected(rows.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const ItemRow& ra = rows[static_cast<std::size_t>(a)];
+        const ItemRow& rb = rows[static_cast<std::size_t>(b)];
+        return (column == kShopOrder ? ShopOrderCompareRows(ra, rb, ascending)
+                                     : ColumnCompareRows(ra, rb, column, ascending)) < 0;
+    });
+    return expected;
+}
+
 // A small list with ties in every column, so that stability shows.
 std::vector<ItemRow> sample()
 {
@@ -98,36 +139,118 @@ private slots:
     }
 
     // The whole-list sorts give exactly the order of a stable sort with the pairwise
-    // comparison, by either collation method.
+    // comparison, in locales whose collation differs, on texts where a sort by keys could
+    // go wrong: case, accents, blanks and control characters around and inside the texts,
+    // texts the collation ignores altogether beside empty ones, store and aisle joined,
+    // upper-casing that changes a text's length, and ties in every column.
     void sortOrders_data()
     {
-        QTest::addColumn<int>("column"); // -1: shopping order
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("column"); // kShopOrder: shopping order
         QTest::addColumn<bool>("ascending");
-        for (int c = -1; c < ItemModel::ColumnCount; ++c) {
-            for (bool asc : {true, false})
-                QTest::addRow("%s %s", c < 0 ? "shopping order" : qPrintable(QString::number(c)),
-                              asc ? "ascending" : "descending")
-                    << c << asc;
-        }
+        const QList<QLocale> locales = {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                                        QLocale(QLocale::Turkish, QLocale::Turkey),
+                                        QLocale(QLocale::German, QLocale::Germany)};
+        for (const QLocale& locale : locales)
+            for (int c = kShopOrder; c < ItemModel::ColumnCount; ++c)
+                for (bool asc : {true, false})
+                    QTest::addRow("%s %s %s", qPrintable(locale.name()),
+                                  c == kShopOrder ? "shopping order" : qPrintable(QString::number(c)),
+                                  asc ? "ascending" : "descending")
+                        << locale << c << asc;
     }
     void sortOrders()
     {
+        QFETCH(QLocale, locale);
         QFETCH(int, column);
         QFETCH(bool, ascending);
-        const std::vector<ItemRow> rows = sample();
-        std::vector<int> expected(rows.size());
-        std::iota(expected.begin(), expected.end(), 0);
-        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-            const ItemRow& ra = rows[static_cast<std::size_t>(a)];
-            const ItemRow& rb = rows[static_cast<std::size_t>(b)];
-            return (column < 0 ? ShopOrderCompareRows(ra, rb, ascending)
-                               : ColumnCompareRows(ra, rb, column, ascending)) < 0;
-        });
-        for (Collation how : {Collation::SortKeys, Collation::CollatorCompare}) {
-            const std::vector<int> got = column < 0 ? ShopOrderSortOrder(rows, ascending, how)
-                                                    : ColumnSortOrder(rows, column, ascending, how);
-            QCOMPARE(got, expected);
+        platform::Locale::set(locale);
+        const std::vector<ItemRow> rows = tricky();
+        const std::vector<int> got =
+            column == kShopOrder ? ShopOrderSortOrder(rows, ascending) : ColumnSortOrder(rows, column, ascending);
+        QCOMPARE(got, pairwiseOrder(rows, column, ascending));
+        platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // Lists long enough that the sort stops looking for repeated texts in a column of
+    // nearly all different ones, with repeats all the same.
+    void largeListSortsLikeThePairwiseComparison_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("ascending");
+        for (int c : {int(kShopOrder), int(ItemModel::ColItem), int(ItemModel::ColNotes)})
+            for (bool asc : {true, false})
+                QTest::addRow("%d %s", c, asc ? "ascending" : "descending") << c << asc;
+    }
+    void largeListSortsLikeThePairwiseComparison()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, ascending);
+        const std::vector<ItemRow> pieces = tricky();
+        std::vector<ItemRow> rows;
+        for (std::size_t i = 0; i < 20000; ++i) {
+            const ItemRow& p = pieces[(i * 7) % pieces.size()];
+            // Nearly every description differs; every 50th repeats an earlier one exactly.
+            const std::string item = std::string(p.cell(CellItem)) + std::to_string(i % 50 == 0 ? i / 2 : i);
+            ItemRow::Cells cells = p.cells();
+            cells[CellItem] = item;
+            cells[CellStore] = pieces[(i * 3) % pieces.size()].cell(CellStore);
+            rows.emplace_back(false, true, cells);
         }
+        QCOMPARE(column == kShopOrder ? ShopOrderSortOrder(rows, ascending) : ColumnSortOrder(rows, column, ascending),
+                 pairwiseOrder(rows, column, ascending));
+    }
+
+    // Ranks kept for a model follow its rows through sorts and are made again when the
+    // texts they stand for change.
+    void keptRanksFollowTheModel()
+    {
+        ItemModel model;
+        model.setRows(sample());
+        SortRanks kept(&model);
+        auto sortBy = [&](int key, bool ascending) {
+            const Ranks* ranks = kept.find(key);
+            if (!ranks)
+                ranks = &kept.keep(key, SortKeyRanks(model.rows(), key));
+            model.reorder(OrderByRanks(*ranks, ascending));
+        };
+        auto expectOrder = [&](int key, bool ascending) {
+            std::vector<int> order(static_cast<std::size_t>(model.size()));
+            std::iota(order.begin(), order.end(), 0);
+            return order == pairwiseOrder(model.rows(), key, ascending);
+        };
+        sortBy(ItemModel::ColItem, true);
+        QVERIFY(kept.find(ItemModel::ColItem));
+        sortBy(ItemModel::ColQty, true);
+        sortBy(kShopOrder, false);
+        // Sorting by kept ranks after other sorts moved the rows.
+        sortBy(ItemModel::ColItem, false);
+        QVERIFY(expectOrder(ItemModel::ColItem, false));
+        sortBy(ItemModel::ColQty, true);
+        QVERIFY(expectOrder(ItemModel::ColQty, true));
+
+        // A changed description: the description's ranks go, the others stay.
+        model.setCell(0, CellItem, "Aardvark");
+        QVERIFY(!kept.find(ItemModel::ColItem));
+        QVERIFY(kept.find(ItemModel::ColQty));
+        sortBy(ItemModel::ColItem, true);
+        QCOMPARE(toQString(model.row(0).cell(CellItem)), QStringLiteral("Aardvark"));
+        // A changed store makes the shopping order's ranks go too; a check mark nothing.
+        QVERIFY(kept.find(kShopOrder));
+        model.setChecked(1, !model.row(1).checked());
+        QVERIFY(kept.find(kShopOrder));
+        model.setCell(2, CellStore, "Aaa");
+        QVERIFY(!kept.find(kShopOrder));
+        QVERIFY(kept.find(ItemModel::ColItem));
+        // A removed row keeps the rest true; a new row needs new ranks.
+        model.removeRowAt(3);
+        QVERIFY(kept.find(ItemModel::ColItem));
+        sortBy(ItemModel::ColItem, false);
+        QVERIFY(expectOrder(ItemModel::ColItem, false));
+        model.appendRow(row(false, "1", "Zucchini", "1.00"));
+        QVERIFY(!kept.find(ItemModel::ColItem));
+        model.setRows(sample());
+        QVERIFY(!kept.find(ItemModel::ColQty));
     }
 
     void sortIntoModelKeepsRowsWhole()
@@ -183,6 +306,11 @@ private slots:
         QTest::newRow("empty matches nothing") << "" << -1;
         QTest::newRow("no such start") << "q" << -1;
         QTest::newRow("accented letters upper-cased too") << "crème" << 4;
+        // Descriptions are upper-cased many at a time: one that grows ("ß" gives "SS") or
+        // holds a line break of its own must not shift the ones after it.
+        QTest::newRow("upper case longer than the text") << "strasse" << 5;
+        QTest::newRow("line break in a description") << "two\nl" << 6;
+        QTest::newRow("after both of them") << "zu" << 7;
     }
     void searchFindsFirstRowByUpperCasedStart()
     {
@@ -190,7 +318,9 @@ private slots:
         QFETCH(int, expected);
         ItemModel model;
         model.setRows({row(false, "", "Bread", ""), row(false, "", "Milk", ""), row(false, "", "milk", ""),
-                       row(false, "", "Milk shake", ""), row(false, "", "CRÈME fraîche", "")});
+                       row(false, "", "Milk shake", ""), row(false, "", "CRÈME fraîche", ""),
+                       row(false, "", "Stra\xC3\x9F" "e", ""), row(false, "", "Two\nlines", ""),
+                       row(false, "", "Zucchini", "")});
         ItemSearchIndex index(&model);
         QCOMPARE(index.find(text), expected);
     }

@@ -4,9 +4,13 @@
 
 #include <QTest>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,77 @@ QString q(const std::string& s)
 
 const QList<QByteArray> kLocales = {"en", "de", "fr"};
 
+// The money format's rounding spelled out with the C library: the value's decimal expansion
+// to 18 significant digits, then half away from zero at the hundredths ("en" separators).
+std::string referenceMoney(double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int keep = std::atoi(p + 1) + 3; // digits down to the hundredths
+    std::string cents;
+    if (keep == 0) {
+        cents = digits[0] >= '5' ? "1" : "0";
+    } else if (keep > 0) {
+        cents = digits.substr(0, static_cast<std::size_t>(keep));
+        cents.resize(static_cast<std::size_t>(keep), '0');
+        if (static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5') {
+            std::size_t i = cents.size();
+            while (i > 0 && cents[i - 1] == '9')
+                cents[--i] = '0';
+            if (i == 0)
+                cents.insert(cents.begin(), '1');
+            else
+                ++cents[i - 1];
+        }
+    }
+    cents.erase(0, std::min(cents.find_first_not_of('0'), cents.size()));
+    const bool zero = cents.empty();
+    if (cents.size() < 3)
+        cents.insert(0, 3 - cents.size(), '0');
+    const std::string intPart = cents.substr(0, cents.size() - 2);
+    std::string out;
+    for (std::size_t i = 0; i < intPart.size(); ++i) {
+        if (i > 0 && (intPart.size() - i) % 3 == 0)
+            out += ',';
+        out += intPart[i];
+    }
+    out += '.';
+    out += cents.substr(cents.size() - 2);
+    return value < 0 && !zero ? "(" + out + ")" : out;
+}
+
+// Values money text meets, many of them on or a hair beside a half cent, where a shortcut
+// in the rounding would show.
+std::vector<double> moneyValues(const QByteArray& family)
+{
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<std::int64_t> cents(0, 999'999'999'999'999);
+    std::uniform_int_distribution<std::int64_t> bigCents(100'000'000'000'000, 999'999'999'999'999);
+    std::uniform_int_distribution<int> qty(1, 10000);
+    std::uniform_real_distribution<double> exponent(-8, 22);
+    std::vector<double> out;
+    for (int i = 0; i < 20000; ++i) {
+        if (family == "prices") {
+            out.push_back(static_cast<double>(cents(random) % 100'000'000) / 100);
+        } else if (family == "half cents") {
+            const double half = (static_cast<double>(cents(random) % 100'000'000) + 0.5) / 100;
+            out.insert(out.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)});
+        } else if (family == "large half cents") {
+            const double half = (static_cast<double>(bigCents(random)) + 0.5) / 100;
+            out.insert(out.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)});
+        } else if (family == "amounts") {
+            out.push_back(qty(random) * (static_cast<double>(cents(random) % 10'000'000) / 100));
+        } else {
+            out.push_back(std::pow(10.0, exponent(random)));
+        }
+    }
+    return out;
+}
 } // namespace
 
 class TestMoney : public QObject {
@@ -57,6 +132,9 @@ private slots:
     void formatMoney_data();
     void formatMoney();
     void nonFiniteValues();
+    void formatRoundsLikeTheDecimalExpansion_data();
+    void formatRoundsLikeTheDecimalExpansion();
+    void readGivesTheNearestDouble();
     void readMoney_data();
     void readMoney();
     void normalizeMoney_data();
@@ -131,6 +209,60 @@ void TestMoney::nonFiniteValues()
     double v = 0;
     QVERIFY(!ReadMoney("INF", {}, v));
     QVERIFY(!ReadMoney("1e400", {}, v));
+}
+
+void TestMoney::formatRoundsLikeTheDecimalExpansion_data()
+{
+    QTest::addColumn<QByteArray>("family");
+    for (const char* family : {"prices", "half cents", "large half cents", "amounts", "any magnitude"})
+        QTest::newRow(family) << QByteArray(family);
+}
+
+void TestMoney::formatRoundsLikeTheDecimalExpansion()
+{
+    QFETCH(QByteArray, family);
+    for (const double v : moneyValues(family)) {
+        for (const double value : {v, -v}) {
+            const std::string got = FormatMoney(value, {",", "."});
+            if (got != referenceMoney(value))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(q(got), q(referenceMoney(value)))));
+        }
+    }
+}
+
+// Read as from_chars reads the same number spelled with a point, whatever its length.
+void TestMoney::readGivesTheNearestDouble()
+{
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digitCount(1, 19);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 50000; ++i) {
+        std::string digits;
+        for (int n = digitCount(random); n > 0; --n)
+            digits += static_cast<char>('0' + digit(random));
+        const auto point = static_cast<std::size_t>(digit(random)) % (digits.size() + 1);
+        std::string text = digits.substr(0, point) + "." + digits.substr(point);
+        if (i % 3 == 0)
+            text += "e" + std::to_string(exponent(random));
+        if (text.front() == '.' && text.size() == 1)
+            continue;
+        double expected = 0;
+        const std::string spelled = (text.front() == '.' ? "0" : "") + text;
+        std::from_chars(spelled.data(), spelled.data() + spelled.size(), expected);
+        for (const QByteArray& loc : kLocales) {
+            std::string localText = text;
+            localText.replace(localText.find('.'), 1, std::string(seps(loc).decimal));
+            double read = -1;
+            if (!ReadMoney(localText, seps(loc), read) || read != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 (%2) read as %3, not %4")
+                                     .arg(q(localText), QString::fromLatin1(loc))
+                                     .arg(read, 0, 'g', 17)
+                                     .arg(expected, 0, 'g', 17)));
+        }
+    }
 }
 
 void TestMoney::readMoney_data()
@@ -340,6 +472,7 @@ void TestMoney::rowAmount_data()
         {"money text at the limit rejected", "1", "10,000,000,000,000.00", "0.00", "0.00", true},
         {"just below the limit kept", "1", "9999999999999.99", "9,999,999,999,999.99", "9,999,999,999,999.99",
          false},
+        {"rounds up to the limit rejected", "1", "9999999999999.999", "0.00", "0.00", true},
         {"largest quantity stays finite", "$7FFFFFFF", "9999999999999.99", "9,999,999,999,999.99",
          "21,474,836,469,999,978,200,000.00", false},
     };

@@ -76,6 +76,8 @@ private slots:
     void emptyReports();
     void otherSeparators();
     void longCellWidensNoFurtherThanTheCap();
+    void piecesMakeTheWholeReport_data();
+    void piecesMakeTheWholeReport();
 };
 
 void TestReportText::workedExample()
@@ -288,6 +290,46 @@ void TestReportText::longCellWidensNoFurtherThanTheCap()
     QVERIFY(r.text.size() < huge.size() + 200 * 3 * (kReportColumnCap + 64));
     // The huge cell's own line: the whole text, then one blank, then the price field.
     QVERIFY(r.text.find(" ____   1 " + huge + "    2.00   2.00 Deli   1  \n") != std::string::npos);
+}
+
+void TestReportText::piecesMakeTheWholeReport_data()
+{
+    QTest::addColumn<int>("pieceBytes");
+    QTest::newRow("a line at a time") << 1;
+    QTest::newRow("a few lines") << 100;
+    QTest::newRow("many groups") << 5000;
+    QTest::newRow("one piece") << 10000000;
+}
+
+// A report made a piece at a time is the same report: pieces end at line ends, and each
+// piece's styled stretches, counted from its own start, land on the whole text's.
+void TestReportText::piecesMakeTheWholeReport()
+{
+    QFETCH(int, pieceBytes);
+    Rows rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back(Row(i % 3 != 0, i % 7 ? "2" : "abc", i % 11 ? "Tea" : "Caf\xC3\xA9 cr\xC3\xA8me", "1.25",
+                           "2.50", i % 4 ? "Deli" : "Market", "1", i % 5 ? "" : "low fat"));
+    const ReportText whole = Build(rows);
+    ReportBuilder builder(rows, MoneySeparators{",", "."});
+    std::string text;
+    std::vector<ReportSpan> spans;
+    ReportText piece;
+    int pieces = 0;
+    while (!builder.done()) {
+        builder.next(static_cast<std::size_t>(pieceBytes), piece);
+        ++pieces;
+        QVERIFY(piece.text.empty() || piece.text.back() == '\n');
+        for (ReportSpan s : piece.spans) {
+            s.begin += text.size();
+            s.end += text.size();
+            spans.push_back(s);
+        }
+        text += piece.text;
+    }
+    QVERIFY(pieces > (pieceBytes < 1000 ? 100 : 0));
+    QCOMPARE(Q(text), Q(whole.text));
+    QVERIFY(spans == whole.spans);
 }
 
 QTEST_APPLESS_MAIN(TestReportText)

@@ -1,0 +1,171 @@
+// Long operations on a large list keep the window alive: a timer (as painting and the status
+// line's own timer do) fires while they run, and they still give the right result.
+
+#include "MainFormFixture.h"
+#include "app/pt_main.h"
+#include "items/ItemModel.h"
+#include "listfile/ListFile.h"
+#include "platform/Locale.h"
+#include "platform/Text.h"
+#include "report/ReportView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Far more rows than a slice of work (30 ms) can handle, even on a fast machine: about half
+// checked, descriptions all different, a handful of stores and aisles. Preparing the
+// descriptions for a search is quicker per row than the rest: it gets more of them.
+constexpr int kRows = 120000;
+constexpr int kSearchRows = 4 * kRows;
+
+std::vector<ItemRow> manyRows(int count)
+{
+    static const char* const kWords[] = {"Milk", "Bread", "Olives", "Coffee", "Eggs", "Butter", "Cheese", "Apples"};
+    static const char* const kStores[] = {"Market", "Deli", "Bakery", "Corner Shop", "Butcher"};
+    std::vector<ItemRow> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string item = std::string(kWords[(i * 7) % 8]) + " " + kWords[(i / 8) % 8] + " " +
+                                 std::to_string((i * 7919) % count);
+        const std::string aisle = std::to_string(1 + i % 17);
+        rows.emplace_back(i % 2 == 0, true,
+                          ItemRow::Cells{"2", item, "1.25", "2.50", kStores[(i * 3) % 5], aisle, i % 3 ? "" : "note"});
+    }
+    return rows;
+}
+
+enum class Operation { HeaderSort, ShoppingOrder, RefreshOnReportPage, FirstReportSwitch, CheckAllOnReportPage,
+                       FirstTypeAhead, OpenList };
+
+bool inDescriptionOrder(const TMainForm& w)
+{
+    for (int i = 1; i < w.Items->size(); ++i)
+        if (platform::Locale::current().compare(toQString(w.Items->row(i - 1).cell(CellItem)),
+                                                toQString(w.Items->row(i).cell(CellItem))) > 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestLongWork : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        if (InOwnTestFolder())
+            emptyFolder(QDir::currentPath());
+    }
+
+    void timersRunWhileLongWorkGoesOn_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<int>("count");
+        QTest::newRow("header sort") << Operation::HeaderSort << kRows;
+        QTest::newRow("View Shopping Order") << Operation::ShoppingOrder << kRows;
+        QTest::newRow("F5 on the report page") << Operation::RefreshOnReportPage << kRows;
+        QTest::newRow("first switch to the report page") << Operation::FirstReportSwitch << kRows;
+        QTest::newRow("Check All on the report page") << Operation::CheckAllOnReportPage << kRows;
+        QTest::newRow("first type-ahead") << Operation::FirstTypeAhead << kSearchRows;
+        QTest::newRow("opening a list") << Operation::OpenList << kRows;
+    }
+    void timersRunWhileLongWorkGoesOn()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(int, count);
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        const std::vector<ItemRow> rows = manyRows(count);
+        if (operation == Operation::OpenList)
+            MainFormFixture::writeFile(QStringLiteral("big.xml"), QByteArray::fromStdString(listfile::listFileText(rows)));
+        w.Items->setRows(rows);
+        w.RefreshPending = true;
+        if (operation == Operation::RefreshOnReportPage || operation == Operation::CheckAllOnReportPage)
+            w.PageControl->setCurrentWidget(w.tsReport);
+        f.idle();
+
+        int fired = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        connect(&ticker, &QTimer::timeout, [&fired] { ++fired; });
+        ticker.start();
+        QElapsedTimer took;
+        took.start();
+        switch (operation) {
+        case Operation::HeaderSort:
+            w.ListColumnClick(ItemModel::ColItem);
+            break;
+        case Operation::ShoppingOrder:
+            w.StoreAisleSort->trigger();
+            break;
+        case Operation::RefreshOnReportPage:
+            w.CreateShoppingList->trigger();
+            break;
+        case Operation::FirstReportSwitch:
+            w.PageControl->setCurrentWidget(w.tsReport);
+            break;
+        case Operation::CheckAllOnReportPage:
+            w.SelectAll->trigger();
+            f.idle();
+            break;
+        case Operation::FirstTypeAhead:
+            w.List->setFocus();
+            QTest::keyClick(w.List, Qt::Key_O);
+            break;
+        case Operation::OpenList:
+            QVERIFY(w.ReadListFile(QStringLiteral("big.xml")));
+            break;
+        }
+        ticker.stop();
+        const qint64 ms = took.elapsed();
+        QVERIFY2(ms > 30, qPrintable(QStringLiteral("took %1 ms: not longer than a slice").arg(ms)));
+        QVERIFY2(fired > 0, qPrintable(QStringLiteral("no timer fired in %1 ms").arg(ms)));
+
+        // And the work was done.
+        switch (operation) {
+        case Operation::HeaderSort:
+            QVERIFY(inDescriptionOrder(w));
+            break;
+        case Operation::ShoppingOrder:
+            QCOMPARE(toQString(w.Items->row(0).cell(CellStore)), QStringLiteral("Bakery"));
+            QCOMPARE(toQString(w.Items->row(count - 1).cell(CellStore)), QStringLiteral("Market"));
+            break;
+        case Operation::RefreshOnReportPage:
+            // The page's first showing refreshed in ascending order; F5 reverses it.
+            QCOMPARE(toQString(w.Items->row(0).cell(CellStore)), QStringLiteral("Market"));
+            QCOMPARE(toQString(w.Items->row(count - 1).cell(CellStore)), QStringLiteral("Bakery"));
+            QVERIFY(w.rpt->toPlainText().startsWith(QStringLiteral("Store: Market\n")));
+            break;
+        case Operation::FirstReportSwitch:
+        case Operation::CheckAllOnReportPage:
+            QVERIFY(w.rpt->toPlainText().count(QStringLiteral(" ____ ")) ==
+                    (operation == Operation::FirstReportSwitch ? count / 2 : count));
+            break;
+        case Operation::FirstTypeAhead:
+            QCOMPARE(w.SelectedRow(), 6); // the first row whose description begins with "O"
+            QVERIFY(toQString(w.Items->row(6).cell(CellItem)).startsWith(QStringLiteral("Olives")));
+            break;
+        case Operation::OpenList:
+            QCOMPARE(w.Items->size(), count);
+            break;
+        }
+    }
+};
+
+QTEST_MAIN(TestLongWork)
+#include "tst_longwork.moc"
