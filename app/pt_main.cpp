@@ -94,6 +94,7 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
     InitQuickSearch();
     InitReportPage();
     InitRecentLists();
+    InitUndoRedo();
 
     idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
 
@@ -376,6 +377,11 @@ void TMainForm::CreateActions()
         SortBy[i] = MakeAction(sortNames[i], tr(sortCaptions[i]));
     AboutShoppingList1 = MakeAction("AboutShoppingList1", tr("&About Shopping List..."));
     ClearRecent1 = MakeAction("ClearRecent1", tr("&Clear Recent Lists"));
+    // Enabled while there is a step to undo or redo. Text boxes (a cell editor, the search
+    // box, the report) take these keys for their own undo while they have the keyboard.
+    Undo1 = MakeAction("Undo1", tr("Und&o"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = MakeAction("Redo1", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     // Pop-up entries bound to an action follow its enabled state and run it.
     connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
@@ -422,6 +428,11 @@ void TMainForm::CreateMenus()
 
     QMenu* items = menuBar()->addMenu(tr("&Items"));
     items->setObjectName(QStringLiteral("Items1"));
+    // The program has no Edit menu: undo and redo head the menu of the rows they change,
+    // where an Edit menu would have them.
+    items->addAction(Undo1);
+    items->addAction(Redo1);
+    items->addSeparator();
     items->addAction(AddRow);
     items->addAction(DeletetheSelectedItem1);
     items->addAction(DuplicatetheCurrentItem1);

@@ -5,6 +5,7 @@
 // subsystem they belong to (listfile/, items/, report/); app/ holds the spine.
 
 #include "itemrow/ItemRow.h"
+#include "items/ListHistory.h"
 #include "listfile/NameList.h"
 #include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
@@ -44,6 +45,7 @@ class TItemForm;
 class TAboutForm;
 struct ReportWords;
 class ReportView;
+class QUndoStack;
 
 namespace platform {
 class Dialogs;
@@ -128,6 +130,12 @@ public:
     QMenu* SortBy1 = nullptr;
     std::array<QAction*, 7> SortBy{};
     QAction* AboutShoppingList1 = nullptr;
+    // Items > Undo and Redo, named after the step they take back or do again.
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    // The list's history of changes to its rows: one step per action, started afresh
+    // whenever a list is opened or created, clean where the list was last saved.
+    QUndoStack* History = nullptr;
 
     // The other two windows, created after this one (set by the program entry).
     TItemForm* ItemForm = nullptr;
@@ -221,6 +229,18 @@ public:
     void DeleteRowExecute();
     void SelectAllExecute();
     void ClearSelectionExecute();
+    // Check All (true) or Uncheck All, one step of the history.
+    void SetAllChecked(bool checked);
+
+    // ---- Undo and redo (items/UndoRedo.cpp) ----
+    void UndoExecute();
+    void RedoExecute();
+    // Keeps a step of an action that has just changed the rows (the history owns it).
+    void RecordStep(ListStep* step);
+    // A new list (opened or created): no step goes back past it, and it is clean.
+    void ClearHistory();
+    // The list was saved whole: undoing or redoing back to this point leaves it unmodified.
+    void MarkHistorySaved();
 
     // ---- Quick search (items/QuickSearch.cpp) ----
     void edtSearchChange(const QString& text);
@@ -259,6 +279,7 @@ private:
     void InitQuickSearch();
     void InitReportPage();
     void InitRecentLists();
+    void InitUndoRedo();
     bool IdleWanted() const;
     // Places the amount spent and the shopping-order button on the tab row, beside the
     // tabs in either layout direction, and keeps the window wide enough for the row.
@@ -370,6 +391,22 @@ private:
     bool listRedispatching_ = false;
     // The text that the quick search last wrote on the status line.
     QString searchEcho_;
+
+    // A sort records one step however many times it reorders the rows (View Shopping
+    // Order on the report page sorts twice): the orders are composed between the
+    // outermost BeginSortStep and its EndSortStep.
+    void BeginSortStep();
+    void EndSortStep(const QString& text, const StepFlags& flags);
+    SortDirections CurrentSortDirections() const;
+    void ApplySortDirections(const SortDirections& directions);
+    // Undoes (back) or redoes one step, then raises the flags its action raised.
+    void MoveInHistory(bool back);
+    // Whether a step that changes the list lies between the saved point and now.
+    bool ChangedSinceSaved() const;
+    int sortStepDepth_ = 0;
+    bool sortStepMoved_ = false;
+    std::vector<int> sortStepOrder_;
+    SortDirections sortStepBefore_;
 
 
     // report/ (money, report, report page, printing)

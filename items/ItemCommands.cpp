@@ -78,6 +78,7 @@ void TMainForm::AddRowExecute()
     const ItemRow row = newRowFromDialog(*ItemForm);
     const int i = Items->appendRow(row);
     RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
+    RecordStep(new RowPresenceStep(*Items, stepText(StepName::AddItem), i, Items->row(i), true));
     StoreList.add(std::string(row.cell(CellStore)));
     AisleList.add(std::string(row.cell(CellAisle)));
     List->setFocus(Qt::OtherFocusReason);
@@ -101,6 +102,7 @@ void TMainForm::DuplicateRowExecute()
     const ItemRow row = newRowFromDialog(*ItemForm);
     const int i = Items->appendRow(row);
     RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
+    RecordStep(new RowPresenceStep(*Items, stepText(StepName::DuplicateItem), i, Items->row(i), true));
     Modified = true;
     ReportStale = true;
     StoreList.add(std::string(row.cell(CellStore)));
@@ -121,11 +123,15 @@ void TMainForm::ListDblClick()
     if (!keep.isValid())
         return;
     const int r = keep.row();
-    ItemRow row = Items->row(r);
+    const ItemRow before = Items->row(r);
+    ItemRow row = before;
     row.setChecked(true);
     takeDialogTexts(*ItemForm, row, row.cell(CellAmount));
     Items->setRow(r, row);
     RecalcAmount(r, row.cell(CellQty), row.cell(CellPrice));
+    // Saved unchanged, the dialog leaves nothing to undo.
+    if (!(Items->row(r) == before))
+        RecordStep(new RowChangeStep(*Items, stepText(StepName::EditItem), StepFlags{}, r, before, Items->row(r)));
     Modified = true;
     ReportStale = true;
     StoreList.add(std::string(row.cell(CellStore)));
@@ -137,7 +143,9 @@ void TMainForm::DeleteRowExecute()
     const int selected = SelectedRow();
     if (selected < 0)
         return;
+    const ItemRow removed = Items->row(selected);
     Items->removeRowAt(selected);
+    RecordStep(new RowPresenceStep(*Items, stepText(StepName::DeleteItem), selected, removed, false));
     // No other row takes over the selection: a repeated Delete, perhaps typed on the
     // report page where the list is out of sight, removes nothing more.
     List->selectionModel()->clearSelection();
@@ -147,34 +155,21 @@ void TMainForm::DeleteRowExecute()
     RefreshPending = true;
 }
 
-namespace {
-bool anyRowDiffers(const ItemModel& items, bool checked)
-{
-    for (const ItemRow& r : items.rows()) {
-        if (r.checked() != checked)
-            return true;
-    }
-    return false;
-}
-} // namespace
+void TMainForm::SelectAllExecute() { SetAllChecked(true); }
 
-void TMainForm::SelectAllExecute()
+void TMainForm::ClearSelectionExecute() { SetAllChecked(false); }
+
+void TMainForm::SetAllChecked(bool checked)
 {
-    // Check marks are saved with the list, so a change of any of them is a change.
-    if (anyRowDiffers(*Items, true)) {
+    // Check marks are saved with the list, so a change of any of them is a change. The
+    // step keeps the rows whose mark changed, never the rows.
+    RowMarks changed = RowMarks::differing(Items->rows(), checked);
+    if (!changed.empty()) {
         Modified = true;
         ReportStale = true;
+        Items->setChecked(changed, checked);
+        RecordStep(new MarksStep(*Items, stepText(checked ? StepName::CheckAll : StepName::UncheckAll),
+                                 std::move(changed), checked));
     }
-    Items->setAllChecked(true);
-    RefreshPending = true;
-}
-
-void TMainForm::ClearSelectionExecute()
-{
-    if (anyRowDiffers(*Items, false)) {
-        Modified = true;
-        ReportStale = true;
-    }
-    Items->setAllChecked(false);
     RefreshPending = true;
 }

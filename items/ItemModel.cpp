@@ -115,7 +115,11 @@ bool ItemModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!index.isValid() || index.row() >= size())
         return false;
     if (role == Qt::CheckStateRole && index.column() == ColCheck) {
-        setChecked(index.row(), value.toInt() == Qt::Checked);
+        const bool checked = value.toInt() == Qt::Checked;
+        if (row(index.row()).checked() != checked) {
+            setChecked(index.row(), checked);
+            emit checkMarkEdited(index.row(), checked);
+        }
         return true;
     }
     if (role == Qt::EditRole && index.column() != ColCheck && index.column() != ColAmount) {
@@ -141,6 +145,15 @@ int ItemModel::appendRow(ItemRow r)
     rows_.push_back(std::move(r));
     endInsertRows();
     return i;
+}
+
+void ItemModel::insertRowAt(int i, ItemRow r)
+{
+    if (i < 0 || i > size())
+        return;
+    beginInsertRows({}, i, i);
+    rows_.insert(rows_.begin() + i, std::move(r));
+    endInsertRows();
 }
 
 void ItemModel::removeRowAt(int i)
@@ -173,6 +186,19 @@ void ItemModel::setAllChecked(bool checked)
     if (!changed)
         return;
     emit dataChanged(index(0, ColCheck), index(size() - 1, ColCheck), {Qt::CheckStateRole, Qt::AccessibleTextRole});
+    emit checkMarksChanged();
+}
+
+void ItemModel::setChecked(const RowMarks& marks, bool checked)
+{
+    if (marks.empty())
+        return;
+    marks.forEachRun([&](int begin, int end) {
+        for (int i = begin; i < end && i < size(); ++i)
+            rows_[static_cast<std::size_t>(i)].setChecked(checked);
+    });
+    emit dataChanged(index(marks.first(), ColCheck), index(std::min(marks.last(), size() - 1), ColCheck),
+                     {Qt::CheckStateRole, Qt::AccessibleTextRole});
     emit checkMarksChanged();
 }
 

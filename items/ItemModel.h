@@ -3,6 +3,7 @@
 // is row i on screen; sorting reorders the model itself.
 
 #include "itemrow/ItemRow.h"
+#include "items/RowMarks.h"
 
 #include <QAbstractTableModel>
 
@@ -38,10 +39,14 @@ public:
     void setRows(std::vector<ItemRow> rows);
     void clear();
     int appendRow(ItemRow row);
+    // Puts a row in at position i (0 to size()); the rows from i on move down one.
+    void insertRowAt(int i, ItemRow row);
     void removeRowAt(int i);
     void setChecked(int i, bool checked);
     // Emits checkMarksChanged only when some mark actually changed.
     void setAllChecked(bool checked);
+    // Sets the check mark of every row in `rows`.
+    void setChecked(const RowMarks& rows, bool checked);
     void setCell(int i, int cell, std::string_view text);
     // Replaces a whole row in place.
     void setRow(int i, ItemRow row);
@@ -56,6 +61,9 @@ signals:
     // One or more check marks changed, from whatever source (the view's check box, a
     // key, a command). Not emitted when the rows are replaced as a whole.
     void checkMarksChanged();
+    // The user set a row's check mark through the view's check box (setData), after the
+    // mark changed.
+    void checkMarkEdited(int row, bool checked);
     // The rows were reordered (row k is the row that was at order[k]), before the views
     // hear of it through layoutChanged: data kept beside the rows can move along.
     void rowsReordered(const std::vector<int>& order);

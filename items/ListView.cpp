@@ -345,13 +345,16 @@ void TMainForm::ListEdited(int row, int column, const QString& text)
     const int cell = ItemModel::cellOfColumn(column);
     std::string s = text.toStdString();
     // A changed cell is a change of the list: offered for saving, counted in the report.
-    const bool changed = Items->row(row).cell(cell) != s;
+    const ItemRow before = Items->row(row);
+    const bool changed = before.cell(cell) != s;
     Items->setCell(row, cell, s);
     if (column == ItemModel::ColQty)
         RecalcAmount(row, s, Items->row(row).cell(CellPrice));
     else if (column == ItemModel::ColPrice)
         RecalcAmount(row, Items->row(row).cell(CellQty), s);
     if (changed) {
+        RecordStep(new RowChangeStep(*Items, stepText(StepName::EditCell, column), StepFlags{}, row, before,
+                                     Items->row(row)));
         Modified = true;
         ReportStale = true;
         RefreshPending = true;
@@ -381,7 +384,8 @@ bool TMainForm::ListKeyPress(int ch)
         // (the change raises the flags); with no selected row it does nothing.
         const int row = SelectedRow();
         if (row >= 0 && List->currentIndex().row() == row)
-            Items->setChecked(row, !Items->row(row).checked());
+            Items->setData(Items->index(row, ItemModel::ColCheck),
+                           static_cast<int>(Items->row(row).checked() ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
         return true;
     }
     if (ch >= 33 && ch <= 126) {
@@ -395,6 +399,7 @@ void TMainForm::ListColumnClick(int column)
 {
     // The header takes no focus, so an open editor is still open: its text sorts too.
     CommitCellEdit();
+    BeginSortStep();
     ShopOrderSorted = false;
     if (column == SortColumn) {
         SortAscending = !SortAscending;
@@ -402,11 +407,15 @@ void TMainForm::ListColumnClick(int column)
         SortColumn = column;
         SortAscending = true;
     }
-    const platform::WaitCursor wait;
-    if (column == ItemModel::ColCheck)
-        Items->reorder(CheckedFirstOrder(Items->rows()));
-    else
-        SortRows(column, SortAscending);
+    {
+        const platform::WaitCursor wait;
+        if (column == ItemModel::ColCheck)
+            Items->reorder(CheckedFirstOrder(Items->rows()));
+        else
+            SortRows(column, SortAscending);
+    }
+    // A header sort changes nothing that is saved as a change, nor the report.
+    EndSortStep(stepText(StepName::SortByColumn, column), StepFlags{false, false, false});
 }
 
 void TMainForm::SortRows(int key, bool ascending)

@@ -190,8 +190,10 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
     }
     ShowStatus(tr("Saved list to %1").arg(shown), kStatusMs);
     Modified = false;
-    if (!checkedOnly)
+    if (!checkedOnly) {
         NoteRecentFile(path);
+        MarkHistorySaved();
+    }
     return true;
 }
 
@@ -322,6 +324,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         PageControl->setCurrentWidget(tsList);
         SuspendUpdates frozen(List);
         Items->setRows(std::move(rows));
+        ClearHistory();
     } catch (const std::bad_alloc&) {
         NoteRefusedFile(path, tr("there was not enough memory to open it"));
         dialogs().showWarning(this, tr("Not enough memory to open %1.\nThe list in the window has not been changed.").arg(shown));
@@ -605,6 +608,7 @@ void TMainForm::NewListExecute()
     if (!ConfirmSaveChanges())
         return;
     Items->clear();
+    ClearHistory();
     // The amount spent and the report must not go on showing the old list's money.
     RefreshPending = true;
     ReportStale = true;

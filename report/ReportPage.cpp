@@ -49,12 +49,17 @@ void TMainForm::InitReportPage()
 
 void TMainForm::RunReportExecute()
 {
-    // The window paints between the sort and the report, as it does within them.
-    platform::LongWork work;
-    btnStoreSortClick();
-    work.pump();
-    FrozenPainting frozen(rpt);
-    BuildReport();
+    BeginSortStep();
+    {
+        // The window paints between the sort and the report, as it does within them.
+        platform::LongWork work;
+        btnStoreSortClick();
+        work.pump();
+        FrozenPainting frozen(rpt);
+        BuildReport();
+    }
+    // Undone or redone, the refresh's order stays unsaved and the report follows the rows.
+    EndSortStep(stepText(StepName::Refresh), StepFlags{false, true, true});
 }
 
 void TMainForm::btnStoreSortClick()
@@ -82,6 +87,8 @@ void TMainForm::PageControlChange(int)
 
 void TMainForm::StoreAisleSortExecute()
 {
+    BeginSortStep();
+    const bool onReport = PageControl->currentWidget() == tsReport;
     // A repeated click reverses the order; the first one after a column sort keeps it.
     if (ShopOrderSorted)
         ShopOrderAscending = !ShopOrderAscending;
@@ -91,9 +98,11 @@ void TMainForm::StoreAisleSortExecute()
     }
     Modified = true;
     ReportStale = true;
-    if (PageControl->currentWidget() == tsReport)
+    if (onReport)
         RunReportExecute();
     ShopOrderSorted = true;
+    // The order is saved with the list; on the report page the report followed it.
+    EndSortStep(stepText(StepName::ShoppingOrder), StepFlags{true, true, onReport});
 }
 
 void TMainForm::ApplicationEvents1Idle()

@@ -98,6 +98,109 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
     </message>
 </context>
 <context>
+    <name>ListHistory</name>
+    <message>
+        <source>Add Item</source>
+        <translation>Artikel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Duplicate Item</source>
+        <translation>Artikel duplizieren</translation>
+    </message>
+    <message>
+        <source>Edit Item</source>
+        <translation>Artikel bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Item</source>
+        <translation>Artikel löschen</translation>
+    </message>
+    <message>
+        <source>Check Item</source>
+        <translation>Artikel auswählen</translation>
+    </message>
+    <message>
+        <source>Uncheck Item</source>
+        <translation>Artikel abwählen</translation>
+    </message>
+    <message>
+        <source>Check All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Uncheck All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Shopping Order</source>
+        <translation>Einkaufsreihenfolge</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Edit Qty</source>
+        <translation>Menge bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Description</source>
+        <translation>Beschreibung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Price</source>
+        <translation>Preis bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Amount</source>
+        <translation>Betrag bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Store</source>
+        <translation>Laden bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Aisle</source>
+        <translation>Gang bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Notes</source>
+        <translation>Notizen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Sort by Check Mark</source>
+        <translation>Nach Häkchen sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Qty</source>
+        <translation>Nach Menge sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Description</source>
+        <translation>Nach Beschreibung sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Price</source>
+        <translation>Nach Preis sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Amount</source>
+        <translation>Nach Betrag sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Store</source>
+        <translation>Nach Laden sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Aisle</source>
+        <translation>Nach Gang sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Notes</source>
+        <translation>Nach Notizen sortieren</translation>
+    </message>
+</context>
+<context>
     <name>NameFile</name>
     <message>
         <source>%1: is a folder, not a file; not read</source>
@@ -716,6 +819,22 @@ Die Liste im Fenster ist unverändert.</translation>
         <source>%1 %2%</source>
         <comment>progress: what is being done, then how far it has got in percent</comment>
         <translation>%1 %2&#xa0;%</translation>
+    </message>
+    <message>
+        <source>Und&amp;o</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Und&amp;o %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Wieder&amp;herstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>Wieder&amp;herstellen: %1</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,109 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
     </message>
 </context>
 <context>
+    <name>ListHistory</name>
+    <message>
+        <source>Add Item</source>
+        <translation>ajouter un article</translation>
+    </message>
+    <message>
+        <source>Duplicate Item</source>
+        <translation>dupliquer l’article</translation>
+    </message>
+    <message>
+        <source>Edit Item</source>
+        <translation>modifier l’article</translation>
+    </message>
+    <message>
+        <source>Delete Item</source>
+        <translation>supprimer l’article</translation>
+    </message>
+    <message>
+        <source>Check Item</source>
+        <translation>sélectionner l’article</translation>
+    </message>
+    <message>
+        <source>Uncheck Item</source>
+        <translation>désélectionner l’article</translation>
+    </message>
+    <message>
+        <source>Check All</source>
+        <translation>tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Uncheck All</source>
+        <translation>tout désélectionner</translation>
+    </message>
+    <message>
+        <source>Shopping Order</source>
+        <translation>ordre de parcours</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>actualiser</translation>
+    </message>
+    <message>
+        <source>Edit Qty</source>
+        <translation>modifier la quantité</translation>
+    </message>
+    <message>
+        <source>Edit Description</source>
+        <translation>modifier la description</translation>
+    </message>
+    <message>
+        <source>Edit Price</source>
+        <translation>modifier le prix</translation>
+    </message>
+    <message>
+        <source>Edit Amount</source>
+        <translation>modifier le montant</translation>
+    </message>
+    <message>
+        <source>Edit Store</source>
+        <translation>modifier le magasin</translation>
+    </message>
+    <message>
+        <source>Edit Aisle</source>
+        <translation>modifier le rayon</translation>
+    </message>
+    <message>
+        <source>Edit Notes</source>
+        <translation>modifier les notes</translation>
+    </message>
+    <message>
+        <source>Sort by Check Mark</source>
+        <translation>trier par coche</translation>
+    </message>
+    <message>
+        <source>Sort by Qty</source>
+        <translation>trier par quantité</translation>
+    </message>
+    <message>
+        <source>Sort by Description</source>
+        <translation>trier par description</translation>
+    </message>
+    <message>
+        <source>Sort by Price</source>
+        <translation>trier par prix</translation>
+    </message>
+    <message>
+        <source>Sort by Amount</source>
+        <translation>trier par montant</translation>
+    </message>
+    <message>
+        <source>Sort by Store</source>
+        <translation>trier par magasin</translation>
+    </message>
+    <message>
+        <source>Sort by Aisle</source>
+        <translation>trier par rayon</translation>
+    </message>
+    <message>
+        <source>Sort by Notes</source>
+        <translation>trier par notes</translation>
+    </message>
+</context>
+<context>
     <name>NameFile</name>
     <message>
         <source>%1: is a folder, not a file; not read</source>
@@ -716,6 +819,22 @@ La liste de la fenêtre n’a pas été modifiée.</translation>
         <source>%1 %2%</source>
         <comment>progress: what is being done, then how far it has got in percent</comment>
         <translation>%1 %2&#xa0;%</translation>
+    </message>
+    <message>
+        <source>Und&amp;o</source>
+        <translation>Ann&amp;uler</translation>
+    </message>
+    <message>
+        <source>Und&amp;o %1</source>
+        <translation>Ann&amp;uler&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Rétabl&amp;ir</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>Rétabl&amp;ir&#xa0;: %1</translation>
     </message>
 </context>
 <context>

@@ -405,7 +405,8 @@ private slots:
                               "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P",
                               "Print Pre&view...|Ctrl+Shift+P", "-", "E&xit|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
-                 (QStringList{"Add a &New Item|Ctrl+N", "&Delete the Selected Item|Ctrl+D",
+                 (QStringList{"Und&o|Ctrl+Z", "&Redo|Ctrl+Shift+Z", "-", "Add a &New Item|Ctrl+N",
+                              "&Delete the Selected Item|Ctrl+D",
                               "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",
                               "&Unselect All Items|Ctrl+U", "-", "&View Shopping Order|Ctrl+Alt+O", "&Sort by|"}));
         QCOMPARE(menuEntries(w.SortBy1->actions()),
