@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -148,6 +149,25 @@ constexpr uid_t kNobody = 65534;
 constexpr uid_t kUser = 1000;
 constexpr gid_t kFamily = 2000;
 constexpr gid_t kStrangers = 3000;
+
+// The cases that act as a plain user run in a folder of their own under /tmp: the folders
+// above the test's own may be closed to other users (a clone in a private temporary folder).
+class ReachableFolder {
+public:
+    ReachableFolder()
+    {
+        ok_ = dir_.isValid() && ::chmod(QFile::encodeName(dir_.path()).constData(), 0755) == 0 &&
+              QDir::setCurrent(dir_.path());
+    }
+    ~ReachableFolder() { QDir::setCurrent(g_home); }
+    ReachableFolder(const ReachableFolder&) = delete;
+    ReachableFolder& operator=(const ReachableFolder&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QTemporaryDir dir_{QStringLiteral("/tmp/slm-files-XXXXXX")};
+    bool ok_ = false;
+};
 
 // A file of `size` bytes that takes no room on disk.
 bool makeSparse(const QString& name, qint64 size)
@@ -755,6 +775,8 @@ void TestFilesOnDisk::replacedFilesKeepOwnerGroupAndMode()
     QFETCH(uint, group);
     QFETCH(uint, mode);
     QFETCH(bool, inPlace);
+    const ReachableFolder folder;
+    QVERIFY(folder.ok());
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     MainFormFixture::writeFile(QStringLiteral("Stores.txt"), QByteArray("Corner\r\n"));
     MainFormFixture::writeFile(QStringLiteral("Aisles.txt"), QByteArray("1\r\n"));
@@ -812,6 +834,8 @@ void TestFilesOnDisk::refusedListIsOverwrittenOnlyAfterAQuestion()
 {
     QFETCH(QString, make);
     QFETCH(QString, why);
+    const ReachableFolder folder;
+    QVERIFY(folder.ok());
     const QString name = QStringLiteral("Pantrio.xml");
     if (make == QLatin1String("deep")) {
         MainFormFixture::writeFile(name, QByteArray("<ShoppingList>") + QByteArray("<a>").repeated(10001));
