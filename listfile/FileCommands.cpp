@@ -151,11 +151,11 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
                 }
             } else if (!listfile::writeList(file, Items->rows(), checkedOnly, progress)) {
                 reason = file.errorString();
-                touched = file.inPlace();
+                touched = file.touched();
                 file.cancel();
             } else if (!file.commit()) {
                 reason = file.errorString();
-                touched = file.inPlace();
+                touched = file.touched();
             }
         } catch (const std::bad_alloc&) {
             reason = notEnoughMemory();

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,11 +85,6 @@ bool FileWriter::begin()
                 temp_.clear();
                 fd_ = inPlace;
                 inPlace_ = true;
-                if (::ftruncate(fd_, 0) != 0) {
-                    error = errno;
-                    closeDescriptor();
-                    return fail(error);
-                }
             }
         }
         if (!inPlace_ && ::fchmod(fd_, old.st_mode & 07777) != 0) {
@@ -102,8 +98,8 @@ bool FileWriter::begin()
         if (!exists || (error != EACCES && error != EPERM))
             return fail(error);
         // The folder takes no new files: the file itself is written, keeping everything
-        // it was, at the risk of leaving it incomplete should the write fail.
-        fd_ = ::open(target_.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // it was (see commit() for how it is kept whole when the write cannot succeed).
+        fd_ = ::open(target_.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0)
             return fail(errno);
         inPlace_ = true;
@@ -119,6 +115,11 @@ qint64 FileWriter::readData(char*, qint64)
 
 qint64 FileWriter::writeData(const char* data, qint64 size)
 {
+    if (inPlace_) {
+        // Held until commit, so that the file is touched only once it is known to fit.
+        pending_.append(data, size);
+        return size;
+    }
     qint64 done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
@@ -137,8 +138,10 @@ bool FileWriter::commit()
 {
     if (fd_ < 0)
         return false;
+    int error = inPlace_ ? writeInPlace() : 0;
     // On disk before it replaces the old file, so that a crash leaves one or the other.
-    int error = ::fsync(fd_) != 0 && errno != EINVAL ? errno : 0;
+    if (error == 0 && ::fsync(fd_) != 0 && errno != EINVAL)
+        error = errno;
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
@@ -149,6 +152,32 @@ bool FileWriter::commit()
     temp_.clear();
     QIODevice::close();
     return error == 0 || fail(error);
+}
+
+int FileWriter::writeInPlace()
+{
+    const auto size = static_cast<off_t>(pending_.size());
+    // What would stop the write half way is found out before the file is touched: the
+    // file size limit, and the room on the disk (reserved without changing the file).
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur)
+        return EFBIG;
+    if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        return errno;
+    touched_ = true;
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd_, pending_.constData() + done, static_cast<std::size_t>(size - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    pending_ = QByteArray();
+    return ::ftruncate(fd_, size) != 0 ? errno : 0;
 }
 
 void FileWriter::cancel()

@@ -34,9 +34,11 @@ public:
 
     Refusal refusal() const { return refusal_; }
     QString refusedLink() const { return refusedLink_; }
-    // True once the file itself is being written: its folder takes no new files, so it is
-    // written in place, and a failure may leave it incomplete.
-    bool inPlace() const { return inPlace_; }
+    // True when the file itself was being written when the write failed, so that it may be
+    // incomplete. A file written in place (its folder takes no new files, or a new file
+    // could not keep its group) is touched only once its new content is complete and is
+    // known to fit under the file size limit and on the disk.
+    bool touched() const { return touched_; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -47,6 +49,7 @@ protected:
 private:
     bool fail(int error);
     void closeDescriptor();
+    int writeInPlace(); // 0, or the errno that stopped it
 
     QString path_;
     QByteArray target_; // the regular file that is replaced
@@ -55,6 +58,8 @@ private:
     Refusal refusal_ = Refusal::None;
     QString refusedLink_;
     bool inPlace_ = false;
+    bool touched_ = false;
+    QByteArray pending_; // what a write in place will hold
 };
 
 } // namespace platform

@@ -373,7 +373,8 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
     QCOMPARE(QDir(abs(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{"list.xml"});
 
-    // Written in place, a failure can cut the file short: the message says so.
+    // Written in place, a save that cannot fit leaves the file as it was.
+    const QByteArray saved1 = MainFormFixture::readFile(abs(QStringLiteral("locked/list.xml")));
     std::vector<ItemRow> many;
     for (int i = 0; i < 4000; ++i)
         many.push_back(row("A purchase with a long enough description to fill the file"));
@@ -390,8 +391,8 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
     QCOMPARE(
         f.dialogs.asked.last().text,
         QStringLiteral("The list could not be saved to '") + abs(QStringLiteral("locked/list.xml")) +
-            QStringLiteral("':\nFile too large\n\nThe file was being written in place and may be incomplete: "
-                           "save the list again once the problem is solved."));
+            QStringLiteral("':\nFile too large\n\nThe file on disk has not been changed."));
+    QCOMPARE(MainFormFixture::readFile(abs(QStringLiteral("locked/list.xml"))), saved1);
 }
 
 // ---- A full disk ----
