@@ -7,9 +7,13 @@
 #include "platform/SortKeys.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -123,8 +127,15 @@ struct Keyed {
     std::uint32_t value = 0;
 };
 
-std::uint64_t chunkAt(const std::string& keys, const Keyed& k, std::size_t depth)
+std::uint64_t chunkAt(const platform::SortKeyBytes& keys, const Keyed& k, std::size_t depth)
 {
+    if (depth + 8 <= k.length) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, keys.data() + k.at + depth, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            chunk = __builtin_bswap64(chunk);
+        return chunk;
+    }
     std::uint64_t chunk = 0;
     for (std::size_t i = 0; i < 8; ++i) {
         chunk <<= 8;
@@ -134,10 +145,45 @@ std::uint64_t chunkAt(const std::string& keys, const Keyed& k, std::size_t depth
     return chunk;
 }
 
+using KeyedValues = std::vector<Keyed, platform::LargeBlockAllocator<Keyed>>;
+
+// Orders keys by their chunks: a radix sort a byte at a time from the last (bytes that
+// every key shares are passed over) where there are many, a comparison sort otherwise.
+void sortByChunk(KeyedValues::iterator begin, KeyedValues::iterator end)
+{
+    const auto n = static_cast<std::size_t>(end - begin);
+    if (n < 1024) {
+        std::sort(begin, end, [](const Keyed& a, const Keyed& b) { return a.chunk < b.chunk; });
+        return;
+    }
+    std::vector<std::array<std::uint32_t, 256>> counts(8);
+    for (auto& c : counts)
+        c.fill(0);
+    for (auto it = begin; it != end; ++it)
+        for (std::size_t b = 0; b < 8; ++b)
+            ++counts[b][(it->chunk >> (8 * b)) & 0xFF];
+    KeyedValues other(n);
+    Keyed* from = &*begin;
+    Keyed* to = other.data();
+    for (std::size_t b = 0; b < 8; ++b) {
+        std::array<std::uint32_t, 256>& c = counts[b];
+        if (c[(from->chunk >> (8 * b)) & 0xFF] == n)
+            continue; // every key has the same byte here
+        std::uint32_t at = 0;
+        for (std::uint32_t& k : c)
+            at += std::exchange(k, at);
+        for (std::size_t i = 0; i < n; ++i)
+            to[c[(from[i].chunk >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != &*begin)
+        std::copy(from, from + n, begin);
+}
+
 // Sorts keys eight bytes at a time: by the bytes from `depth` on, then each run that
 // agrees on them by the next eight. Within a run, keys that end there come first,
 // shorter before longer (they agree on all they have).
-void sortKeys(std::vector<Keyed>::iterator begin, std::vector<Keyed>::iterator end, const std::string& keys,
+void sortKeys(KeyedValues::iterator begin, KeyedValues::iterator end, const platform::SortKeyBytes& keys,
               std::size_t depth, Progress& progress)
 {
     // Keys that agree on this much are few: compared whole, without going deeper.
@@ -149,7 +195,7 @@ void sortKeys(std::vector<Keyed>::iterator begin, std::vector<Keyed>::iterator e
     }
     for (auto it = begin; it != end; ++it)
         it->chunk = chunkAt(keys, *it, depth);
-    std::sort(begin, end, [](const Keyed& a, const Keyed& b) { return a.chunk < b.chunk; });
+    sortByChunk(begin, end);
     for (auto run = begin; run != end;) {
         auto runEnd = run + 1;
         while (runEnd != end && runEnd->chunk == run->chunk)
@@ -187,9 +233,9 @@ std::vector<std::uint32_t> collate(std::size_t count, const std::function<void(s
                                    const SortProgress& report)
 {
     std::vector<std::uint32_t> rank(count, 0);
-    std::vector<Keyed> keyed;
+    KeyedValues keyed;
     keyed.reserve(count);
-    std::string keys;
+    platform::SortKeyBytes keys;
     keys.reserve(count * 40);
     {
         platform::SortKeyMaker maker(platform::Locale::current());

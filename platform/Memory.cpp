@@ -10,6 +10,8 @@
 #endif
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace platform {
 
@@ -28,11 +30,14 @@ void returnFreeMemory()
 #endif
 }
 
+namespace {
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+} // namespace
+
 void preferLargePages(void* block, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
-    if (block == nullptr || bytes < 2 * kLargePage)
+    if (block == nullptr || bytes < kLargePage)
         return;
     // Only whole large pages inside the block: advice never reaches memory around it.
     const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
@@ -43,6 +48,28 @@ void preferLargePages(void* block, std::size_t bytes)
     (void)block;
     (void)bytes;
 #endif
+}
+
+void* allocateLargeBlock(std::size_t bytes)
+{
+    if (bytes < kLargePage)
+        return ::operator new(bytes);
+    if (bytes > static_cast<std::size_t>(-1) - kLargePage)
+        throw std::bad_alloc();
+    const std::size_t whole = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void* block = std::aligned_alloc(kLargePage, whole);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    preferLargePages(block, whole);
+    return block;
+}
+
+void freeLargeBlock(void* block, std::size_t bytes) noexcept
+{
+    if (bytes < kLargePage)
+        ::operator delete(block);
+    else
+        std::free(block);
 }
 
 } // namespace platform

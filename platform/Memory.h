@@ -2,6 +2,7 @@
 // How the program asks the system for memory.
 
 #include <cstddef>
+#include <new>
 
 namespace platform {
 
@@ -21,7 +22,38 @@ void returnFreeMemory();
 // Asks the system to back a large block the program is about to fill with large pages
 // where it can. Taking fresh memory a 4 KB page at a time costs a fault each, and on a
 // list of a million items those faults took longer than reading the file; a 2 MB page
-// costs one. Blocks under a few megabytes and systems without large pages are left alone.
+// costs one. Only whole large pages inside the block are asked for; systems without large
+// pages ignore the request.
 void preferLargePages(void* block, std::size_t bytes);
+
+// Memory for a large block that lives briefly and is filled at once (a sort's keys): from
+// 2 MB up it starts on a large-page boundary, whole large pages long, asked for in large
+// pages (see preferLargePages); smaller blocks come from the usual heap. Throws
+// std::bad_alloc as new does.
+void* allocateLargeBlock(std::size_t bytes);
+void freeLargeBlock(void* block, std::size_t bytes) noexcept;
+
+// The same for containers: std::vector<T, LargeBlockAllocator<T>>.
+template <class T>
+struct LargeBlockAllocator {
+    using value_type = T;
+    LargeBlockAllocator() = default;
+    template <class U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(allocateLargeBlock(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { freeLargeBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LargeBlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
 
 } // namespace platform

@@ -41,7 +41,7 @@ SortKeyMaker::SortKeyMaker(const Locale& locale)
 
 SortKeyMaker::~SortKeyMaker() = default;
 
-void SortKeyMaker::append(QStringView text, std::string& out)
+void SortKeyMaker::append(QStringView text, SortKeyBytes& out)
 {
     if (!collator_) {
         // Code units, most significant byte first: byte order is code-unit order.
@@ -63,7 +63,7 @@ void SortKeyMaker::append(QStringView text, std::string& out)
                                                static_cast<int32_t>(scratch.size()));
         if (needed > 0 && static_cast<std::size_t>(needed) <= scratch.size()) {
             // The key ends in a zero byte, which nothing else in it is: left out.
-            out.append(scratch, 0, static_cast<std::size_t>(needed) - 1);
+            out.append(scratch.data(), static_cast<std::size_t>(needed) - 1);
             return;
         }
         scratch.resize(needed > 0 ? static_cast<std::size_t>(needed) : 2 * scratch.size());

@@ -9,6 +9,8 @@
 // even one the collation ignores altogether (a control character), while such a text's
 // key equals the empty text's. Callers keep empty texts apart.
 
+#include "platform/Memory.h"
+
 #include <QStringView>
 
 #include <memory>
@@ -18,6 +20,9 @@ namespace platform {
 
 class Locale;
 
+// Keys one after the other, as many as a huge list has: held in large pages.
+using SortKeyBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+
 class SortKeyMaker {
 public:
     explicit SortKeyMaker(const Locale& locale);
@@ -26,7 +31,7 @@ public:
     SortKeyMaker& operator=(const SortKeyMaker&) = delete;
 
     // Appends the key of `text` to `out`.
-    void append(QStringView text, std::string& out);
+    void append(QStringView text, SortKeyBytes& out);
 
 private:
     struct Collator;
