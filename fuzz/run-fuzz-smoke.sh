@@ -54,7 +54,7 @@ listfile)
   # shellcheck disable=SC2086
   $cxx $flags -fPIC -I"$src" "$src/fuzz/fuzz_listfile.cpp" "$src/listfile/ListFile.cpp" \
     "$src/listfile/TextEncoding.cpp" "$src/xml/ZolXMLDoc.cpp" "$src/report/Money.cpp" "$src/report/MoneyLenient.cpp" \
-    "$src/itemrow/ItemRow.cpp" "$src/itemrow/CellText.cpp" $qt $pugi \
+    "$src/itemrow/ItemRow.cpp" "$src/itemrow/CellText.cpp" "$src/platform/Memory.cpp" $qt $pugi \
     -o "$work/fuzz_listfile"
   corpus="$src/fuzz/corpus-listfile"
   ;;

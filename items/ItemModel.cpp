@@ -1,4 +1,5 @@
 #include "items/ItemModel.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -245,6 +246,7 @@ void ItemModel::reorder(const std::vector<int>& order)
     // their new order, written one after the other.
     std::vector<ItemRow> sorted;
     sorted.reserve(rows_.size());
+    platform::preferLargePages(sorted.data(), sorted.capacity() * sizeof(ItemRow));
     for (const int from : order)
         sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
     rows_.swap(sorted);

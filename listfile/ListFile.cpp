@@ -1,6 +1,7 @@
 #include "listfile/ListFile.h"
 
 #include "itemrow/CellText.h"
+#include "platform/Memory.h"
 #include "xml/ZolXMLDoc.h"
 
 #include <QBuffer>
@@ -296,6 +297,7 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
                                     static_cast<double>(text.size()) / static_cast<double>(at) * 1.02;
             const double cap = 1.5 * static_cast<double>(text.size()) / sizeof(ItemRow);
             result.rows.reserve(static_cast<std::size_t>(std::min(estimate, cap)) + 16);
+            platform::preferLargePages(result.rows.data(), result.rows.capacity() * sizeof(ItemRow));
         }
     } while (at < text.size() && !finished);
     if (list != nullptr && (doc.Root != list || doc.Prolog != prolog || doc.Root->Tag != "ShoppingList"))
