@@ -18,8 +18,13 @@ namespace platform {
 void keepLargeBlocksApart()
 {
 #if defined(__GLIBC__)
-    // A fixed threshold also keeps the library from raising it as blocks are freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // A fixed threshold also keeps the library from raising it as blocks are freed. Blocks
+    // under it come from the heap, whose freed memory the next one takes again without
+    // faulting in fresh pages (showing the report again took twice as long when every
+    // block from 256 KB up was mapped afresh); as much free memory stays at its top.
+    constexpr int kThreshold = 4 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kThreshold);
+    mallopt(M_TRIM_THRESHOLD, kThreshold);
 #endif
 }
 

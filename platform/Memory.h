@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// Large blocks (a list file's bytes, a report's text, the rows of a huge list) are mapped
-// from the system one by one and go back to it when freed, and growing one moves its pages
-// instead of copying it. The C library would otherwise, once such a block is freed, take
+// Large blocks (from 4 MB: a list file's bytes, a report's text, the rows of a huge list)
+// are mapped from the system one by one and go back to it when freed, and growing one
+// moves its pages instead of copying it; smaller ones come from the heap and reuse it. The C library would otherwise, once such a block is freed, take
 // every block up to that size from its heap, where blocks that grow step by step leave
 // holes: filling a report after opening a large list took half as much memory again.
 void keepLargeBlocksApart();
