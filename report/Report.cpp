@@ -15,7 +15,7 @@ namespace {
 // The report goes into the view this many bytes of text at a time; after every megabyte the
 // copies its document's text has outgrown go back to the system.
 constexpr std::size_t kPieceBytes = 64 * 1024;
-constexpr int kPiecesBetweenReturns = 16;
+constexpr int kPiecesBetweenReturns = 256;
 } // namespace
 
 ReportWords TMainForm::ReportWordsInLanguage()
