@@ -11,9 +11,9 @@ presses and clicks, one at a time; for each step the script takes the process's 
 from the key press until the program has been idle for a second. Memory is the process's
 peak resident size (VmHWM from /proc) after start-up, the first switch to the report page,
 F5, a header sort and the first type-ahead, less that of the empty program. The baselines,
-run on the same file just before: pugixml loading and walking it, and a bare
-std::stable_sort with QCollator (and with QCollatorSortKey) of the texts each sort compares
-(bench/list_baselines.cpp).
+each the median of three runs on the same file just before: pugixml loading and walking
+it, and a bare std::stable_sort with QCollator (and with QCollatorSortKey) of the texts each
+sort compares (bench/list_baselines.cpp).
 
 Build the programs first in Release: `make bench` (or cmake --build build-bench). The machine
 is shared, so repeat a run before trusting a difference of less than a fifth.
@@ -41,10 +41,14 @@ A_ROW = (300, 100)  # a row's Price or Amount cell: selects the row and edits no
 ENV = {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"}
 
 
-def baseline(build, *args):
-    out = subprocess.run([os.path.join(build, "bench", "list_baselines"), *args], capture_output=True,
-                         text=True, env=dict(os.environ, **ENV), check=True)
-    return float(out.stdout.strip())
+def baseline(build, *args, runs=3):
+    """The median of a few runs: one run of a baseline on a shared machine can be off by half."""
+    times = []
+    for _ in range(runs):
+        out = subprocess.run([os.path.join(build, "bench", "list_baselines"), *args], capture_output=True,
+                             text=True, env=dict(os.environ, **ENV), check=True)
+        times.append(float(out.stdout.strip()))
+    return sorted(times)[len(times) // 2]
 
 
 PEAKS = []  # (step, peak and current resident bytes after it), for finding where memory goes
