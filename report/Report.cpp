@@ -12,8 +12,9 @@
 #include <QTabWidget>
 
 namespace {
-// The report goes into the view this many bytes of text at a time; after every megabyte the
-// copies its document's text has outgrown go back to the system.
+// The report goes into the view this many bytes of text at a time; after every 16 MB the
+// copies its document's text has outgrown go back to the system (more often, giving memory
+// back would cost more than making the report).
 constexpr std::size_t kPieceBytes = 64 * 1024;
 constexpr int kPiecesBetweenReturns = 256;
 } // namespace
@@ -82,6 +83,8 @@ void TMainForm::ShowReport(const std::vector<ItemRow>& rows)
     platform::LongWork work;
     ReportBuilder builder(rows, currentMoneySeparators(), ReportWordsInLanguage());
     rpt->beginReport();
+    // The old report's memory goes back to the system before the new one takes its own.
+    platform::returnFreeMemory();
     work.pump(); // the old report has gone
     ReportText piece; // one piece's room, used again for the next
     for (int pieces = 1; !builder.done(); ++pieces) {

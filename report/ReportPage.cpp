@@ -6,6 +6,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/Memory.h"
 #include "report/ReportPrint.h"
 #include "report/ReportView.h"
 
@@ -51,11 +52,18 @@ void TMainForm::RunReportExecute()
 {
     BeginSortStep();
     {
-        // The window paints between the sort and the report, as it does within them.
+        // The window paints between the sort and the report, as it does within them; the
+        // report view keeps its last picture until the new report is in.
         platform::LongWork work;
+        FrozenPainting frozen(rpt);
+        if (PageControl->currentWidget() == tsReport) {
+            // The old report goes before the sort, so that a huge list's old report and
+            // the sort's work never hold memory at once.
+            rpt->beginReport();
+            platform::returnFreeMemory();
+        }
         btnStoreSortClick();
         work.pump();
-        FrozenPainting frozen(rpt);
         BuildReport();
     }
     // Undone or redone, the refresh's order stays unsaved and the report follows the rows.
