@@ -83,8 +83,6 @@ void TMainForm::ShowReport(const std::vector<ItemRow>& rows)
     platform::LongWork work;
     ReportBuilder builder(rows, currentMoneySeparators(), ReportWordsInLanguage());
     rpt->beginReport();
-    // The old report's memory goes back to the system before the new one takes its own.
-    platform::returnFreeMemory();
     work.pump(); // the old report has gone
     ReportText piece; // one piece's room, used again for the next
     for (int pieces = 1; !builder.done(); ++pieces) {

@@ -6,7 +6,6 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/Memory.h"
 #include "report/ReportPrint.h"
 #include "report/ReportView.h"
 
@@ -56,12 +55,10 @@ void TMainForm::RunReportExecute()
         // report view keeps its last picture until the new report is in.
         platform::LongWork work;
         FrozenPainting frozen(rpt);
-        if (PageControl->currentWidget() == tsReport) {
-            // The old report goes before the sort, so that a huge list's old report and
-            // the sort's work never hold memory at once.
+        // The old report goes before the sort, so that a huge list's old report and the
+        // sort's work never hold memory at once.
+        if (PageControl->currentWidget() == tsReport)
             rpt->beginReport();
-            platform::returnFreeMemory();
-        }
         btnStoreSortClick();
         work.pump();
         BuildReport();
