@@ -168,15 +168,18 @@ void BM_PrintReport(benchmark::State& state)
     platform::QtDialogs dialogs;
     const auto form = ReportShown(dialogs, state.range(0));
     const QString pdf = QDir::temp().filePath(QStringLiteral("bench_report.pdf"));
+    int pages = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        const QString failure = PrintReport(*form->rpt, form->rpt->font(), printer, {});
+        const QString failure =
+            PrintReport(*form->rpt, form->rpt->font(), printer, [&pages](int, int count) { pages = count; });
         if (!failure.isEmpty())
             state.SkipWithError(failure.toUtf8().constData());
     }
     QFile::remove(pdf);
+    state.counters["pages"] = pages;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

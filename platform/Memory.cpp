@@ -15,16 +15,41 @@
 
 namespace platform {
 
+namespace {
+// Blocks from this size up are mapped apart. Blocks under it come from the heap, whose
+// freed memory the next one takes again without faulting in fresh pages (showing the report
+// again took twice as long when every block from 256 KB up was mapped afresh); as much free
+// memory stays at its top.
+constexpr int kMappedApart = 4 * 1024 * 1024;
+int g_reused = 0;
+} // namespace
+
 void keepLargeBlocksApart()
 {
 #if defined(__GLIBC__)
-    // A fixed threshold also keeps the library from raising it as blocks are freed. Blocks
-    // under it come from the heap, whose freed memory the next one takes again without
-    // faulting in fresh pages (showing the report again took twice as long when every
-    // block from 256 KB up was mapped afresh); as much free memory stays at its top.
-    constexpr int kThreshold = 4 * 1024 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kThreshold);
-    mallopt(M_TRIM_THRESHOLD, kThreshold);
+    // A fixed threshold also keeps the library from raising it as blocks are freed.
+    mallopt(M_MMAP_THRESHOLD, kMappedApart);
+    mallopt(M_TRIM_THRESHOLD, kMappedApart);
+#endif
+}
+
+LargeBlocksReused::LargeBlocksReused()
+{
+#if defined(__GLIBC__)
+    if (g_reused++ == 0) {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    }
+#endif
+}
+
+LargeBlocksReused::~LargeBlocksReused()
+{
+#if defined(__GLIBC__)
+    if (--g_reused == 0) {
+        keepLargeBlocksApart();
+        malloc_trim(0);
+    }
 #endif
 }
 

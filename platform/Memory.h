@@ -56,4 +56,17 @@ struct LargeBlockAllocator {
     }
 };
 
+// For its lifetime, blocks up to 32 MB come from the heap and stay there when freed, as the
+// C library would have it by default. Printing needs this: the PDF engine reads each page
+// through a fresh 16 MB buffer, which would otherwise be mapped and unmapped page after page
+// (half as long again for a long report). Afterwards the usual rule is back and the heap's
+// free memory goes back to the system.
+class LargeBlocksReused {
+public:
+    LargeBlocksReused();
+    ~LargeBlocksReused();
+    LargeBlocksReused(const LargeBlocksReused&) = delete;
+    LargeBlocksReused& operator=(const LargeBlocksReused&) = delete;
+};
+
 } // namespace platform

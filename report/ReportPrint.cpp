@@ -1,6 +1,7 @@
 #include "report/ReportPrint.h"
 
 #include "platform/FileAccess.h"
+#include "platform/Memory.h"
 #include "report/ReportLines.h"
 
 #include <QCoreApplication>
@@ -579,6 +580,7 @@ QString printOnPrinter(const ReportLines& lines, const QFont& base, QPrinter& pr
 
 QString PrintReport(const ReportLines& report, const QFont& base, QPrinter& printer, const PrintProgress& progress)
 {
+    const platform::LargeBlocksReused reused;
     const PrintedLines lines(report, printer);
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return printToPdf(*lines, base, printer, progress);
@@ -587,6 +589,7 @@ QString PrintReport(const ReportLines& report, const QFont& base, QPrinter& prin
 
 void PreviewReport(const ReportLines& report, const QFont& base, QPrinter& printer)
 {
+    const platform::LargeBlocksReused reused;
     const PrintedLines lines(report, printer);
     Paginator pages(*lines, base, printer);
     const std::vector<int> sequence = pageSequence(printer, pages.pageCount(), Drawn::ForPreview);
