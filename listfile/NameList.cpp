@@ -33,8 +33,14 @@ bool NameList::add(const std::string& name)
         // Everything that can fail comes before the list changes: the two vectors always
         // stay alike.
         std::string copy = name;
-        names_.reserve(names_.size() + 1);
-        keys_.reserve(keys_.size() + 1);
+        // Room grows by half again, not by one: room for exactly one more made every add
+        // copy the whole list.
+        const auto roomFor = [](auto& v) {
+            if (v.size() == v.capacity())
+                v.reserve(std::max<std::size_t>(16, v.capacity() + v.capacity() / 2));
+        };
+        roomFor(names_);
+        roomFor(keys_);
         names_.insert(names_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(copy));
         keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
     }
