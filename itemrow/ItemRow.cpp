@@ -1,5 +1,7 @@
 #include "itemrow/ItemRow.h"
 
+#include "platform/Memory.h"
+
 #include <new>
 #include <stdexcept>
 
@@ -26,6 +28,8 @@ ItemRow::Block* ItemRow::makeBlock(const Cells& cells)
     const auto size = static_cast<std::uint32_t>(total);
     const std::size_t offset = textOffset(size);
     void* memory = ::operator new(offset + total);
+    // A cell of megabytes (a pasted document) is copied in at once: large pages.
+    platform::preferLargePages(memory, offset + total);
     auto* block = new (memory) Block{{1}, size};
     char* base = static_cast<char*>(memory);
     std::uint32_t end = 0;

@@ -294,10 +294,14 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
             const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
             if (amount.priceRejected && badPriceTexts.insert(std::string(row.cell(CellPrice))).second)
                 badPrices.push_back(toQString(row.cell(CellPrice)));
-            ItemRow::Cells cells = row.cells();
-            cells[CellPrice] = amount.price;
-            cells[CellAmount] = amount.amount;
-            row.setCells(cells);
+            // A list this program saved already holds them as they are written: the row
+            // (and a huge note in it) is made again only when they differ.
+            if (row.cell(CellPrice) != amount.price || row.cell(CellAmount) != amount.amount) {
+                ItemRow::Cells cells = row.cells();
+                cells[CellPrice] = amount.price;
+                cells[CellAmount] = amount.amount;
+                row.setCells(cells);
+            }
             stores.add(std::string(row.cell(CellStore)));
             aisles.add(std::string(row.cell(CellAisle)));
             for (int c = 0; c < CellCount; ++c) {
