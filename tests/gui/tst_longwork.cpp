@@ -39,7 +39,7 @@ std::vector<ItemRow> manyRows(int count)
     rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const std::string item = std::string(kWords[(i * 7) % 8]) + " " + kWords[(i / 8) % 8] + " " +
-                                 std::to_string((i * 7919) % count);
+                                 std::to_string((static_cast<long long>(i) * 7919) % count);
         const std::string aisle = std::to_string(1 + i % 17);
         rows.emplace_back(i % 2 == 0, true,
                           ItemRow::Cells{"2", item, "1.25", "2.50", kStores[(i * 3) % 5], aisle, i % 3 ? "" : "note"});
