@@ -156,9 +156,7 @@ void sortByChunk(KeyedValues::iterator begin, KeyedValues::iterator end)
         std::sort(begin, end, [](const Keyed& a, const Keyed& b) { return a.chunk < b.chunk; });
         return;
     }
-    std::vector<std::array<std::uint32_t, 256>> counts(8);
-    for (auto& c : counts)
-        c.fill(0);
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
     for (auto it = begin; it != end; ++it)
         for (std::size_t b = 0; b < 8; ++b)
             ++counts[b][(it->chunk >> (8 * b)) & 0xFF];

@@ -21,7 +21,8 @@ namespace {
 // again took twice as long when every block from 256 KB up was mapped afresh); as much free
 // memory stays at its top.
 constexpr int kMappedApart = 4 * 1024 * 1024;
-int g_reused = 0;
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+int g_reused = 0; // LargeBlocksReused objects alive
 } // namespace
 
 void keepLargeBlocksApart()
@@ -59,10 +60,6 @@ void returnFreeMemory()
     malloc_trim(0);
 #endif
 }
-
-namespace {
-constexpr std::size_t kLargePage = 2 * 1024 * 1024;
-} // namespace
 
 void preferLargePages(void* block, std::size_t bytes)
 {

@@ -6,11 +6,12 @@
 
 namespace platform {
 
-// Large blocks (from 4 MB: a list file's bytes, a report's text, the rows of a huge list)
-// are mapped from the system one by one and go back to it when freed, and growing one
-// moves its pages instead of copying it; smaller ones come from the heap and reuse it. The C library would otherwise, once such a block is freed, take
-// every block up to that size from its heap, where blocks that grow step by step leave
-// holes: filling a report after opening a large list took half as much memory again.
+// Blocks from 4 MB up (a list file's bytes, a report's text, the rows of a huge list) are
+// mapped from the system one by one and go back to it when freed, and growing one moves
+// its pages instead of copying it; smaller ones come from the heap, whose freed memory the
+// next block reuses. Left to itself, the C library would take every block up to the size
+// of the last one freed from its heap, where blocks that grow step by step leave holes:
+// filling a report after opening a large list took half as much memory again.
 void keepLargeBlocksApart();
 
 // Gives memory the program has freed back to the system. A buffer that grows step by step

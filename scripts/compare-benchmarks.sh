@@ -16,11 +16,10 @@ this=$(cd "$2" && pwd)
 program=$3
 filter=$4
 rounds=${5:-2}
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
 # The benchmarks write their lists into a temporary folder of their own; run them from one too.
 work=$(mktemp -d)
-trap 'rm -f "$results"; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
+results=$work/results
 for _ in $(seq 1 "$rounds"); do
   for side in other this; do
     build=$other
