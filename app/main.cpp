@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "platform/Memory.h"
+#include "platform/PaintThreads.h"
 #include "platform/Termination.h"
 #include "platform/Translations.h"
 #include "platform/VersionInfo.h"
@@ -54,6 +55,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("shopping-list"));
     QGuiApplication::setDesktopFileName(QStringLiteral("shopping-list"));
     platform::setApplicationTitle(QCoreApplication::translate("TMainForm", kApplicationTitle));
+    // Before any window: a window that cannot paint would wait for ever, so the program
+    // says why it cannot start instead.
+    QString noThreads;
+    if (!platform::startPaintingThreads(&noThreads)) {
+        std::fprintf(stderr, "%s\n", noThreads.toLocal8Bit().constData());
+        return 1;
+    }
     platform::QtDialogs dialogs;
     platform::Application::setExceptionDisplay(dialogs);
     const int exitCode = app.run([&dialogs, &command] {

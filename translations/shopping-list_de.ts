@@ -248,6 +248,13 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
     </message>
 </context>
 <context>
+    <name>PaintThreads</name>
+    <message>
+        <source>The system would not start another thread for the program: too many processes are running, or too little memory is left.</source>
+        <translation>Das System startet keinen weiteren Thread für das Programm: Es laufen zu viele Prozesse, oder es ist zu wenig Speicher frei.</translation>
+    </message>
+</context>
+<context>
     <name>ReportPrint</name>
     <message>
         <source>The shopping list could not be printed to &apos;%1&apos;:

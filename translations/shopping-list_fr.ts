@@ -248,6 +248,13 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
     </message>
 </context>
 <context>
+    <name>PaintThreads</name>
+    <message>
+        <source>The system would not start another thread for the program: too many processes are running, or too little memory is left.</source>
+        <translation>Le système refuse de démarrer un autre fil d’exécution pour le programme : trop de processus sont en cours, ou il reste trop peu de mémoire.</translation>
+    </message>
+</context>
+<context>
     <name>ReportPrint</name>
     <message>
         <source>The shopping list could not be printed to &apos;%1&apos;:

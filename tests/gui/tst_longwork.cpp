@@ -1,10 +1,14 @@
 // Long operations on a large list keep the window alive: a timer (as painting and the status
-// line's own timer do) fires while they run, and they still give the right result.
+// line's own timer do) fires while they run, and they still give the right result. What
+// is asserted is that the window went on while the work did, however fast the machine:
+// every pump of the work processes events here, and work on a thread of its own is held
+// until the window has pumped.
 
 #include "MainFormFixture.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
+#include "platform/EventPump.h"
 #include "platform/Locale.h"
 #include "platform/Text.h"
 #include "report/ReportView.h"
@@ -12,10 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -25,11 +30,9 @@
 
 namespace {
 
-// Far more rows than a slice of work (30 ms) can handle, even on a fast machine: about half
-// checked, descriptions all different, a handful of stores and aisles. Preparing the
-// descriptions for a search is quicker per row than the rest: it gets more of them.
-constexpr int kRows = 120000;
-constexpr int kSearchRows = 4 * kRows;
+// Enough rows for every operation to work through its loops: about half checked,
+// descriptions all different, a handful of stores and aisles.
+constexpr int kRows = 20000;
 
 std::vector<ItemRow> manyRows(int count)
 {
@@ -59,6 +62,16 @@ bool inDescriptionOrder(const TMainForm& w)
     return true;
 }
 
+// Work on a thread of its own goes on until the window's thread has pumped twice since
+// it began (or, should the window never pump, a minute has passed: the case then fails).
+void holdUntilTheWindowPumps()
+{
+    const std::uint64_t begun = platform::LongWork::pumps();
+    const QDeadlineTimer bound(60000);
+    while (platform::LongWork::pumps() < begun + 2 && !bound.hasExpired())
+        QThread::yieldCurrentThread();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -66,8 +79,15 @@ Q_DECLARE_METATYPE(Operation)
 class TestLongWork : public QObject {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        platform::LongWork::setSliceForTesting(0);
+        platform::LongWork::setAsideStartForTesting(holdUntilTheWindowPumps);
+    }
     void cleanup()
     {
+        platform::LongWork::setSliceForTesting(-1);
+        platform::LongWork::setAsideStartForTesting({});
         if (InOwnTestFolder())
             emptyFolder(QDir::currentPath());
     }
@@ -81,7 +101,7 @@ private slots:
         QTest::newRow("F5 on the report page") << Operation::RefreshOnReportPage << kRows;
         QTest::newRow("first switch to the report page") << Operation::FirstReportSwitch << kRows;
         QTest::newRow("Check All on the report page") << Operation::CheckAllOnReportPage << kRows;
-        QTest::newRow("first type-ahead") << Operation::FirstTypeAhead << kSearchRows;
+        QTest::newRow("first type-ahead") << Operation::FirstTypeAhead << kRows;
         QTest::newRow("opening a list") << Operation::OpenList << kRows;
     }
     void timersRunWhileLongWorkGoesOn()
@@ -99,13 +119,13 @@ private slots:
             w.PageControl->setCurrentWidget(w.tsReport);
         f.idle();
 
+        // Due whenever events are processed.
         int fired = 0;
         QTimer ticker;
-        ticker.setInterval(1);
+        ticker.setInterval(0);
         connect(&ticker, &QTimer::timeout, [&fired] { ++fired; });
         ticker.start();
-        QElapsedTimer took;
-        took.start();
+        const std::uint64_t pumpsBefore = platform::LongWork::pumps();
         switch (operation) {
         case Operation::HeaderSort:
             w.ListColumnClick(ItemModel::ColItem);
@@ -132,9 +152,9 @@ private slots:
             break;
         }
         ticker.stop();
-        const qint64 ms = took.elapsed();
-        QVERIFY2(ms > 30, qPrintable(QStringLiteral("took %1 ms: not longer than a slice").arg(ms)));
-        QVERIFY2(fired > 0, qPrintable(QStringLiteral("no timer fired in %1 ms").arg(ms)));
+        const std::uint64_t pumps = platform::LongWork::pumps() - pumpsBefore;
+        QVERIFY2(pumps >= 2, qPrintable(QStringLiteral("the work pumped %1 times").arg(pumps)));
+        QVERIFY2(fired > 0, qPrintable(QStringLiteral("no timer fired in %1 pumps").arg(pumps)));
 
         // And the work was done.
         switch (operation) {

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 
@@ -245,11 +246,13 @@ private slots:
     {
         MainFormFixture f(false);
         TMainForm& w = *f.form;
+        // What each tick left on the line, however late the ticks come on a busy machine.
+        QStringList shown;
+        connect(w.StatusTimer, &QTimer::timeout, &w, [&] { shown << w.StatusText(); });
         w.ShowStatus("first", 300);
         w.ShowStatus("second", 300);
-        QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(), QStringLiteral("second"), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(), QString(), 2000);
-        QVERIFY(!w.StatusTimer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.StatusTimer->isActive(), 30000);
+        QCOMPARE(shown, (QStringList{"second", ""}));
     }
 
     void caption_data()

@@ -25,9 +25,10 @@
 #endif
 
 namespace {
-// Whether the kernel would back the mapping holding `address` with large pages (its
-// THPeligible line in /proc/self/smaps); -1 when it does not say.
-int largePagesEligible(const void* address)
+// Whether the mapping holding `address` was asked for in large pages (the "hg" flag of its
+// VmFlags line in /proc/self/smaps): what the program asked for, whatever the kernel's
+// settings grant; -1 when the system does not say.
+int askedForLargePages(const void* address)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
@@ -47,8 +48,8 @@ int largePagesEligible(const void* address)
                 continue;
             }
         }
-        if (inside && line.startsWith("THPeligible:"))
-            return line.mid(12).trimmed().toInt();
+        if (inside && line.startsWith("VmFlags:"))
+            return line.mid(8).split(' ').contains("hg") ? 1 : 0;
     }
     return -1;
 }
@@ -88,14 +89,14 @@ private slots:
 #endif
     }
 
-    // Large blocks start on a large-page boundary and are asked for in large pages where
-    // the system offers them; small ones come from the heap. Either kind holds what is
+    // Large blocks start on a large-page boundary and are asked for in large pages; small
+    // ones come from the heap. Either kind holds what is
     // written into it, and a container of them grows and frees them as usual.
     void largeBlocksComeInLargePages()
     {
         constexpr std::size_t kLargePage = 2 * 1024 * 1024;
-        QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-        const bool offered = mode.open(QIODevice::ReadOnly) && !mode.readAll().contains("[never]");
+        // A kernel built without large pages takes no such advice.
+        const bool offered = QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
         for (const std::size_t bytes : {std::size_t{1000}, kLargePage - 1, kLargePage, 3 * kLargePage + 5}) {
             void* block = platform::allocateLargeBlock(bytes);
             QVERIFY(block != nullptr);
@@ -103,8 +104,8 @@ private slots:
             QCOMPARE(static_cast<unsigned char*>(block)[bytes - 1], 0x5A);
             if (bytes >= kLargePage) {
                 QCOMPARE(reinterpret_cast<std::uintptr_t>(block) % kLargePage, std::uintptr_t{0});
-                if (offered && largePagesEligible(block) != -1)
-                    QCOMPARE(largePagesEligible(block), 1);
+                if (offered && askedForLargePages(block) != -1)
+                    QCOMPARE(askedForLargePages(block), 1);
             }
             platform::freeLargeBlock(block, bytes);
         }

@@ -91,10 +91,18 @@ private slots:
         timer.start(0);
         platform::LongWork work;
         QVERIFY(platform::LongWork::active());
-        work.pump(); // too soon after the start: nothing runs
+        // Within a slice nothing runs (a slice long enough for no machine to end it here).
+        platform::LongWork::setSliceForTesting(3600 * 1000);
+        work.pump();
         QCOMPARE(ticks, 0);
         platform::LongWork::pumpNow();
         QVERIFY(ticks > 0);
+        // Once a slice has passed, a pump runs what is due.
+        platform::LongWork::setSliceForTesting(0);
+        const int before = ticks;
+        work.pump();
+        platform::LongWork::setSliceForTesting(-1);
+        QVERIFY(ticks > before);
     }
 
     void exceptionInAHandlerIsShownAndTheLoopGoesOn()

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"
+#include "platform/PaintThreads.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ void resetProgramState()
 MainFormFixture::MainFormFixture(bool show, const QString& startFile)
 {
     resetProgramState();
+    platform::startPaintingThreads(); // as the program does before its first window
     form = std::make_unique<TMainForm>(dialogs);
     // The item dialog belongs to the window (a child), as in the program.
     form->ItemForm = new TItemForm(form.get());
