@@ -44,6 +44,7 @@ class SortRanks;
 class TItemForm;
 class TAboutForm;
 struct ReportWords;
+struct RowAmount;
 class ReportView;
 class QUndoStack;
 
@@ -181,7 +182,12 @@ public:
     platform::IdleEvent* Idle() const { return idle_; }
 
     // ---- Money and amounts (report/Amounts.cpp) ----
-    // The texts may be the row's own cells.
+    // The price and amount that a quantity and a price text give. A price that is refused
+    // counts as 0.00 and is told here, before the caller changes the row, so that the list
+    // shows nothing of it while the message is open.
+    RowAmount CheckedAmount(std::string_view qtyText, std::string_view priceText);
+    // Sets a row's price and amount as CheckedAmount gives them. The texts may be the row's
+    // own cells.
     void RecalcAmount(int row, std::string_view qtyText, std::string_view priceText);
     void UpdateAmountSpent();
 

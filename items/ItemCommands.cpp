@@ -5,6 +5,7 @@
 
 #include "items/ItemModel.h"
 #include "items/pt_ItemForm.h"
+#include "report/Money.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,24 +29,31 @@ int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, 
                         aisles, editCaption(row));
 }
 
-// Puts the dialog's texts into the row's cells (Amount and the check mark are left alone).
-void takeDialogTexts(const TItemForm& form, ItemRow& row, std::string_view amount)
+// The price and amount the dialog's texts give. A refused price is told now, before any
+// row shows the dialog's texts.
+RowAmount dialogAmount(TMainForm& main, const TItemForm& form)
+{
+    return main.CheckedAmount(toUtf8(form.QtyText()), toUtf8(form.PriceText()));
+}
+
+// Puts the dialog's texts into the row's cells, with the price and amount they give (the
+// check mark is left alone).
+void takeDialogTexts(const TItemForm& form, ItemRow& row, const RowAmount& amount)
 {
     const std::string qty = toUtf8(form.QtyText());
     const std::string item = toUtf8(form.ItemText());
-    const std::string price = toUtf8(form.PriceText());
     const std::string store = toUtf8(form.StoreText());
     const std::string aisle = toUtf8(form.AisleText());
     const std::string notes = toUtf8(form.NotesText());
-    row.setCells({qty, item, price, amount, store, aisle, notes});
+    row.setCells({qty, item, amount.price, amount.amount, store, aisle, notes});
 }
 
-// A new row from the dialog: checked, empty label, Amount "0.00" until computed.
-ItemRow newRowFromDialog(const TItemForm& form)
+// A new row from the dialog: checked, empty label.
+ItemRow newRowFromDialog(const TItemForm& form, const RowAmount& amount)
 {
     ItemRow row;
     row.setChecked(true);
-    takeDialogTexts(form, row, "0.00");
+    takeDialogTexts(form, row, amount);
     return row;
 }
 } // namespace
@@ -75,9 +83,8 @@ void TMainForm::AddRowExecute()
     if (ItemForm->Execute(QStringLiteral("1"), proposed, QString(), QString(), QString(), QString(), StoreList,
                           AisleList, tr("Add A New Item")) != TItemForm::mrOk)
         return;
-    const ItemRow row = newRowFromDialog(*ItemForm);
+    const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
     const int i = Items->appendRow(row);
-    RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
     RecordStep(new RowPresenceStep(*Items, stepText(StepName::AddItem), i, Items->row(i), true));
     StoreList.add(std::string(row.cell(CellStore)));
     AisleList.add(std::string(row.cell(CellAisle)));
@@ -99,9 +106,8 @@ void TMainForm::DuplicateRowExecute()
     const ItemRow source = Items->row(selected);
     if (executeWithRow(*ItemForm, source, StoreList, AisleList) != TItemForm::mrOk)
         return;
-    const ItemRow row = newRowFromDialog(*ItemForm);
+    const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
     const int i = Items->appendRow(row);
-    RecalcAmount(i, row.cell(CellQty), row.cell(CellPrice));
     RecordStep(new RowPresenceStep(*Items, stepText(StepName::DuplicateItem), i, Items->row(i), true));
     Modified = true;
     ReportStale = true;
@@ -122,18 +128,22 @@ void TMainForm::ListDblClick()
         return;
     if (!keep.isValid())
         return;
+    // The row keeps what it showed until a refused price has been told.
+    const RowAmount amount = dialogAmount(*this, *ItemForm);
+    if (!keep.isValid())
+        return;
     const int r = keep.row();
     const ItemRow before = Items->row(r);
     ItemRow row = before;
     row.setChecked(true);
-    takeDialogTexts(*ItemForm, row, row.cell(CellAmount));
+    takeDialogTexts(*ItemForm, row, amount);
     Items->setRow(r, row);
-    RecalcAmount(r, row.cell(CellQty), row.cell(CellPrice));
     // Saved unchanged, the dialog leaves nothing to undo.
     if (!(Items->row(r) == before))
         RecordStep(new RowChangeStep(*Items, stepText(StepName::EditItem), StepFlags{}, r, before, Items->row(r)));
     Modified = true;
     ReportStale = true;
+    RefreshPending = true;
     StoreList.add(std::string(row.cell(CellStore)));
     AisleList.add(std::string(row.cell(CellAisle)));
 }

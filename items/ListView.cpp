@@ -6,6 +6,7 @@
 #include "items/CellTextValidator.h"
 #include "items/Compare.h"
 #include "items/ItemModel.h"
+#include "report/Money.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
 #include "platform/EventPump.h"
@@ -347,11 +348,17 @@ void TMainForm::ListEdited(int row, int column, const QString& text)
     // A changed cell is a change of the list: offered for saving, counted in the report.
     const ItemRow before = Items->row(row);
     const bool changed = before.cell(cell) != s;
-    Items->setCell(row, cell, s);
-    if (column == ItemModel::ColQty)
-        RecalcAmount(row, s, Items->row(row).cell(CellPrice));
-    else if (column == ItemModel::ColPrice)
-        RecalcAmount(row, Items->row(row).cell(CellQty), s);
+    if (column == ItemModel::ColQty || column == ItemModel::ColPrice) {
+        // A refused price is told while the row still shows what it showed.
+        const RowAmount amount = column == ItemModel::ColQty ? CheckedAmount(s, before.cell(CellPrice))
+                                                             : CheckedAmount(before.cell(CellQty), s);
+        Items->setCell(row, cell, s);
+        Items->setCell(row, CellPrice, amount.price);
+        Items->setCell(row, CellAmount, amount.amount);
+        RefreshPending = true;
+    } else {
+        Items->setCell(row, cell, s);
+    }
     if (changed) {
         RecordStep(new RowChangeStep(*Items, stepText(StepName::EditCell, column), StepFlags{}, row, before,
                                      Items->row(row)));

@@ -8,6 +8,7 @@
 #include "platform/Theme.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
@@ -79,6 +80,19 @@ TItemForm::TItemForm(QWidget* parent) : QDialog(parent)
     // Designed with 11-pixel letters; they grow with the user's font.
     setFont(platform::scaledFont(font(), platform::pointsOfPixels(11)));
     CreateControls();
+    // A shortcut (a label's letter, Alt+S, Alt+C) may take the focus from a store or aisle
+    // box while its names pop-up is open. The pop-up would go on taking the keys and hand
+    // them to the box it belongs to, so it closes as the focus leaves: what is typed next
+    // goes where the focus is. The box's own focus-out is no help, as the completer keeps
+    // it from the box while its pop-up shows.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        for (QComboBox* c : {cbStores, cbAisle}) {
+            QAbstractItemView* popup = c->completer()->popup();
+            const bool left = (old == c || old == c->lineEdit()) && now != c && now != c->lineEdit();
+            if (left && popup->isVisible())
+                popup->hide();
+        }
+    });
 }
 
 void TItemForm::CreateControls()
@@ -204,6 +218,11 @@ void TItemForm::CreateControls()
     setTabOrder(btnCancel, btnSave);
     setTabOrder(btnSave, edtQty);
 
+    // Alt+S and Alt+C take the focus to their button, as a label's letter takes it to its
+    // box, while the button shows its press: a names pop-up closes with it, and nothing
+    // typed meanwhile goes into a box.
+    btnSave->installEventFilter(this);
+    btnCancel->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(edtQty), static_cast<QWidget*>(edtItem), static_cast<QWidget*>(edtPrice),
                        static_cast<QWidget*>(cbStores), static_cast<QWidget*>(cbAisle), static_cast<QWidget*>(edtNotes)}) {
         w->installEventFilter(this);
@@ -298,6 +317,10 @@ bool TItemForm::eventFilter(QObject* watched, QEvent* e)
             btnSave->click();
             return true;
         }
+        return QDialog::eventFilter(watched, e);
+    }
+    if (e->type() == QEvent::Shortcut && (watched == btnSave || watched == btnCancel)) {
+        static_cast<QWidget*>(watched)->setFocus(Qt::ShortcutFocusReason);
         return QDialog::eventFilter(watched, e);
     }
     if (!isInputBox(watched))

@@ -12,14 +12,21 @@
 
 #include <QLineEdit>
 
-void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view priceText)
+RowAmount TMainForm::CheckedAmount(std::string_view qtyText, std::string_view priceText)
 {
-    // Everything that reads the texts comes before the row's cells change. A price typed
-    // the way another locale writes it is read that way when that gives one number; one
-    // that gives none is reported, never taken as 0.00 in silence.
+    // A price typed the way another locale writes it is read that way when that gives one
+    // number; one that gives none, or a negative one, is reported, never taken as 0.00 in
+    // silence.
     RowAmount r = ComputeRowAmountLeniently(qtyText, priceText, currentMoneySeparators());
     if (r.priceRejected)
         dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(toQString(priceText)));
+    return r;
+}
+
+void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view priceText)
+{
+    // Everything that reads the texts comes before the row's cells change.
+    RowAmount r = CheckedAmount(qtyText, priceText);
     if (row >= 0 && row < Items->size()) {
         Items->setCell(row, CellPrice, std::move(r.price));
         Items->setCell(row, CellAmount, std::move(r.amount));

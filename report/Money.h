@@ -82,5 +82,6 @@ std::string NormalizeMoneyLeniently(std::string_view text, MoneySeparators seps)
 bool IsUnreadablePrice(std::string_view text, MoneySeparators seps);
 
 // ComputeRowAmount with the price read leniently: a price that gives no number (or two)
-// is rejected like any other invalid price, never taken as 0 in silence.
+// is rejected like any other invalid price, never taken as 0 in silence; so is a negative
+// one that rounds to zero ("-0.004").
 RowAmount ComputeRowAmountLeniently(std::string_view qtyText, std::string_view priceText, MoneySeparators seps);

@@ -193,9 +193,13 @@ RowAmount ComputeRowAmountLeniently(std::string_view qtyText, std::string_view p
 {
     const std::string normalized = NormalizeMoneyLeniently(priceText, seps);
     // Money text goes on as any price; no price, a negative one, or one past the money
-    // range (kept as typed, in whatever spelling) is rejected.
+    // range (kept as typed, in whatever spelling) is rejected. A negative price below half
+    // a cent rounds to "0.00", so its sign is read from the text as typed ("-0" is zero).
     double price = 0;
-    if (ReadMoney(normalized, seps, price) && normalized.front() != '(' && WithinMoneyRange(price))
+    double typed = 0;
+    const PriceReading reading = ReadPriceLeniently(priceText, seps, typed);
+    const bool negative = (reading == PriceReading::Locale || reading == PriceReading::OtherConvention) && typed < 0;
+    if (!negative && ReadMoney(normalized, seps, price) && normalized.front() != '(' && WithinMoneyRange(price))
         return ComputeRowAmount(qtyText, normalized, seps);
     RowAmount r = ComputeRowAmount(qtyText, "0", seps);
     r.priceRejected = true;

@@ -2,6 +2,8 @@
 
 #include "ItemsGui.h"
 
+#include "platform/Locale.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -306,21 +308,103 @@ private slots:
         QCOMPARE(after[CellNotes].size(), 70003);
     }
 
-    void invalidPriceReportedAfterDialogCloses()
+    // A price the program refuses, typed in the item dialog (Add, Duplicate, Edit) or in the
+    // cell in place, under the locale's separators: the message names it after the dialog
+    // has closed and while the list still shows what it showed before; then the row holds
+    // 0.00 in the locale's spelling, and so does its amount.
+    void refusedPriceToldBeforeTheRowShowsIt_data()
     {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("command"); // add, duplicate, edit, cell
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("zero");
+
+        struct Case {
+            const char* locale;
+            const char* typed;
+            const char* why;
+        };
+        const Case cases[] = {
+            {"en_US", "abc", "letters"},
+            {"en_US", "12abc", "a number, then letters"},
+            {"en_US", "-5", "negative"},
+            {"en_US", "-0.004", "negative below half a cent"},
+            {"en_US", "1,234", "reads two ways"},
+            {"de_DE", "abc", "letters"},
+            {"de_DE", "-5", "negative"},
+            {"de_DE", "-0,004", "negative below half a cent"},
+            {"de_DE", "2.500", "reads two ways"},
+            {"fr_FR", "abc", "letters"},
+            {"fr_FR", "-5", "negative"},
+            {"fr_FR", "-0,001", "negative below half a cent"},
+            {"fr_FR", "1.234", "reads two ways"},
+        };
+        for (const Case& c : cases) {
+            const QString zero = QString::fromLatin1(c.locale).startsWith("en") ? "0.00" : "0,00";
+            for (const char* command : {"add", "duplicate", "edit", "cell"})
+                QTest::addRow("%s, %s, %s", c.locale, command, c.why) << c.locale << command << c.typed << zero;
+        }
+    }
+    void refusedPriceToldBeforeTheRowShowsIt()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(QString, zero);
         ItemsFixture f(sampleRows());
         TMainForm& form = *f.form;
+        platform::Locale::set(QLocale(locale));
+        // What the list shows, row by row.
+        auto shown = [&form] {
+            QStringList out;
+            for (int r = 0; r < form.Items->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < ItemModel::ColumnCount; ++c)
+                    cells << form.Items->index(r, c).data().toString();
+                out << cells.join('|');
+            }
+            return out;
+        };
+        const QStringList before = shown();
+        QStringList shownAtMessage;
         bool dialogOpenAtMessage = true;
-        ItemDialogDriver drive10([&](TItemForm* d) {
-            retype(d->edtPrice, "abc");
+        f.dialogs.onMessage = [&](const AskedMessage&) {
+            shownAtMessage = shown();
+            dialogOpenAtMessage = form.ItemForm->isVisible();
+        };
+        ItemDialogDriver drive([&](TItemForm* d) {
+            retype(d->edtPrice, typed);
             QTest::keyClick(d->edtPrice, Qt::Key_Return);
-            dialogOpenAtMessage = !f.dialogs.asked.isEmpty();
         });
-        form.AddRow->trigger();
-        QCOMPARE(f.dialogs.texts(), (QStringList{"Sorry, but 'abc' is not a valid price!"}));
+        form.SelectRow(0);
+        int row = 0;
+        if (command == "add") {
+            QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+            row = 3;
+        } else if (command == "duplicate") {
+            QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+            row = 3;
+        } else if (command == "edit") {
+            QTest::keyClick(form.List, Qt::Key_Return);
+        } else {
+            dialogOpenAtMessage = false;
+            QLineEdit* editor = openCellEditor(form, 0, ItemModel::ColPrice);
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!cellEditor(form));
+        }
+        QCOMPARE(drive.shown, command != "cell");
+        QCOMPARE(f.dialogs.texts(), QStringList{"Sorry, but '" + typed + "' is not a valid price!"});
         QVERIFY(!dialogOpenAtMessage);
-        QCOMPARE(cellText(form, 3, CellPrice), "0.00");
-        QCOMPARE(cellText(form, 3, CellAmount), "0.00");
+        QCOMPARE(shownAtMessage, before);
+        QCOMPARE(form.Items->size(), command == "add" || command == "duplicate" ? 4 : 3);
+        QCOMPARE(cellText(form, row, CellPrice), zero);
+        QCOMPARE(cellText(form, row, CellAmount), zero);
+        QCOMPARE(form.Items->index(row, ItemModel::ColPrice).data().toString(), zero);
+        QCOMPARE(form.Items->index(row, ItemModel::ColAmount).data().toString(), zero);
+        QVERIFY(form.Modified);
     }
 
     void deleteRemovesSelectedRowAsAChange()

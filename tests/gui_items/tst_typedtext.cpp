@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
@@ -215,6 +216,118 @@ private slots:
         QCOMPARE(form.Items->size(), 1);
         QCOMPARE(cellText(form, 0, box == "cbStores" ? CellStore : CellAisle), saved);
         QVERIFY(!form.ItemForm->isVisible());
+    }
+
+    // A shortcut that moves the focus while the names pop-up of the store or aisle box is
+    // open (a label's letter, Alt+S, Alt+C) closes the pop-up: the key typed next lands in
+    // the box that has the focus, and the store and aisle keep what was typed in them, in
+    // the row and in the name files.
+    void shortcutClosesNamesPopup_data()
+    {
+        QTest::addColumn<QString>("box");   // typed in, opening its pop-up
+        QTest::addColumn<QString>("typed"); // the start of a known name
+        QTest::addColumn<int>("letter");    // with Alt
+        QTest::addColumn<QString>("focus"); // where the focus goes
+        QTest::addColumn<QStringList>("boxes"); // qty, item, price, store, aisle, notes after "5"
+        QTest::addColumn<bool>("saved");
+
+        struct Case {
+            const char* name;
+            int letter;
+            const char* focus;
+            QStringList fromStore, fromAisle; // the boxes after typing "5"
+            bool saved;
+        };
+        const Case cases[] = {
+            {"Alt+Q", Qt::Key_Q, "edtQty", {"5", "", "", "A", "", ""}, {"5", "", "", "", "1", ""}, true},
+            {"Alt+I", Qt::Key_I, "edtItem", {"1", "5", "", "A", "", ""}, {"1", "5", "", "", "1", ""}, true},
+            {"Alt+P", Qt::Key_P, "edtPrice", {"1", "", "5", "A", "", ""}, {"1", "", "5", "", "1", ""}, true},
+            {"Alt+N", Qt::Key_N, "edtNotes", {"1", "", "", "A", "", "5"}, {"1", "", "", "", "1", "5"}, true},
+            {"Alt+S", Qt::Key_S, "btnSave", {"1", "", "", "A", "", ""}, {"1", "", "", "", "1", ""}, true},
+            {"Alt+C", Qt::Key_C, "btnCancel", {"1", "", "", "A", "", ""}, {"1", "", "", "", "1", ""}, false},
+        };
+        for (const Case& c : cases) {
+            QTest::addRow("store, %s", c.name) << "cbStores" << "A" << c.letter << c.focus << c.fromStore << c.saved;
+            QTest::addRow("aisle, %s", c.name) << "cbAisle" << "1" << c.letter << c.focus << c.fromAisle << c.saved;
+        }
+        QTest::newRow("store, Alt+A") << "cbStores" << "A" << int(Qt::Key_A) << "cbAisle"
+                                      << QStringList{"1", "", "", "A", "5", ""} << true;
+        QTest::newRow("aisle, Alt+T") << "cbAisle" << "1" << int(Qt::Key_T) << "cbStores"
+                                      << QStringList{"1", "", "", "5", "1", ""} << true;
+        // The focus stays in the box: its pop-up may stay, and the key is typed there.
+        QTest::newRow("store, Alt+T in the store box") << "cbStores" << "A" << int(Qt::Key_T) << "cbStores"
+                                                       << QStringList{"1", "", "", "A5", "", ""} << true;
+    }
+    void shortcutClosesNamesPopup()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, letter);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, saved);
+        ItemsFixture f;
+        TMainForm& form = *f.form;
+        form.StoreList.add("Aldi");
+        form.AisleList.add("12");
+        const QString known = box == "cbStores" ? "Aldi" : "12";
+        QStringList offered;
+        bool popupAfterShortcut = true;
+        QString focusAfterShortcut;
+        QStringList texts;
+        ItemDialogDriver drive([&](TItemForm* d) {
+            // To the box by its own letter, as a user would.
+            QTest::keyClick(keyboardTarget(), box == "cbStores" ? Qt::Key_T : Qt::Key_A, Qt::AltModifier);
+            typeText(typed);
+            auto* popup = qobject_cast<QListView*>(QApplication::activePopupWidget());
+            for (int i = 0; popup && popup->isVisible() && i < popup->model()->rowCount(); ++i)
+                offered << popup->model()->index(i, 0).data().toString();
+            QTest::keyClick(keyboardTarget(), Qt::Key(letter), Qt::AltModifier);
+            popupAfterShortcut = QApplication::activePopupWidget() != nullptr;
+            QWidget* now = QApplication::focusWidget();
+            // A combo box's text field stands for the combo box.
+            if (now && qobject_cast<QComboBox*>(now->parentWidget()))
+                now = now->parentWidget();
+            focusAfterShortcut = now ? now->objectName() : QString();
+            typeText("5");
+            texts = QStringList{d->edtQty->text(),          d->edtItem->text(),         d->edtPrice->text(),
+                                d->cbStores->currentText(), d->cbAisle->currentText(), d->edtNotes->text()};
+            // Alt+S and Alt+C close the dialog once their button has shown the press; in a
+            // box, Enter saves.
+            if (qobject_cast<QPushButton*>(QApplication::focusWidget()))
+                (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+            else
+                typeKey(Qt::Key_Return);
+        });
+        QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(drive.shown);
+        QCOMPARE(offered, QStringList{known});
+        QCOMPARE(focusAfterShortcut, focus);
+        QCOMPARE(popupAfterShortcut, focus == box);
+        QCOMPARE(texts, boxes);
+        QVERIFY(!form.ItemForm->isVisible());
+        QCOMPARE(form.Items->size(), saved ? 1 : 0);
+        if (saved) {
+            QCOMPARE(cellText(form, 0, CellQty), boxes[0]);
+            QCOMPARE(cellText(form, 0, CellStore), boxes[3]);
+            QCOMPARE(cellText(form, 0, CellAisle), boxes[4]);
+            QCOMPARE(cellText(form, 0, CellNotes), boxes[5]);
+        }
+
+        // The name files hold what was typed in the store and aisle boxes, never the key
+        // meant for another box.
+        f.activate();
+        f.dialogs.saveAnswers << QDir::current().absoluteFilePath("names.xml");
+        QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists("names.xml"));
+        const QStringList stores = QString::fromUtf8(MainFormFixture::readFile("Stores.txt")).split("\r\n", Qt::SkipEmptyParts);
+        const QStringList aisles = QString::fromUtf8(MainFormFixture::readFile("Aisles.txt")).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(stores.contains(boxes[3]), saved && !boxes[3].isEmpty());
+        QCOMPARE(aisles.contains(boxes[4]), saved && !boxes[4].isEmpty());
+        if (focus != box) {
+            QVERIFY2(!stores.contains(typed + "5") && !aisles.contains(typed + "5"), qPrintable(stores.join('|')));
+        }
+        QVERIFY(f.dialogs.unexpected.isEmpty());
     }
 
     // An item added without a description is saved and comes back when the list is

@@ -652,6 +652,16 @@ void TestMoney::rowAmountLeniently_data()
         << QByteArray("en") << QByteArray("1") << QByteArray("10.000.000.000.000,00") << "0.00" << "0.00" << true;
     QTest::newRow("en: letters rejected as before") << QByteArray("en") << QByteArray("1") << QByteArray("abc")
                                                     << "0.00" << "0.00" << true;
+    QTest::newRow("en: negative below half a cent rejected")
+        << QByteArray("en") << QByteArray("2") << QByteArray("-0.004") << "0.00" << "0.00" << true;
+    QTest::newRow("en: negative below a cent, other spelling, rejected")
+        << QByteArray("en") << QByteArray("2") << QByteArray("-0,001") << "0.00" << "0.00" << true;
+    QTest::newRow("en: tiny negative exponent rejected")
+        << QByteArray("en") << QByteArray("1") << QByteArray("-1e-9") << "0.00" << "0.00" << true;
+    QTest::newRow("en: minus zero is zero") << QByteArray("en") << QByteArray("2") << QByteArray("-0.00") << "0.00"
+                                            << "0.00" << false;
+    QTest::newRow("de: negative below half a cent rejected")
+        << QByteArray("de") << QByteArray("2") << QByteArray("-0,004") << "0,00" << "0,00" << true;
     QTest::newRow("de: decimal point read, amount in German")
         << QByteArray("de") << QByteArray("3") << QByteArray("1.25") << "1,25" << "3,75" << false;
     QTest::newRow("de: English thousands") << QByteArray("de") << QByteArray("2") << QByteArray("1,234.50")

@@ -48,6 +48,10 @@ public:
     // Print preview answers: true presses its Print button, false closes it.
     QList<bool> previewAnswers;
 
+    // Called as each message or question is asked, before it is answered: a test looks at
+    // the window as the user sees it behind the message.
+    std::function<void(const AskedMessage&)> onMessage;
+
     QList<AskedMessage> asked;
     QList<QString> openInitialNames;
     int saveDialogs = 0;
