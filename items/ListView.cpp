@@ -6,11 +6,11 @@
 #include "items/CellTextValidator.h"
 #include "items/Compare.h"
 #include "items/ItemModel.h"
-#include "report/Money.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
 #include "platform/EventPump.h"
 #include "platform/Idle.h"
+#include "report/Money.h"
 
 #include <QAction>
 #include <QApplication>

@@ -309,6 +309,7 @@ private slots:
         QCOMPARE(form.Items->size(), saved ? 1 : 0);
         if (saved) {
             QCOMPARE(cellText(form, 0, CellQty), boxes[0]);
+            QCOMPARE(cellText(form, 0, CellItem), boxes[1]);
             QCOMPARE(cellText(form, 0, CellStore), boxes[3]);
             QCOMPARE(cellText(form, 0, CellAisle), boxes[4]);
             QCOMPARE(cellText(form, 0, CellNotes), boxes[5]);
@@ -320,13 +321,15 @@ private slots:
         f.dialogs.saveAnswers << QDir::current().absoluteFilePath("names.xml");
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFile::exists("names.xml"));
-        const QStringList stores = QString::fromUtf8(MainFormFixture::readFile("Stores.txt")).split("\r\n", Qt::SkipEmptyParts);
-        const QStringList aisles = QString::fromUtf8(MainFormFixture::readFile("Aisles.txt")).split("\r\n", Qt::SkipEmptyParts);
+        auto names = [](const char* file) {
+            return QString::fromUtf8(MainFormFixture::readFile(file)).split("\r\n", Qt::SkipEmptyParts);
+        };
+        const QStringList stores = names("Stores.txt");
+        const QStringList aisles = names("Aisles.txt");
         QCOMPARE(stores.contains(boxes[3]), saved && !boxes[3].isEmpty());
         QCOMPARE(aisles.contains(boxes[4]), saved && !boxes[4].isEmpty());
-        if (focus != box) {
-            QVERIFY2(!stores.contains(typed + "5") && !aisles.contains(typed + "5"), qPrintable(stores.join('|')));
-        }
+        if (focus != box)
+            QVERIFY(!stores.contains(typed + "5") && !aisles.contains(typed + "5"));
         QVERIFY(f.dialogs.unexpected.isEmpty());
     }
 
