@@ -10,6 +10,8 @@ platform::MsgResult ScriptedDialogs::messageBox(QWidget*, const QString& text, c
                                                 platform::MsgButtons buttons, platform::MsgIcon icon)
 {
     asked.push_back({text, caption, buttons, icon});
+    if (onMessage)
+        onMessage(asked.constLast());
     if (buttons == platform::MsgButtons::Ok)
         return platform::MsgResult::Ok;
     if (answers.isEmpty()) {

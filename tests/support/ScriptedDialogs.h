@@ -48,6 +48,10 @@ public:
     // Print preview answers: true presses its Print button, false closes it.
     QList<bool> previewAnswers;
 
+    // Called as each message box comes up, before it is answered (a test can look at the
+    // window behind it).
+    std::function<void(const AskedMessage&)> onMessage;
+
     QList<AskedMessage> asked;
     QList<QString> openInitialNames;
     int saveDialogs = 0;
