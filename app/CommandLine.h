@@ -27,7 +27,7 @@ inline constexpr int kUsageExitCode = 2;
 
 // Reads `arguments` (the program's name first, as in argv). A relative file name is taken
 // from `startDirectory`, and a file:// address names its local file; a name that begins
-// with a dash follows `--` or is written as ./-name. The options that
-// every Qt program understands (-platform, -style, -reverse, ...) are accepted and left to
-// Qt. `version` is what --version prints after the program's name.
+// with a dash follows `--` or is written as ./-name. The options that every Qt program
+// understands (-platform, -style, -reverse, ...) are accepted and left to Qt. `version` is
+// what --version prints after the program's name.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& startDirectory, const QString& version);

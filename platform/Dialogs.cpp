@@ -87,7 +87,10 @@ private:
             return;
         const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
         const int wanted = bar->sizeHint().width() + margins.left() + margins.right();
-        const QRect available = screen()->availableGeometry();
+        const QScreen* shownOn = screen();
+        if (!shownOn)
+            return;
+        const QRect available = shownOn->availableGeometry();
         const int w = std::min(std::max(width(), wanted), available.width());
         const int h = std::min(height(), available.height());
         if (w != width() || h != height())
