@@ -25,6 +25,43 @@ const char* const kQtOptionsWithValue[] = {
 };
 const char* const kQtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+bool takesValue(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')) || argument.contains(QLatin1Char('=')))
+        return false;
+    const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    for (const char* option : kQtOptionsWithValue)
+        if (name == QLatin1String(option))
+            return true;
+    return false;
+}
+
+// How many arguments come before the `--` that ends the options, as the parser reads them:
+// an option's value is never that end, even when it is `--`.
+int argumentsBeforeEnd(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--"))
+            return i;
+        if (takesValue(arguments.at(i)))
+            ++i;
+    }
+    return static_cast<int>(arguments.size());
+}
+
+// An option that is not one but names a file in `startDirectory`: the user meant the file.
+QString dashedFileIn(const QStringList& arguments, const QString& startDirectory)
+{
+    const int end = argumentsBeforeEnd(arguments);
+    for (int i = 1; i < end; ++i) {
+        const QString& a = arguments.at(i);
+        if (a.size() > 1 && a.startsWith(QLatin1Char('-')) && a != QLatin1String("--") &&
+            QFileInfo::exists(QDir(startDirectory).filePath(a)))
+            return a;
+    }
+    return {};
+}
+
 CommandLine failure(const QString& reason)
 {
     CommandLine result;
@@ -43,7 +80,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& startD
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         Texts::tr("Keeps the household shopping list and prints it by store and aisle.\n"
-           "Without FILE, opens the default list ./Pantrio.xml when it exists."));
+                  "Without FILE, opens the default list ./Pantrio.xml when it exists.") +
+        QLatin1Char('\n') +
+        Texts::tr("A FILE whose name begins with a dash goes after --, or is written with ./ before it:\n"
+                  "  %1 -- -week.xml\n"
+                  "  %1 ./-week.xml")
+            .arg(kProgram));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   Texts::tr("Show this help and exit."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -63,10 +105,19 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& startD
     parser.addPositionalArgument(Texts::tr("FILE"), Texts::tr("The list to open: a file name or a file:// address."),
                                  Texts::tr("[FILE]"));
 
-    if (!parser.parse(arguments))
-        return failure(parser.errorText());
+    if (!parser.parse(arguments)) {
+        const QString file = dashedFileIn(arguments, startDirectory);
+        if (file.isEmpty())
+            return failure(parser.errorText());
+        return failure(parser.errorText() + QLatin1Char('\n') +
+                       Texts::tr("To open the file %1, write %2 -- %1 or %2 ./%1").arg(file, kProgram));
+    }
 
     CommandLine result;
+    // Qt reads its own options out of the arguments again when its application object is
+    // made: the names after `--` are kept from it, so that a file called -reverse is opened
+    // and does not also turn the window round.
+    result.qtArguments = argumentsBeforeEnd(arguments);
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;
         // The usage line names the program as it is installed, however it was started

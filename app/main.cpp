@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -49,8 +50,10 @@ int main(int argc, char** argv)
 
     platform::keepLargeBlocksApart();
     // The application object and the dialogs outlive everything that can throw, so that
-    // an error at start-up is shown in a message box before the program ends.
-    platform::Application app(argc, argv);
+    // an error at start-up is shown in a message box before the program ends. Qt sees
+    // only the arguments before `--`: the file named after it is the program's.
+    int qtArgc = std::min(argc, command.qtArguments);
+    platform::Application app(qtArgc, argv);
     const platform::Translations translations(QLocale().uiLanguages());
     QApplication::setApplicationName(QStringLiteral("shopping-list"));
     QGuiApplication::setDesktopFileName(QStringLiteral("shopping-list"));

@@ -50,6 +50,16 @@ const QString kDefaultList = QStringLiteral("./Pantrio.xml");
 const QString kStoresFile = QStringLiteral("./Stores.txt");
 const QString kAislesFile = QStringLiteral("./Aisles.txt");
 
+// The one file of this computer that a drag carries; empty when it carries anything else
+// (several files, a web address, text).
+QString listFileOf(const QMimeData* mime)
+{
+    const QList<QUrl> urls = mime ? mime->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    return urls.constFirst().toLocalFile();
+}
+
 // The list and the report: a fixed-pitch family at the application font's size.
 QFont fixedFont()
 {
@@ -534,8 +544,8 @@ bool TMainForm::TakeListDrop(QEvent* e)
         return false;
     auto* drop = static_cast<QDropEvent*>(e);
     // One file of this computer: a list is opened one at a time.
-    const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile() || platform::LongWork::active())
+    const QString file = listFileOf(drop->mimeData());
+    if (file.isEmpty() || platform::LongWork::active())
         return false;
     // Copied, never moved: the program that offers the file must not delete it.
     if (drop->possibleActions() & Qt::CopyAction)
@@ -548,7 +558,7 @@ bool TMainForm::TakeListDrop(QEvent* e)
     if (e->type() == QEvent::Drop) {
         // The drop ends first, so that the program the file came from is not kept
         // waiting on the save question or the reading.
-        droppedFile_ = urls.constFirst().toLocalFile();
+        droppedFile_ = file;
         QTimer::singleShot(0, this, &TMainForm::OpenDroppedFile);
     }
     return true;
@@ -566,10 +576,26 @@ void TMainForm::OpenDroppedFile()
     OpenNamedFile(std::exchange(droppedFile_, QString()));
 }
 
+void TMainForm::TellWhatDropsOpen(const QDropEvent* e)
+{
+    // Said as the drag comes over the window, while the pointer shows that it cannot be
+    // dropped, so that the user knows why before letting go; a drop the window is still
+    // handed says it too. A single file offered only to be moved is left alone.
+    if (!listFileOf(e->mimeData()).isEmpty() || platform::LongWork::active())
+        return;
+    const QString text = tr("Drop one list file to open it.");
+    if (StatusText() != text)
+        ShowStatusAtOnce(text, 5000);
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (!TakeListDrop(e))
-        QMainWindow::dragEnterEvent(e);
+    if (TakeListDrop(e))
+        return;
+    // The window is asked only when nothing below the pointer took the drag (the search box
+    // and the report take text).
+    QMainWindow::dragEnterEvent(e);
+    TellWhatDropsOpen(e);
 }
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* e)
@@ -580,8 +606,10 @@ void TMainForm::dragMoveEvent(QDragMoveEvent* e)
 
 void TMainForm::dropEvent(QDropEvent* e)
 {
-    if (!TakeListDrop(e))
-        QMainWindow::dropEvent(e);
+    if (TakeListDrop(e))
+        return;
+    QMainWindow::dropEvent(e);
+    TellWhatDropsOpen(e);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)
@@ -635,6 +663,35 @@ void TMainForm::EndWorkStatus()
     if (!workStatus_.isNull() && StatusText() == workStatus_)
         SetStatusText(statusShown_);
     workStatus_ = QString();
+}
+
+void TMainForm::EndWorkStatusWith(const QString& outcome, int displayMs)
+{
+    const bool covering = !workStatus_.isNull() && StatusText() == workStatus_;
+    workStatus_ = QString();
+    if (!outcome.isEmpty()) {
+        ShowStatusAtOnce(outcome, displayMs);
+        return;
+    }
+    // Something else has been written over the work status meanwhile: it stays.
+    if (!covering)
+        return;
+    if (!StatusQueue.isEmpty()) {
+        statusShown_ = StatusQueue.takeFirst();
+        StatusTimer->start();
+    } else {
+        statusShown_.clear();
+        StatusTimer->stop();
+    }
+    SetStatusText(statusShown_);
+}
+
+void TMainForm::ShowStatusAtOnce(const QString& text, int displayMs)
+{
+    statusShown_ = text;
+    SetStatusText(text);
+    StatusTimer->setInterval(displayMs);
+    StatusTimer->start();
 }
 
 void TMainForm::ShowProgress(const QString& what, int permille)

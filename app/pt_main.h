@@ -162,6 +162,14 @@ public:
     // puts back what the status queue showed, so that no counter is left on the line.
     void ShowWorkStatus(const QString& text);
     void EndWorkStatus();
+    // Ends the work status of work that has an outcome to tell (opening a list): the
+    // outcome is shown at once (none when empty). The message the work status covered has
+    // had its turn: without an outcome the line moves on to the next message waiting, or is
+    // left empty; it never goes back to a text from before the work.
+    void EndWorkStatusWith(const QString& outcome, int displayMs);
+    // A message that answers what the user has just done: shown at once, ahead of the
+    // queue, whose messages follow it in their turn.
+    void ShowStatusAtOnce(const QString& text, int displayMs);
     // The same for long work that tells how far it has got ("Sorting... 40%"; no figure
     // for a negative permille).
     void ShowProgress(const QString& what, int permille);
@@ -312,6 +320,8 @@ private:
     void OpenDroppedFile();
     // Takes a drag or drop of one list file (true), or leaves the event alone (false).
     bool TakeListDrop(QEvent* event);
+    // Says on the status line what a drag or drop the window refused would have to be.
+    void TellWhatDropsOpen(const QDropEvent* event);
 
     // ---- State of the subsystems: each adds its own members in its section ----
     // listfile/ (file commands)

@@ -35,6 +35,7 @@
 
 #include <new>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 const QString kDefaultList = QStringLiteral("./Pantrio.xml");
@@ -100,6 +101,34 @@ QString notRegularReason(const QString& path, ListAccess access)
 }
 
 QString notEnoughMemory() { return QCoreApplication::translate("TMainForm", "There is not enough memory."); }
+
+// "Opening ..." is on the status line while a list is read, and goes when the open ends,
+// whichever way it ends: a list that did not open must not look as if it were still
+// being opened.
+class OpeningStatus {
+public:
+    explicit OpeningStatus(TMainForm& form) : form_(form) {}
+    ~OpeningStatus() { end(); }
+    OpeningStatus(const OpeningStatus&) = delete;
+    OpeningStatus& operator=(const OpeningStatus&) = delete;
+
+    void show(const QString& text)
+    {
+        form_.ShowWorkStatus(text);
+        shown_ = true;
+    }
+    // `outcome` replaces it at once; without one, the line goes on as if "Opening ..."
+    // had been a message that has had its turn.
+    void end(const QString& outcome = {}, int displayMs = kStatusMs)
+    {
+        if (std::exchange(shown_, false))
+            form_.EndWorkStatusWith(outcome, displayMs);
+    }
+
+private:
+    TMainForm& form_;
+    bool shown_ = false;
+};
 } // namespace
 
 void TMainForm::InitFileCommands()
@@ -228,6 +257,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     int unreadPrices = 0;
     std::string firstUnreadPrice;
     platform::FileStamp stamp;
+    OpeningStatus opening(*this);
     // Running out of memory anywhere before the rows reach the model leaves the list in the
     // window as it was; what was read is freed before the user is told.
     try {
@@ -236,7 +266,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         {
             platform::BusyCursor cursor;
             platform::LongWork work;
-            SetStatusText(tr("Opening %1...").arg(shown));
+            opening.show(tr("Opening %1...").arg(shown));
             platform::LongWork::pumpNow();
             // One copy of the file at a time: the bytes become the decoded text.
             std::string bytes;
@@ -247,6 +277,8 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
             }
         }
         // The list in the window stays as it is unless the file turned out to be a list.
+        if (read.status != platform::FileRead::Ok || !result.valid)
+            opening.end();
         switch (read.status) {
         case platform::FileRead::Ok:
             break;
@@ -330,6 +362,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         Items->setRows(std::move(rows));
         ClearHistory();
     } catch (const std::bad_alloc&) {
+        opening.end();
         NoteRefusedFile(path, tr("there was not enough memory to open it"));
         dialogs().showWarning(this, tr("Not enough memory to open %1.\nThe list in the window has not been changed.").arg(shown));
         return false;
@@ -342,7 +375,8 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(badPrices[i]));
     // The amount spent and the report follow the new rows, even when there are none.
     RefreshPending = true;
-    ShowStatus(tr("Shopping List file: %1").arg(shown), kStatusMs);
+    // Told at once, in "Opening ..."'s place.
+    opening.end(tr("Shopping List file: %1").arg(shown), kStatusMs);
     BindListFile(shown);
     boundPath_ = path;
     stampPath_ = path;
@@ -516,7 +550,7 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
     // a later Save never writes this list over an unrelated file. A folder, a pipe or a
     // device is there, but no list: the reader says so.
     if (path.isEmpty() || platform::kindOf(path) == platform::FileKind::Missing) {
-        ShowStatus(tr("Shopping List file not found."), kStatusMs);
+        ShowStatusAtOnce(tr("Shopping List file not found."), kStatusMs);
         return;
     }
     ReadListFileAt(name, path);

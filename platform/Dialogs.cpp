@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QSettings>
 #include <QAction>
@@ -15,8 +16,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QShowEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -56,6 +60,43 @@ void keepNoFileDialogSettings()
 }
 
 void startInWorkingDirectory(QFileDialog& dlg) { dlg.setDirectory(QDir::currentPath()); }
+
+// Qt gives the preview the size its contents ask for, but never more than two thirds of
+// the screen: at a scale of 2 that is narrower than the tool bar, whose last buttons
+// (Page Setup, Print) then hide behind an extension arrow. This preview opens wide enough
+// for the whole tool bar, as far as the screen allows; its height stays as Qt makes it.
+class PrintPreviewDialog final : public QPrintPreviewDialog {
+public:
+    using QPrintPreviewDialog::QPrintPreviewDialog;
+
+protected:
+    // Qt sizes the window as it is shown, and QDialog centres it over its owner in
+    // showEvent, so the width is set between the two.
+    void showEvent(QShowEvent* e) override
+    {
+        if (!e->spontaneous())
+            fitToolBar();
+        QPrintPreviewDialog::showEvent(e);
+    }
+
+private:
+    void fitToolBar()
+    {
+        const QToolBar* bar = findChild<QToolBar*>();
+        if (!bar)
+            return;
+        const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+        const int wanted = bar->sizeHint().width() + margins.left() + margins.right();
+        const QScreen* shownOn = screen();
+        if (!shownOn)
+            return;
+        const QRect available = shownOn->availableGeometry();
+        const int w = std::min(std::max(width(), wanted), available.width());
+        const int h = std::min(height(), available.height());
+        if (w != width() || h != height())
+            resize(w, h);
+    }
+};
 
 // The print preview's Print button: the last action of its tool bar, the first of a group
 // of two (with Page Setup).
@@ -169,7 +210,7 @@ bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer, bool offerSelecti
 void QtDialogs::printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
                              const std::function<bool(QWidget*)>& print)
 {
-    QPrintPreviewDialog dlg(&printer, owner);
+    PrintPreviewDialog dlg(&printer, owner);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&paint](QPrinter* p) { paint(*p); });
     // The preview's own Print button would ask in a print dialog of its own and print
     // through the preview; it asks and prints as the Print command does instead.

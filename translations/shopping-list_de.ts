@@ -53,6 +53,18 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
         <source>The name of the list is empty.</source>
         <translation>Der Name der Liste ist leer.</translation>
     </message>
+    <message>
+        <source>A FILE whose name begins with a dash goes after --, or is written with ./ before it:
+  %1 -- -week.xml
+  %1 ./-week.xml</source>
+        <translation>Eine DATEI, deren Name mit einem Bindestrich beginnt, steht nach -- oder wird mit ./ davor geschrieben:
+  %1 -- -woche.xml
+  %1 ./-woche.xml</translation>
+    </message>
+    <message>
+        <source>To open the file %1, write %2 -- %1 or %2 ./%1</source>
+        <translation>Um die Datei %1 zu öffnen, schreiben Sie %2 -- %1 oder %2 ./%1</translation>
+    </message>
 </context>
 <context>
     <name>ItemModel</name>
@@ -842,6 +854,10 @@ Die Liste im Fenster ist unverändert.</translation>
     <message>
         <source>&amp;Redo %1</source>
         <translation>Wieder&amp;herstellen: %1</translation>
+    </message>
+    <message>
+        <source>Drop one list file to open it.</source>
+        <translation>Ziehen Sie genau eine Listendatei hierher, um sie zu öffnen.</translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,18 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
         <source>The name of the list is empty.</source>
         <translation>Le nom de la liste est vide.</translation>
     </message>
+    <message>
+        <source>A FILE whose name begins with a dash goes after --, or is written with ./ before it:
+  %1 -- -week.xml
+  %1 ./-week.xml</source>
+        <translation>Un FICHIER dont le nom commence par un tiret se place après --, ou s’écrit précédé de ./&#xa0;:
+  %1 -- -semaine.xml
+  %1 ./-semaine.xml</translation>
+    </message>
+    <message>
+        <source>To open the file %1, write %2 -- %1 or %2 ./%1</source>
+        <translation>Pour ouvrir le fichier %1, écrivez %2 -- %1 ou %2 ./%1</translation>
+    </message>
 </context>
 <context>
     <name>ItemModel</name>
@@ -842,6 +854,10 @@ La liste de la fenêtre n’a pas été modifiée.</translation>
     <message>
         <source>&amp;Redo %1</source>
         <translation>Rétabl&amp;ir&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Drop one list file to open it.</source>
+        <translation>Déposez un seul fichier de liste pour l’ouvrir.</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,10 @@
 
 #include "app/CommandLine.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Action = CommandLine::Action;
@@ -38,6 +40,8 @@ private slots:
             << QStringList{"file://localhost/tmp/week.xml"} << Action::Run << "/tmp/week.xml" << QString() << 0;
         QTest::newRow("a name after -- may start with a dash")
             << QStringList{"--", "-week.xml"} << Action::Run << kStart + "/-week.xml" << QString() << 0;
+        QTest::newRow("a name that starts with a dash, written ./-week.xml")
+            << QStringList{"./-week.xml"} << Action::Run << kStart + "/-week.xml" << QString() << 0;
         QTest::newRow("Qt's options and their values are left to Qt")
             << QStringList{"-platform", "offscreen", "-reverse", "-style=Fusion", "week.xml"} << Action::Run
             << kStart + "/week.xml" << QString() << 0;
@@ -87,6 +91,9 @@ private slots:
             // Qt's own options work but are not this program's to explain.
             QVERIFY(got.output.contains(QLatin1String("--version")));
             QVERIFY(!got.output.contains(QLatin1String("platform")));
+            // How to name a file that would read as an option.
+            QVERIFY2(got.output.contains(QLatin1String("\n  shopping-list -- -week.xml\n")), qPrintable(got.output));
+            QVERIFY2(got.output.contains(QLatin1String("\n  shopping-list ./-week.xml\n")), qPrintable(got.output));
             break;
         case Action::ShowVersion:
             QCOMPARE(got.output, output);
@@ -96,6 +103,66 @@ private slots:
             QVERIFY(got.output.endsWith(QLatin1String("Try 'shopping-list --help' for more information.\n")));
             break;
         }
+    }
+
+    // Qt reads its own options again when the window's application is made; it is handed
+    // only the arguments before the `--` that ends the options, so that a file named after
+    // it is never also taken for an option of Qt's.
+    void qtSeesOnlyTheArgumentsBeforeTheEnd_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("qtArguments"); // the program's name included
+        QTest::newRow("nothing") << QStringList{} << 1;
+        QTest::newRow("a file") << QStringList{"week.xml"} << 2;
+        QTest::newRow("Qt's options") << QStringList{"-platform", "offscreen", "week.xml"} << 4;
+        QTest::newRow("a file called -reverse after --") << QStringList{"-reverse", "--", "-reverse"} << 2;
+        QTest::newRow("-- as the value of an option, then the end")
+            << QStringList{"-style", "--", "--", "-reverse"} << 3;
+        QTest::newRow("-- as the value of --platform=")
+            << QStringList{"--platform=offscreen", "--", "--x.xml"} << 2;
+    }
+    void qtSeesOnlyTheArgumentsBeforeTheEnd()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, qtArguments);
+        const CommandLine got =
+            parseCommandLine(QStringList{"/usr/bin/shopping-list"} + args, kStart, QStringLiteral("1.2.3"));
+        QCOMPARE(got.action, Action::Run);
+        QCOMPARE(got.qtArguments, qtArguments);
+    }
+
+    // A name taken for an unknown option, when it names a file in the start folder, is
+    // answered with how to open that file.
+    void dashedNameOfAFileSaysHowToOpenIt_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("second"); // the second line; empty: the help hint follows at once
+        QTest::newRow("the file is there") << QStringList{"-week.xml"}
+                                           << "To open the file -week.xml, write shopping-list -- -week.xml or "
+                                              "shopping-list ./-week.xml";
+        QTest::newRow("after another option") << QStringList{"-v", "--week.xml"}
+                                              << "To open the file --week.xml, write shopping-list -- --week.xml or "
+                                                 "shopping-list ./--week.xml";
+        QTest::newRow("no such file") << QStringList{"-month.xml"} << QString();
+    }
+    void dashedNameOfAFileSaysHowToOpenIt()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, second);
+        QTemporaryDir start;
+        QVERIFY(start.isValid());
+        for (const char* name : {"-week.xml", "--week.xml"}) {
+            QFile file(start.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const CommandLine got =
+            parseCommandLine(QStringList{"/usr/bin/shopping-list"} + args, start.path(), QStringLiteral("1.2.3"));
+        QCOMPARE(got.action, Action::Fail);
+        QCOMPARE(got.exitCode, 2);
+        const QStringList lines = got.output.split(QLatin1Char('\n'));
+        QVERIFY2(lines.value(0).startsWith(QLatin1String("shopping-list: Unknown option")), qPrintable(got.output));
+        QCOMPARE(lines.value(1), second.isEmpty() ? QStringLiteral("Try 'shopping-list --help' for more information.")
+                                                  : second);
     }
 
     // The real program, as a terminal without a display runs it: no DISPLAY, no Wayland,

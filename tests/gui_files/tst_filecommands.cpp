@@ -165,21 +165,21 @@ void TestFileCommands::openThatFailsChangesNothing_data()
     QTest::addColumn<QByteArray>("content"); // null: no such file
     QTest::addColumn<QString>("message");    // empty: no message box
     QTest::addColumn<MsgIcon>("icon");
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("status"); // what the line shows afterwards (never "Opening ...")
 
     QTest::newRow("missing") << "missing.xml" << QByteArray() << QString() << MsgIcon::None
                              << "Shopping List file not found.";
     QTest::newRow("a folder") << "folder.xml" << QByteArray("dir")
                               << "The file %1 could not be read:\nIt is a folder, not a file." << MsgIcon::Warning
-                              << "Opening %1...";
+                              << QString();
     QTest::newRow("empty file") << "empty.xml" << QByteArray("") << "File %1 is not a valid ShoppingList file.\n"
                                                                      "Please try again, selecting a different file."
-                                << MsgIcon::None << "Opening %1...";
+                                << MsgIcon::None << QString();
     QTest::newRow("other root") << "other.xml" << QByteArray("<shoppinglist><Purchase><Item>x</Item></Purchase>"
                                                              "</shoppinglist>")
                                 << "File %1 is not a valid ShoppingList file.\n"
                                    "Please try again, selecting a different file."
-                                << MsgIcon::None << "Opening %1...";
+                                << MsgIcon::None << QString();
 }
 
 void TestFileCommands::openThatFailsChangesNothing()

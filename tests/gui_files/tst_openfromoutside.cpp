@@ -4,6 +4,7 @@
 // list that could not be opened.
 
 #include "MainFormFixture.h"
+#include "app/CommandLine.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "platform/RecentFiles.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -85,6 +87,28 @@ QAction* recentEntry(TMainForm& w, int index)
     return w.OpenRecent1->actions().value(index);
 }
 
+const QString kDropOneFile = QStringLiteral("Drop one list file to open it.");
+
+bool saysOpening(const QString& line) { return line.startsWith(QLatin1String("Opening ")); }
+
+// Makes the file a failed open is tried on: `kind` is "missing", "folder", "empty",
+// "picture", "text" or "loop" (a link to a link back to it); "device" needs nothing.
+void makeFailingFile(const QString& kind, const QString& path)
+{
+    if (kind == QLatin1String("folder")) {
+        QDir().mkdir(path);
+    } else if (kind == QLatin1String("empty")) {
+        MainFormFixture::writeFile(path, QByteArray());
+    } else if (kind == QLatin1String("picture")) {
+        MainFormFixture::writeFile(path, QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(64, 0));
+    } else if (kind == QLatin1String("text")) {
+        MainFormFixture::writeFile(path, "Milk\nEggs\n");
+    } else if (kind == QLatin1String("loop")) {
+        QFile::link(path + QStringLiteral(".other"), path);
+        QFile::link(path, path + QStringLiteral(".other"));
+    }
+}
+
 } // namespace
 
 class TestOpenFromOutside : public QObject {
@@ -110,6 +134,11 @@ private slots:
     void startWithAFile_data();
     void startWithAFile();
     void startWithAMissingFileSavesNothingOverTheDefault();
+    void startWithANameThatBeginsWithADash_data();
+    void startWithANameThatBeginsWithADash();
+
+    void failedOpenLeavesNoOpeningText_data();
+    void failedOpenLeavesNoOpeningText();
 
     void dropOpensOneListFile_data();
     void dropOpensOneListFile();
@@ -189,6 +218,124 @@ void TestOpenFromOutside::startWithAMissingFileSavesNothingOverTheDefault()
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kDefault));
 }
 
+// A name that would read as an option opens after -- or written as ./-name, as the help
+// text says.
+void TestOpenFromOutside::startWithANameThatBeginsWithADash_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("after --") << QStringList{"--", "-week.xml"};
+    QTest::newRow("as ./-week.xml") << QStringList{"./-week.xml"};
+}
+
+void TestOpenFromOutside::startWithANameThatBeginsWithADash()
+{
+    QFETCH(QStringList, args);
+    MainFormFixture::writeFile(QStringLiteral("-week.xml"), listFile(kWeek));
+    const CommandLine command =
+        parseCommandLine(QStringList{QStringLiteral("shopping-list")} + args, g_home, QStringLiteral("1"));
+    QCOMPARE(command.action, CommandLine::Action::Run);
+    MainFormFixture f(true, command.file);
+    QCOMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
+    QCOMPARE(f.form->FileName(), abs(QStringLiteral("-week.xml")));
+    QVERIFY(f.dialogs.asked.isEmpty());
+}
+
+// However an open from outside fails, "Opening ..." goes with it: the line shows the
+// failure's own text or nothing, also after the status timer's ticks, and also while the
+// failure's message box is up. The message boxes are those of Open.
+void TestOpenFromOutside::failedOpenLeavesNoOpeningText_data()
+{
+    QTest::addColumn<QString>("how");  // "command line", "recent", "drop" or "open" (the dialog)
+    QTest::addColumn<QString>("kind"); // see makeFailingFile
+    QTest::addColumn<QString>("name"); // in lists/, or an absolute name
+    QTest::addColumn<bool>("busyLine"); // a message is still showing when the open starts
+    QTest::addColumn<QString>("status"); // the line right after
+    QTest::addColumn<QString>("message"); // %1: the file's full name; empty: none
+
+    const QString unread = QStringLiteral("The file %1 could not be read:\n");
+    const QString missing = unread + QStringLiteral("No such file or directory");
+    const QString folder = unread + QStringLiteral("It is a folder, not a file.");
+    const QString device =
+        unread + QStringLiteral("It is not a regular file (a pipe or a device, for example); lists are read only from files.");
+    const QString loop = unread + QStringLiteral("Too many levels of symbolic links");
+    const QString notList =
+        QStringLiteral("File %1 is not a valid ShoppingList file.\nPlease try again, selecting a different file.");
+
+    // At start-up the line is idle.
+    QTest::newRow("command line: missing") << "command line" << "missing" << "week.xml" << false << QString() << missing;
+    QTest::newRow("command line: a folder") << "command line" << "folder" << "week.xml" << false << QString() << folder;
+    QTest::newRow("command line: a device") << "command line" << "device" << "/dev/null" << false << QString() << device;
+    QTest::newRow("command line: an empty file") << "command line" << "empty" << "week.xml" << false << QString()
+                                                 << notList;
+    QTest::newRow("command line: a link loop") << "command line" << "loop" << "week.xml" << false << QString() << loop;
+    // Later, either with the line idle or while the start-up text is still on it.
+    for (const bool busy : {false, true}) {
+        const char* line = busy ? ", a message showing" : ", the line idle";
+        QTest::addRow("recent: deleted%s", line) << "recent" << "missing" << "week.xml" << busy << QString() << missing;
+        QTest::addRow("drop: a picture%s", line) << "drop" << "picture" << "photo.png" << busy << QString() << notList;
+        QTest::addRow("drop: a text file%s", line) << "drop" << "text" << "notes.txt" << busy << QString() << notList;
+        QTest::addRow("drop: a folder%s", line) << "drop" << "folder" << "photos" << busy << QString() << folder;
+        QTest::addRow("open: not a list%s", line) << "open" << "picture" << "photo.png" << busy << QString() << notList;
+        QTest::addRow("open: missing%s", line) << "open" << "missing" << "week.xml" << busy
+                                                << "Shopping List file not found." << QString();
+    }
+}
+
+void TestOpenFromOutside::failedOpenLeavesNoOpeningText()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, busyLine);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : abs(QStringLiteral("lists/") + name);
+    makeFailingFile(kind, path);
+    if (how == QLatin1String("recent"))
+        platform::RecentFiles::add(path);
+
+    const bool atStart = how == QLatin1String("command line");
+    MainFormFixture f(!atStart, atStart ? path : QString());
+    TMainForm& w = *f.form;
+    QStringList linesBehindMessages;
+    f.dialogs.onMessage = [&w, &linesBehindMessages](const AskedMessage&) { linesBehindMessages << w.StatusText(); };
+    if (atStart) {
+        w.show();
+        QTRY_VERIFY(!FirstActivation);
+    } else {
+        QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ./Pantrio.xml"));
+        if (!busyLine)
+            w.StatusTimerTimer();
+        QCOMPARE(w.StatusTimer->isActive(), busyLine);
+        if (how == QLatin1String("recent")) {
+            QCOMPARE(recentEntry(w, 1)->text(), "&2 " + path);
+            recentEntry(w, 1)->trigger();
+        } else if (how == QLatin1String("drop")) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            QVERIFY(dragAndDrop(&w, &mime, Qt::CopyAction).dropped);
+            // The list opens once the drop has ended.
+            QTRY_VERIFY(!f.dialogs.asked.isEmpty());
+        } else {
+            f.dialogs.openAnswers << path;
+            w.OpenShoppingList1->trigger();
+        }
+    }
+
+    QCOMPARE(f.itemTexts(), atStart ? QStringList{} : QStringList{"Default item"});
+    QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(path)});
+    for (const QString& line : linesBehindMessages)
+        QVERIFY2(!saysOpening(line), qPrintable(line));
+    QCOMPARE(w.StatusText(), status);
+    // Each tick the timer would make, until it stops.
+    for (int tick = 0; tick < 10 && w.StatusTimer->isActive(); ++tick) {
+        w.StatusTimerTimer();
+        QVERIFY2(!saysOpening(w.StatusText()), qPrintable(w.StatusText()));
+    }
+    QVERIFY(!w.StatusTimer->isActive());
+    QCOMPARE(w.StatusText(), QString());
+}
+
 void TestOpenFromOutside::dropOpensOneListFile_data()
 {
     QTest::addColumn<QString>("where"); // the window, the item list or the report text
@@ -196,21 +343,29 @@ void TestOpenFromOutside::dropOpensOneListFile_data()
     QTest::addColumn<int>("offered"); // Qt::DropActions
     QTest::addColumn<bool>("opens");
     QTest::addColumn<int>("action"); // the action the drop took
+    QTest::addColumn<bool>("told");  // the status line says what a drop opens
 
     const QUrl week = QUrl::fromLocalFile(QStringLiteral("%HOME%/lists/week.xml"));
     const QUrl other = QUrl::fromLocalFile(QStringLiteral("%HOME%/lists/other.xml"));
     const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
-    QTest::newRow("on the window") << "window" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction);
-    QTest::newRow("on the item list") << "list" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction);
+    QTest::newRow("on the window") << "window" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction)
+                                   << false;
+    QTest::newRow("on the item list") << "list" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction)
+                                      << false;
     QTest::newRow("on the report text, not as text")
-        << "report" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction);
+        << "report" << QList<QUrl>{week} << copyOrMove << true << int(Qt::CopyAction) << false;
     QTest::newRow("only a link offered") << "window" << QList<QUrl>{week} << int(Qt::LinkAction) << true
-                                         << int(Qt::LinkAction);
+                                         << int(Qt::LinkAction) << false;
+    // One list file all the same: there is nothing to tell about what was dropped.
     QTest::newRow("only a move offered: the file is not taken away")
-        << "window" << QList<QUrl>{week} << int(Qt::MoveAction) << false << 0;
-    QTest::newRow("two files") << "window" << QList<QUrl>{week, other} << copyOrMove << false << 0;
+        << "window" << QList<QUrl>{week} << int(Qt::MoveAction) << false << 0 << false;
+    QTest::newRow("two files") << "window" << QList<QUrl>{week, other} << copyOrMove << false << 0 << true;
+    QTest::newRow("two files on the item list") << "list" << QList<QUrl>{week, other} << copyOrMove << false << 0
+                                                << true;
     QTest::newRow("a web address") << "window" << QList<QUrl>{QUrl(QStringLiteral("https://example.org/week.xml"))}
-                                   << copyOrMove << false << 0;
+                                   << copyOrMove << false << 0 << true;
+    QTest::newRow("plain text") << "window" << QList<QUrl>{} << copyOrMove << false << 0 << true;
+    QTest::newRow("plain text on the item list") << "list" << QList<QUrl>{} << copyOrMove << false << 0 << true;
 }
 
 void TestOpenFromOutside::dropOpensOneListFile()
@@ -220,6 +375,7 @@ void TestOpenFromOutside::dropOpensOneListFile()
     QFETCH(int, offered);
     QFETCH(bool, opens);
     QFETCH(int, action);
+    QFETCH(bool, told);
     MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
     MainFormFixture f;
     TMainForm& w = *f.form;
@@ -229,9 +385,10 @@ void TestOpenFromOutside::dropOpensOneListFile()
     for (const QUrl& url : urls)
         located << (url.isLocalFile() ? QUrl::fromLocalFile(url.toLocalFile().replace("%HOME%", g_home)) : url);
     QMimeData mime;
-    mime.setUrls(located);
+    if (!located.isEmpty())
+        mime.setUrls(located);
     // File managers offer the name as text too, which a text box would paste.
-    mime.setText(located.constFirst().toString());
+    mime.setText(located.isEmpty() ? QStringLiteral("Milk and eggs") : located.constFirst().toString());
     QWidget* target = where == QLatin1String("list")     ? w.List->viewport()
                       : where == QLatin1String("report") ? w.rpt->viewport()
                                                          : static_cast<QWidget*>(&w);
@@ -241,6 +398,12 @@ void TestOpenFromOutside::dropOpensOneListFile()
     QCOMPARE(got.dropped, opens);
     if (opens)
         QCOMPARE(int(got.action), action);
+    // Said at once, over the start-up text still on the line, while the pointer shows that
+    // it cannot be dropped.
+    if (told)
+        QCOMPARE(w.StatusText(), kDropOneFile);
+    else
+        QVERIFY(w.StatusText() != kDropOneFile);
     // The list opens once the drop has ended.
     QTest::qWait(0);
     QCoreApplication::processEvents();

@@ -19,9 +19,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 #include <memory>
@@ -263,6 +265,41 @@ private slots:
         QVERIFY(ownedByPreview);
         QVERIFY(!ownPrintDialog);
         QCOMPARE(openAfterPrint, !printed);
+    }
+
+    // The preview opens wide enough for its whole tool bar, as far as the screen allows:
+    // Qt's own size, two thirds of the screen at most, leaves Page Setup and Print behind
+    // the tool bar's extension arrow on a screen at a scale of 2 (test_dialogs_scale2).
+    void previewShowsItsWholeToolBar()
+    {
+        platform::QtDialogs dialogs;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        int barWidth = -1;
+        int barWanted = -1;
+        QRect frame;
+        QRect available;
+        whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dlg) {
+            const QToolBar* bar = dlg->findChild<QToolBar*>();
+            QVERIFY(bar);
+            barWidth = bar->width();
+            barWanted = bar->sizeHint().width();
+            frame = dlg->frameGeometry();
+            available = dlg->screen()->availableGeometry();
+            dlg->reject();
+        });
+        dialogs.printPreview(
+            nullptr, printer, [](QPrinter& p) { QPainter(&p).drawText(100, 100, QStringLiteral("1")); },
+            [](QWidget*) { return false; });
+        QVERIFY(barWanted > 0);
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                            .arg(frame.width())
+                                                            .arg(frame.height())
+                                                            .arg(frame.x())
+                                                            .arg(frame.y())));
+        // Every screen these tests run on is wide enough for the tool bar.
+        QVERIFY2(barWanted <= available.width(), "the test's screen is too narrow for the preview's tool bar");
+        QVERIFY2(barWidth >= barWanted, qPrintable(QStringLiteral("%1 of %2").arg(barWidth).arg(barWanted)));
     }
 
     // The program's own setting, the recent lists, is still kept once a file dialog has
