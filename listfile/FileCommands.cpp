@@ -76,16 +76,6 @@ private:
     QWidget* w_;
 };
 
-// Why a link was not followed, for the messages.
-QString plantedLinkReason(const QString& link)
-{
-    return QCoreApplication::translate("TMainForm",
-                                       "%1 is a link that another user placed in a folder everyone can write to. "
-                                       "Such links are never followed, so that no one can turn this program's "
-                                       "reading or writing onto a file of their choosing.")
-        .arg(link);
-}
-
 // Why `path` is no list file: a folder, a pipe or a device; lists are read, or saved, only
 // from or to files.
 enum class ListAccess { Read, Save };
@@ -169,7 +159,7 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
             if (!file.begin()) {
                 switch (file.refusal()) {
                 case platform::FileWriter::Refusal::Link:
-                    reason = plantedLinkReason(file.refusedLink());
+                    reason = platform::plantedLinkText(file.refusedLink());
                     break;
                 case platform::FileWriter::Refusal::NotRegular:
                     reason = notRegularReason(path, ListAccess::Save);
@@ -292,7 +282,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
             read.reason = notRegularReason(path, ListAccess::Read);
             break;
         case platform::FileRead::RefusedLink:
-            read.reason = plantedLinkReason(read.reason);
+            read.reason = platform::plantedLinkText(read.reason);
             break;
         case platform::FileRead::Failed:
             NoteRefusedFile(path, tr("it could not be read (%1)").arg(read.reason));

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QAction>
@@ -113,6 +116,50 @@ QAction* previewPrintAction(const QPrintPreviewDialog& dlg)
     }
     return nullptr;
 }
+
+// Whether printing to the PDF file `text` (as the print dialog's file box holds it) may go
+// ahead: not into a folder, and over an existing file only once the user agreed. Nothing is
+// opened: the printout refuses what it must not write itself (a planted link, a pipe).
+bool printFileAccepted(QPrintDialog& dlg, Dialogs& dialogs, const QString& text)
+{
+    // Where the print dialog puts a relative name.
+    const QString path = QDir::isRelativePath(text) ? QDir::homePath() + QLatin1Char('/') + text : text;
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        dialogs.showWarning(&dlg, QCoreApplication::translate(
+                                      "platform::Dialogs", "%1 is a folder, not a file.\nPlease choose a file to print to.")
+                                      .arg(path));
+        return false;
+    }
+    return !file.isFile() ||
+           dialogs.askYesNo(&dlg,
+                            QCoreApplication::translate("platform::Dialogs", "%1 already exists.  Overwrite it now?")
+                                .arg(path),
+                            QCoreApplication::translate("platform::Dialogs", "Overwrite Existing File?"));
+}
+
+// The print dialog's Print button checks a PDF file by opening it to append: through any
+// link, a planted one too; where a link leads nowhere that makes a file there (and then
+// deletes the link), and on a pipe it waits for a reader for ever. The file is checked here
+// without opening it instead; the dialog's own checks, which look at the file only while its
+// file box is enabled, then run with the box disabled. A dialog not made as this expects
+// keeps its own check (the printout still refuses a planted link).
+void checkPrintFileUnopened(QPrintDialog& dlg, Dialogs& dialogs)
+{
+    auto* buttons = dlg.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* fileBox = dlg.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !fileBox || !QObject::disconnect(buttons, SIGNAL(accepted()), &dlg, nullptr))
+        return;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&dlg, &dialogs, fileBox] {
+        const bool toFile = fileBox->isEnabled();
+        if (toFile && !printFileAccepted(dlg, dialogs, fileBox->text()))
+            return;
+        fileBox->setEnabled(false);
+        if (!QMetaObject::invokeMethod(&dlg, "_q_checkFields"))
+            dlg.accept();
+        fileBox->setEnabled(toFile);
+    });
+}
 } // namespace
 
 void Dialogs::showMessage(QWidget* owner, const QString& text)
@@ -204,6 +251,7 @@ bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer, bool offerSelecti
     if (offerSelection)
         options |= QAbstractPrintDialog::PrintSelection;
     dlg.setOptions(options);
+    checkPrintFileUnopened(dlg, *this);
     return dlg.exec() == QDialog::Accepted;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -23,7 +24,7 @@ QByteArray randomSuffix()
 
 } // namespace
 
-FileWriter::FileWriter(const QString& path) : path_(path) {}
+FileWriter::FileWriter(const QString& path, InPlace inPlace) : path_(path), inPlaceRule_(inPlace) {}
 
 FileWriter::~FileWriter()
 {
@@ -76,8 +77,11 @@ bool FileWriter::begin()
     }
     if (fd_ >= 0 && exists) {
         // Only root may give a file to another owner; any user may give it one of their groups.
-        if (::fchown(fd_, old.st_uid, old.st_gid) != 0 && ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // Not one of the user's groups: a new file cannot keep it, the file itself can.
+        const bool groupKept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 ||
+                               ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
+        // Not one of the user's groups: a new file cannot keep it, the file itself can.
+        // Where that is not allowed, the replacement has the user's group.
+        if (!groupKept && inPlaceRule_ == InPlace::Allowed) {
             const int inPlace = ::open(target_.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (inPlace >= 0) {
                 ::close(fd_);
@@ -95,7 +99,7 @@ bool FileWriter::begin()
     }
     if (fd_ < 0) {
         temp_.clear();
-        if (!exists || (error != EACCES && error != EPERM))
+        if (!exists || (error != EACCES && error != EPERM) || inPlaceRule_ == InPlace::Never)
             return fail(error);
         // The folder takes no new files: the file itself is written, keeping everything
         // it was (see commit() for how it is kept whole when the write cannot succeed).
@@ -120,25 +124,50 @@ qint64 FileWriter::writeData(const char* data, qint64 size)
         pending_.append(data, size);
         return size;
     }
+    // Kept for commit(): a writer that goes on after a failed write (the PDF engine does)
+    // must not make a truncated file the file.
+    if (writeError_ != 0)
+        return -1;
+    // Small writes (the PDF engine makes thousands of a few bytes) go out together.
+    if (gathered_.size() + size > kGathered) {
+        writeError_ = writeOut(gathered_.constData(), gathered_.size());
+        gathered_.clear();
+        if (writeError_ == 0 && size >= kGathered)
+            writeError_ = writeOut(data, size);
+        else if (writeError_ == 0)
+            gathered_.append(data, size);
+    } else {
+        gathered_.append(data, size);
+    }
+    if (writeError_ != 0) {
+        setErrorString(systemErrorText(writeError_));
+        return -1;
+    }
+    return size;
+}
+
+int FileWriter::writeOut(const char* data, qint64 size)
+{
     qint64 done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            setErrorString(systemErrorText(n < 0 ? errno : ENOSPC));
-            return -1;
-        }
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
         done += n;
     }
-    return done;
+    return 0;
 }
 
 bool FileWriter::commit()
 {
     if (fd_ < 0)
         return false;
-    int error = inPlace_ ? writeInPlace() : 0;
+    int error = writeError_;
+    if (error == 0)
+        error = inPlace_ ? writeInPlace() : writeOut(gathered_.constData(), gathered_.size());
+    gathered_.clear();
     // On disk before it replaces the old file, so that a crash leaves one or the other.
     if (error == 0 && ::fsync(fd_) != 0 && errno != EINVAL)
         error = errno;
@@ -182,11 +211,21 @@ int FileWriter::writeInPlace()
 
 void FileWriter::cancel()
 {
+    gathered_.clear();
     closeDescriptor();
     if (!temp_.isEmpty())
         ::unlink(temp_.constData());
     temp_.clear();
     QIODevice::close();
+}
+
+QString plantedLinkText(const QString& link)
+{
+    return QCoreApplication::translate("platform::FileWriter",
+                                       "%1 is a link that another user placed in a folder everyone can write to. "
+                                       "Such links are never followed, so that no one can turn this program's "
+                                       "reading or writing onto a file of their choosing.")
+        .arg(link);
 }
 
 } // namespace platform

@@ -16,8 +16,13 @@ class FileWriter final : public QIODevice {
     Q_OBJECT
 public:
     enum class Refusal { None, Link, NotRegular };
+    // Whether the file itself may be written when a new file cannot take its place as it
+    // should (see touched()). Never: in a folder that takes no new files begin() fails with
+    // the system's reason, a replacement that cannot keep the old file's group gets the
+    // user's, and the old file stays as it was until the new one is complete.
+    enum class InPlace { Allowed, Never };
 
-    explicit FileWriter(const QString& path);
+    explicit FileWriter(const QString& path, InPlace inPlace = InPlace::Allowed);
     ~FileWriter() override; // a write that was not committed is cancelled
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -26,8 +31,8 @@ public:
     // one). False when it may not or cannot be written: refusal() tells a rule's refusal
     // (refusedLink() then names the link), otherwise errorString() gives the system's reason.
     bool begin();
-    // Makes what was written the file. False, with the system's reason, when that fails;
-    // the old file is then as it was (unless written in place).
+    // Makes what was written the file. False, with the system's reason, when that fails or
+    // an earlier write failed; the old file is then as it was (unless written in place).
     bool commit();
     // Drops what was written; the old file stays as it was (unless written in place).
     void cancel();
@@ -43,15 +48,20 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     // Every write is passed on whole: a write the system takes only in part is followed
-    // up with the rest, so that a failure gives the system's own reason.
+    // up with the rest, so that a failure gives the system's own reason. Small writes are
+    // gathered first, so a failure may show only at a later write or at commit().
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    static constexpr qsizetype kGathered = 64 * 1024;
+
     bool fail(int error);
     void closeDescriptor();
-    int writeInPlace(); // 0, or the errno that stopped it
+    int writeOut(const char* data, qint64 size); // 0, or the errno that stopped it
+    int writeInPlace();                           // the same
 
     QString path_;
+    InPlace inPlaceRule_;
     QByteArray target_; // the regular file that is replaced
     QByteArray temp_;   // the new file beside it, until commit
     int fd_ = -1;
@@ -59,7 +69,13 @@ private:
     QString refusedLink_;
     bool inPlace_ = false;
     bool touched_ = false;
-    QByteArray pending_; // what a write in place will hold
+    int writeError_ = 0;  // of the first write that failed
+    QByteArray gathered_; // small writes not yet passed on
+    QByteArray pending_;  // what a write in place will hold
 };
+
+// Why a refused link (FileWriter::refusedLink(), FileRead::RefusedLink) was not followed,
+// naming it, for the messages of whatever was to be read or written through it.
+QString plantedLinkText(const QString& link);
 
 } // namespace platform

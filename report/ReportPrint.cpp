@@ -1,6 +1,6 @@
 #include "report/ReportPrint.h"
 
-#include "platform/FileAccess.h"
+#include "platform/FileWriter.h"
 #include "platform/Memory.h"
 #include "report/ReportLines.h"
 
@@ -14,7 +14,6 @@
 #include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -534,16 +533,27 @@ Job drawJob(const ReportLines& lines, const QFont& base, const QPrinter& printer
 }
 
 // A PDF is written beside its target and takes its place only when complete, so a full
-// disk or a file-size limit leaves no truncated file; the system's reason is told.
+// disk or a file-size limit leaves no truncated file; the system's reason is told. Unlike a
+// list it is never written in place (where the folder takes no new files, or a new file
+// could not keep the old one's group): a printout is easily made again elsewhere, so a
+// failure must leave the old file as it was, never half written. As with every file of
+// the program, no link that another user planted is followed.
 QString printToPdf(const ReportLines& lines, const QFont& base, const QPrinter& printer,
                    const PrintProgress& progress)
 {
     const QString path = QFileInfo(printer.outputFileName()).absoluteFilePath();
-    if (platform::kindOf(path) == platform::FileKind::Other)
-        return failedToFile(path, notARegularFile());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    platform::FileWriter file(path, platform::FileWriter::InPlace::Never);
+    if (!file.begin()) {
+        switch (file.refusal()) {
+        case platform::FileWriter::Refusal::Link:
+            return failedToFile(path, platform::plantedLinkText(file.refusedLink()));
+        case platform::FileWriter::Refusal::NotRegular:
+            return failedToFile(path, notARegularFile());
+        case platform::FileWriter::Refusal::None:
+            break;
+        }
         return failedToFile(path, file.errorString());
+    }
     QPdfWriter writer(&file);
     writer.setPdfVersion(printer.pdfVersion());
     writer.setResolution(printer.resolution());
@@ -553,8 +563,12 @@ QString printToPdf(const ReportLines& lines, const QFont& base, const QPrinter& 
         writer.setCreator(printer.creator());
     int pages = 0;
     switch (drawJob(lines, base, printer, writer, progress, pages)) {
-    case Job::NoSuchPages: return noSuchPages(pages);
-    case Job::Refused: return failedToFile(path, file.errorString());
+    case Job::NoSuchPages: file.cancel(); return noSuchPages(pages);
+    case Job::Refused: {
+        const QString reason = file.errorString();
+        file.cancel();
+        return failedToFile(path, reason);
+    }
     case Job::Printed: break;
     }
     if (!file.commit())

@@ -777,10 +777,6 @@ more items to save to a new list, then try again.</source>
 oder mehrere Artikel für die neue Liste aus und versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <source>%1 is a link that another user placed in a folder everyone can write to. Such links are never followed, so that no one can turn this program&apos;s reading or writing onto a file of their choosing.</source>
-        <translation>%1 ist eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat. Solchen Verknüpfungen wird nie gefolgt, damit niemand das Lesen oder Schreiben dieses Programms auf eine Datei seiner Wahl umlenken kann.</translation>
-    </message>
-    <message>
         <source>It is a folder, not a file.</source>
         <translation>Sie ist ein Ordner, keine Datei.</translation>
     </message>
@@ -872,6 +868,27 @@ Die Liste im Fenster ist unverändert.</translation>
     <message>
         <source>XML Files (*.xml)</source>
         <translation>XML-Dateien (*.xml)</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file.
+Please choose a file to print to.</source>
+        <translation>%1 ist ein Ordner, keine Datei.
+Bitte wählen Sie eine Datei, in die gedruckt werden soll.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.  Overwrite it now?</source>
+        <translation>%1 existiert bereits. Jetzt überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite Existing File?</source>
+        <translation>Vorhandene Datei überschreiben?</translation>
+    </message>
+</context>
+<context>
+    <name>platform::FileWriter</name>
+    <message>
+        <source>%1 is a link that another user placed in a folder everyone can write to. Such links are never followed, so that no one can turn this program&apos;s reading or writing onto a file of their choosing.</source>
+        <translation>%1 ist eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat. Solchen Verknüpfungen wird nie gefolgt, damit niemand das Lesen oder Schreiben dieses Programms auf eine Datei seiner Wahl umlenken kann.</translation>
     </message>
 </context>
 </TS>

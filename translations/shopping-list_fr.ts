@@ -777,10 +777,6 @@ more items to save to a new list, then try again.</source>
 articles à enregistrer dans une nouvelle liste, puis réessayez.</translation>
     </message>
     <message>
-        <source>%1 is a link that another user placed in a folder everyone can write to. Such links are never followed, so that no one can turn this program&apos;s reading or writing onto a file of their choosing.</source>
-        <translation>%1 est un lien qu’un autre utilisateur a placé dans un dossier où tout le monde peut écrire. Ces liens ne sont jamais suivis, pour que personne ne puisse détourner la lecture ou l’écriture de ce programme vers un fichier de son choix.</translation>
-    </message>
-    <message>
         <source>It is a folder, not a file.</source>
         <translation>C’est un dossier, pas un fichier.</translation>
     </message>
@@ -872,6 +868,27 @@ La liste de la fenêtre n’a pas été modifiée.</translation>
     <message>
         <source>XML Files (*.xml)</source>
         <translation>Fichiers XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file.
+Please choose a file to print to.</source>
+        <translation>%1 est un dossier, pas un fichier.
+Veuillez choisir un fichier dans lequel imprimer.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.  Overwrite it now?</source>
+        <translation>%1 existe déjà. Le remplacer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Overwrite Existing File?</source>
+        <translation>Remplacer le fichier existant&#xa0;?</translation>
+    </message>
+</context>
+<context>
+    <name>platform::FileWriter</name>
+    <message>
+        <source>%1 is a link that another user placed in a folder everyone can write to. Such links are never followed, so that no one can turn this program&apos;s reading or writing onto a file of their choosing.</source>
+        <translation>%1 est un lien qu’un autre utilisateur a placé dans un dossier où tout le monde peut écrire. Ces liens ne sont jamais suivis, pour que personne ne puisse détourner la lecture ou l’écriture de ce programme vers un fichier de son choix.</translation>
     </message>
 </context>
 </TS>
