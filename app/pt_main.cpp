@@ -105,6 +105,7 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
     InitReportPage();
     InitRecentLists();
     InitUndoRedo();
+    InitRowClipboard();
 
     idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
 
@@ -392,6 +393,16 @@ void TMainForm::CreateActions()
     Undo1 = MakeAction("Undo1", tr("Und&o"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     Redo1 = MakeAction("Redo1", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Their keys belong to the item list (and the cell editor inside it, which takes them
+    // for its text first): the search box, the report and the dialogs keep their own.
+    CopyRows = MakeAction("CopyRows", tr("&Copy"));
+    CopyRows->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    PasteRows = MakeAction("PasteRows", tr("&Paste"));
+    PasteRows->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    for (QAction* a : {CopyRows, PasteRows}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        List->addAction(a);
+    }
 
     // Pop-up entries bound to an action follow its enabled state and run it.
     connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
@@ -443,6 +454,9 @@ void TMainForm::CreateMenus()
     items->addAction(Undo1);
     items->addAction(Redo1);
     items->addSeparator();
+    items->addAction(CopyRows);
+    items->addAction(PasteRows);
+    items->addSeparator();
     items->addAction(AddRow);
     items->addAction(DeletetheSelectedItem1);
     items->addAction(DuplicatetheCurrentItem1);
@@ -470,6 +484,9 @@ void TMainForm::CreateMenus()
     puList->addAction(AddaNewItem2);
     puList->addAction(DeleteRow);
     puList->addAction(DuplicateRow);
+    puList->addSeparator();
+    puList->addAction(CopyRows);
+    puList->addAction(PasteRows);
     connect(List, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { puList->popup(List->viewport()->mapToGlobal(pos)); });
 

@@ -134,6 +134,11 @@ public:
     // Items > Undo and Redo, named after the step they take back or do again.
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
+    // Items > Copy and Paste (and the list's pop-up menu): the selected rows as lines of
+    // tab-separated cells, and such lines as new rows. Their keys work on the item list,
+    // so that every text box keeps its own Ctrl+C and Ctrl+V.
+    QAction* CopyRows = nullptr;
+    QAction* PasteRows = nullptr;
     // The list's history of changes to its rows: one step per action, started afresh
     // whenever a list is opened or created, clean where the list was last saved.
     QUndoStack* History = nullptr;
@@ -235,6 +240,14 @@ public:
     void SortRows(int key, bool ascending);
     int SelectedRow() const;
     void SelectRow(int row);
+    // The selected rows in list order (one, unless a paste selected the rows it added).
+    std::vector<int> SelectedRows() const;
+    // Selects `count` rows from `first` on, the first of them current.
+    void SelectRows(int first, int count);
+
+    // ---- Copy and paste of rows (items/RowClipboard.cpp) ----
+    void CopyRowsExecute();
+    void PasteRowsExecute();
 
     // ---- Item commands (items/ItemCommands.cpp) ----
     void AddRowExecute();
@@ -294,6 +307,7 @@ private:
     void InitReportPage();
     void InitRecentLists();
     void InitUndoRedo();
+    void InitRowClipboard();
     bool IdleWanted() const;
     // Places the amount spent and the shopping-order button on the tab row, beside the
     // tabs in either layout direction, and keeps the window wide enough for the row.

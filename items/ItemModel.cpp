@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -42,6 +43,11 @@ QString shownText(std::string_view text)
 } // namespace
 
 ItemModel::ItemModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QString ItemModel::englishCaption(int column)
+{
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(kCaptions[column]) : QString();
+}
 
 int ItemModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }
 
@@ -163,6 +169,24 @@ void ItemModel::removeRowAt(int i)
         return;
     beginRemoveRows({}, i, i);
     rows_.erase(rows_.begin() + i);
+    endRemoveRows();
+}
+
+void ItemModel::insertRowsAt(int i, std::vector<ItemRow> rows)
+{
+    if (i < 0 || i > size() || rows.empty())
+        return;
+    beginInsertRows({}, i, i + static_cast<int>(rows.size()) - 1);
+    rows_.insert(rows_.begin() + i, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
+void ItemModel::removeRowsAt(int i, int count)
+{
+    if (i < 0 || count <= 0 || i + count > size())
+        return;
+    beginRemoveRows({}, i, i + count - 1);
+    rows_.erase(rows_.begin() + i, rows_.begin() + i + count);
     endRemoveRows();
 }
 

@@ -19,6 +19,8 @@ public:
     enum Column : int { ColCheck = 0, ColQty, ColItem, ColPrice, ColAmount, ColStore, ColAisle, ColNotes,
                         ColumnCount };
     static int cellOfColumn(int column) { return column - 1; }
+    // A column's caption in English, as the sources spell it (the header shows it translated).
+    static QString englishCaption(int column);
 
     explicit ItemModel(QObject* parent = nullptr);
 
@@ -42,6 +44,10 @@ public:
     // Puts a row in at position i (0 to size()); the rows from i on move down one.
     void insertRowAt(int i, ItemRow row);
     void removeRowAt(int i);
+    // Puts rows in at position i (0 to size()) in one go; the rows from i on move down.
+    void insertRowsAt(int i, std::vector<ItemRow> rows);
+    // Takes out `count` rows from position i on.
+    void removeRowsAt(int i, int count);
     void setChecked(int i, bool checked);
     // Emits checkMarksChanged only when some mark actually changed.
     void setAllChecked(bool checked);

@@ -15,6 +15,7 @@ const char* const kStepTexts[] = {
     QT_TRANSLATE_NOOP("ListHistory", "Uncheck Item"),  QT_TRANSLATE_NOOP("ListHistory", "Check All"),
     QT_TRANSLATE_NOOP("ListHistory", "Uncheck All"),   nullptr,
     QT_TRANSLATE_NOOP("ListHistory", "Shopping Order"), QT_TRANSLATE_NOOP("ListHistory", "Refresh"),
+    QT_TRANSLATE_NOOP("ListHistory", "Paste"),
 };
 // Cell edits by column (1 to 7; Amount is never edited).
 const char* const kEditCellTexts[] = {
@@ -30,7 +31,7 @@ const char* const kSortTexts[] = {
     QT_TRANSLATE_NOOP("ListHistory", "Sort by Amount"),      QT_TRANSLATE_NOOP("ListHistory", "Sort by Store"),
     QT_TRANSLATE_NOOP("ListHistory", "Sort by Aisle"),       QT_TRANSLATE_NOOP("ListHistory", "Sort by Notes"),
 };
-static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::Refresh) + 1);
+static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::Paste) + 1);
 
 QString translated(const char* text) { return QCoreApplication::translate("ListHistory", text); }
 } // namespace
@@ -53,6 +54,8 @@ ListStep::ListStep(ItemModel& model, const QString& text, StepFlags flags) : mod
 }
 
 int ListStep::selectAfter(bool) const { return kKeepSelection; }
+
+int ListStep::rowsSelectedAfter(bool) const { return 1; }
 
 void ListStep::redo()
 {
@@ -82,6 +85,31 @@ void RowPresenceStep::apply(bool forward)
 int RowPresenceStep::selectAfter(bool undone) const { return undone == added_ ? -1 : row_; }
 
 std::size_t RowPresenceStep::bytesKept() const { return sizeof *this + item_.heapBytes(); }
+
+RowsInsertedStep::RowsInsertedStep(ItemModel& model, const QString& text, int row, std::vector<ItemRow> items)
+    : ListStep(model, text, StepFlags{}), row_(row), items_(std::move(items))
+{
+}
+
+void RowsInsertedStep::apply(bool forward)
+{
+    if (forward)
+        model_.insertRowsAt(row_, items_);
+    else
+        model_.removeRowsAt(row_, static_cast<int>(items_.size()));
+}
+
+int RowsInsertedStep::selectAfter(bool undone) const { return undone ? -1 : row_; }
+
+int RowsInsertedStep::rowsSelectedAfter(bool) const { return static_cast<int>(items_.size()); }
+
+std::size_t RowsInsertedStep::bytesKept() const
+{
+    std::size_t bytes = sizeof *this + items_.capacity() * sizeof(ItemRow);
+    for (const ItemRow& r : items_)
+        bytes += r.heapBytes();
+    return bytes;
+}
 
 RowChangeStep::RowChangeStep(ItemModel& model, const QString& text, StepFlags flags, int row, ItemRow before,
                              ItemRow after)

@@ -29,6 +29,7 @@ enum class StepName {
     SortByColumn, // with the column, 0 (the check marks) to 7
     ShoppingOrder,
     Refresh,
+    Paste,
 };
 QString stepText(StepName name, int column = 0);
 
@@ -58,6 +59,8 @@ public:
     const StepFlags& flags() const { return flags_; }
     // The row to select after the step was undone (`undone`) or redone; -1 for none.
     virtual int selectAfter(bool undone) const;
+    // How many rows from that one on are selected with it.
+    virtual int rowsSelectedAfter(bool undone) const;
     // Bytes the step keeps, itself included.
     virtual std::size_t bytesKept() const = 0;
 
@@ -86,6 +89,20 @@ private:
     int row_;
     ItemRow item_;
     bool added_;
+};
+
+// Rows put in one after the other at `row` (Paste), all in one step.
+class RowsInsertedStep final : public ListStep {
+public:
+    RowsInsertedStep(ItemModel& model, const QString& text, int row, std::vector<ItemRow> items);
+    int selectAfter(bool undone) const override;
+    int rowsSelectedAfter(bool undone) const override;
+    std::size_t bytesKept() const override;
+
+private:
+    void apply(bool forward) override;
+    int row_;
+    std::vector<ItemRow> items_;
 };
 
 // A row changed in place (the item dialog, a cell edit, a check mark).

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <limits>
 
 // Draws the rows as a grid and places the in-place editor over exactly one cell.
@@ -244,7 +245,12 @@ void TMainForm::InstallListEvents()
             return true;
         }
         if (e->type() == QEvent::KeyPress) {
-            const int ch = typedChar(static_cast<QKeyEvent*>(e));
+            auto* k = static_cast<QKeyEvent*>(e);
+            // The rows are copied by the Copy command; the view's own copy of one cell's
+            // text (which reaches it while no row is selected and Copy is greyed) never runs.
+            if (k->matches(QKeySequence::Copy))
+                return true;
+            const int ch = typedChar(k);
             return ch >= 0 && ListKeyPress(ch);
         }
         if (e->type() == QEvent::KeyRelease) {
@@ -471,6 +477,29 @@ int TMainForm::SelectedRow() const
 {
     const QModelIndexList rows = List->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+std::vector<int> TMainForm::SelectedRows() const
+{
+    std::vector<int> out;
+    for (const QModelIndex& idx : List->selectionModel()->selectedRows())
+        out.push_back(idx.row());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void TMainForm::SelectRows(int first, int count)
+{
+    if (count <= 1 || first + count > Items->size()) {
+        SelectRow(first);
+        return;
+    }
+    const QItemSelection rows(Items->index(first, 0), Items->index(first + count - 1, ItemModel::ColumnCount - 1));
+    QItemSelectionModel* selection = List->selectionModel();
+    selection->setCurrentIndex(Items->index(first, 0), QItemSelectionModel::NoUpdate);
+    selection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    List->scrollTo(Items->index(first + count - 1, 0));
+    List->scrollTo(Items->index(first, 0));
 }
 
 void TMainForm::SelectRow(int row)

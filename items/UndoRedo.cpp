@@ -95,7 +95,7 @@ void TMainForm::MoveInHistory(bool back)
         ApplySortDirections(sort->directions(back));
     const int row = step->selectAfter(back);
     if (row >= 0 && row < Items->size())
-        SelectRow(row);
+        SelectRows(row, step->rowsSelectedAfter(back));
     else if (row == -1)
         List->selectionModel()->clearSelection();
 }

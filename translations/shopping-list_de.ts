@@ -152,6 +152,10 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
         <translation>Aktualisieren</translation>
     </message>
     <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
         <source>Edit Qty</source>
         <translation>Menge bearbeiten</translation>
     </message>
@@ -854,6 +858,45 @@ Die Liste im Fenster ist unverändert.</translation>
     <message>
         <source>Drop one list file to open it.</source>
         <translation>Ziehen Sie genau eine Listendatei hierher, um sie zu öffnen.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Ein&amp;fügen</translation>
+    </message>
+    <message>
+        <source>Nothing to paste: the clipboard holds no rows (lines of cells separated by tabs).</source>
+        <translation>Nichts einzufügen: Die Zwischenablage enthält keine Zeilen (durch Tabulatoren getrennte Zellen).</translation>
+    </message>
+    <message>
+        <source>1 line without a tab was not pasted.</source>
+        <translation>1 Zeile ohne Tabulator wurde nicht eingefügt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines without a tab were not pasted.</source>
+        <translation>
+            <numerusform>%n Zeile ohne Tabulator wurde nicht eingefügt.</numerusform>
+            <numerusform>%n Zeilen ohne Tabulator wurden nicht eingefügt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 pasted price could not be read: &apos;%1&apos;.
+It is set to %2.</source>
+        <translation>1 eingefügter Preis konnte nicht gelesen werden: „%1“.
+Er wird auf %2 gesetzt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pasted prices could not be read (the first: &apos;%1&apos;).
+They are set to %2.</source>
+        <translation>
+            <numerusform>%n eingefügter Preis konnte nicht gelesen werden („%1“).
+Er wird auf %2 gesetzt.</numerusform>
+            <numerusform>%n eingefügte Preise konnten nicht gelesen werden (der erste: „%1“).
+Sie werden auf %2 gesetzt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -152,6 +152,10 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
         <translation>actualiser</translation>
     </message>
     <message>
+        <source>Paste</source>
+        <translation>coller</translation>
+    </message>
+    <message>
         <source>Edit Qty</source>
         <translation>modifier la quantité</translation>
     </message>
@@ -854,6 +858,45 @@ La liste de la fenêtre n’a pas été modifiée.</translation>
     <message>
         <source>Drop one list file to open it.</source>
         <translation>Déposez un seul fichier de liste pour l’ouvrir.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>Co&amp;pier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Coller</translation>
+    </message>
+    <message>
+        <source>Nothing to paste: the clipboard holds no rows (lines of cells separated by tabs).</source>
+        <translation>Rien à coller&#xa0;: le presse-papiers ne contient aucune ligne (cellules séparées par des tabulations).</translation>
+    </message>
+    <message>
+        <source>1 line without a tab was not pasted.</source>
+        <translation>1&#xa0;ligne sans tabulation n’a pas été collée.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines without a tab were not pasted.</source>
+        <translation>
+            <numerusform>%n&#xa0;ligne sans tabulation n’a pas été collée.</numerusform>
+            <numerusform>%n&#xa0;lignes sans tabulation n’ont pas été collées.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 pasted price could not be read: &apos;%1&apos;.
+It is set to %2.</source>
+        <translation>1&#xa0;prix collé est illisible&#xa0;: «&#xa0;%1&#xa0;».
+Il est mis à %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pasted prices could not be read (the first: &apos;%1&apos;).
+They are set to %2.</source>
+        <translation>
+            <numerusform>%n&#xa0;prix collé est illisible («&#xa0;%1&#xa0;»).
+Il est mis à %2.</numerusform>
+            <numerusform>%n&#xa0;prix collés sont illisibles (le premier&#xa0;: «&#xa0;%1&#xa0;»).
+Ils sont mis à %2.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

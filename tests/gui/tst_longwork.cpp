@@ -15,12 +15,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDeadlineTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QThread>
+#include <QUndoStack>
 #include <QTimer>
 #include <QTreeView>
 
@@ -51,7 +53,7 @@ std::vector<ItemRow> manyRows(int count)
 }
 
 enum class Operation { HeaderSort, ShoppingOrder, RefreshOnReportPage, FirstReportSwitch, CheckAllOnReportPage,
-                       FirstTypeAhead, OpenList };
+                       FirstTypeAhead, OpenList, PasteRows };
 
 bool inDescriptionOrder(const TMainForm& w)
 {
@@ -103,6 +105,7 @@ private slots:
         QTest::newRow("Check All on the report page") << Operation::CheckAllOnReportPage << kRows;
         QTest::newRow("first type-ahead") << Operation::FirstTypeAhead << kRows;
         QTest::newRow("opening a list") << Operation::OpenList << kRows;
+        QTest::newRow("pasting as many rows") << Operation::PasteRows << kRows;
     }
     void timersRunWhileLongWorkGoesOn()
     {
@@ -111,6 +114,16 @@ private slots:
         MainFormFixture f;
         TMainForm& w = *f.form;
         const std::vector<ItemRow> rows = manyRows(count);
+        if (operation == Operation::PasteRows) {
+            QString table;
+            for (const ItemRow& r : rows) {
+                QStringList cells;
+                for (int c = 0; c < CellCount; ++c)
+                    cells << toQString(r.cell(c));
+                table += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+            }
+            QGuiApplication::clipboard()->setText(table);
+        }
         if (operation == Operation::OpenList)
             MainFormFixture::writeFile(QStringLiteral("big.xml"), QByteArray::fromStdString(listfile::listFileText(rows)));
         w.Items->setRows(rows);
@@ -150,6 +163,9 @@ private slots:
         case Operation::OpenList:
             QVERIFY(w.ReadListFile(QStringLiteral("big.xml")));
             break;
+        case Operation::PasteRows:
+            w.PasteRows->trigger();
+            break;
         }
         ticker.stop();
         const std::uint64_t pumps = platform::LongWork::pumps() - pumpsBefore;
@@ -182,6 +198,13 @@ private slots:
             break;
         case Operation::OpenList:
             QCOMPARE(w.Items->size(), count);
+            break;
+        case Operation::PasteRows:
+            // After the rows already there, checked, in one step.
+            QCOMPARE(w.Items->size(), 2 * count);
+            QCOMPARE(toQString(w.Items->row(count + 1).cell(CellItem)), toQString(w.Items->row(1).cell(CellItem)));
+            QVERIFY(w.Items->row(count + 1).checked());
+            QCOMPARE(w.History->count(), 1);
             break;
         }
     }

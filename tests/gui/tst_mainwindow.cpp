@@ -408,7 +408,8 @@ private slots:
                               "-", "Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P",
                               "Print Pre&view...|Ctrl+Shift+P", "-", "E&xit|"}));
         QCOMPARE(menuEntries(topMenu(w, "&Items")->actions()),
-                 (QStringList{"Und&o|Ctrl+Z", "&Redo|Ctrl+Shift+Z", "-", "Add a &New Item|Ctrl+N",
+                 (QStringList{"Und&o|Ctrl+Z", "&Redo|Ctrl+Shift+Z", "-", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-",
+                              "Add a &New Item|Ctrl+N",
                               "&Delete the Selected Item|Ctrl+D",
                               "D&uplicate the Current Item...|Ctrl+Alt+U", "-", "Select &All Items|Ctrl+A",
                               "&Unselect All Items|Ctrl+U", "-", "&View Shopping Order|Ctrl+Alt+O", "&Sort by|"}));
@@ -462,7 +463,8 @@ private slots:
         QCOMPARE(menuEntries(w.puList->actions()),
                  (QStringList{"Select &All Items|Ctrl+A", "&Unselect All Items|Ctrl+U", "-",
                               "Save Selected Items to &New List...|Ctrl+L", "-", "&Add a New Item|Ctrl+N",
-                              "&Delete the Selected Item|Ctrl+D", "D&uplicate the Current Item...|Ctrl+Alt+C"}));
+                              "&Delete the Selected Item|Ctrl+D", "D&uplicate the Current Item...|Ctrl+Alt+C", "-",
+                              "&Copy|Ctrl+C", "&Paste|Ctrl+V"}));
         QCOMPARE(menuEntries(w.puReportView->actions()),
                  (QStringList{"Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P"}));
         // The access letter V is new: Alt+V presses the button.
