@@ -129,19 +129,19 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
     </message>
     <message>
         <source>Check Item</source>
-        <translation>Artikel auswählen</translation>
+        <translation>Artikel ankreuzen</translation>
     </message>
     <message>
         <source>Uncheck Item</source>
-        <translation>Artikel abwählen</translation>
+        <translation>Häkchen entfernen</translation>
     </message>
     <message>
         <source>Check All</source>
-        <translation>Alle auswählen</translation>
+        <translation>Alle ankreuzen</translation>
     </message>
     <message>
         <source>Uncheck All</source>
-        <translation>Alle abwählen</translation>
+        <translation>Alle Häkchen entfernen</translation>
     </message>
     <message>
         <source>Shopping Order</source>
@@ -357,7 +357,7 @@ Die Datei wurde nicht geschrieben.</translation>
     </message>
     <message>
         <source>&amp;Item</source>
-        <translation>&amp;Artikel</translation>
+        <translation>&amp;Beschreibung</translation>
     </message>
     <message>
         <source>&amp;Price</source>
@@ -492,11 +492,11 @@ Die Datei wurde nicht geschrieben.</translation>
     </message>
     <message>
         <source>Select &amp;All Items</source>
-        <translation>Alle Artikel aus&amp;wählen</translation>
+        <translation>Alle Artikel ankreu&amp;zen</translation>
     </message>
     <message>
         <source>&amp;Unselect All Items</source>
-        <translation>Alle Artikel a&amp;bwählen</translation>
+        <translation>Alle Häkchen en&amp;tfernen</translation>
     </message>
     <message>
         <source>&amp;Qty</source>

@@ -357,7 +357,7 @@ Le fichier n’a pas été écrit.</translation>
     </message>
     <message>
         <source>&amp;Item</source>
-        <translation>&amp;Article</translation>
+        <translation>&amp;Description</translation>
     </message>
     <message>
         <source>&amp;Price</source>
@@ -424,11 +424,11 @@ Le fichier n’a pas été écrit.</translation>
     </message>
     <message>
         <source>Amount spent:   </source>
-        <translation>Dépense&#xa0;:   </translation>
+        <translation>Total à dépenser&#xa0;:   </translation>
     </message>
     <message>
         <source>Amount spent</source>
-        <translation>Dépense</translation>
+        <translation>Total à dépenser</translation>
     </message>
     <message>
         <source>&amp;View Shopping Order</source>
@@ -624,7 +624,7 @@ Voulez-vous passer la quantité de ces articles à 1 maintenant&#xa0;?</translat
     </message>
     <message>
         <source>Total spent in this store: </source>
-        <translation>Total dépensé dans ce magasin&#xa0;: </translation>
+        <translation>Total prévu dans ce magasin&#xa0;: </translation>
     </message>
     <message>
         <source>Printing page %1 of %2...</source>

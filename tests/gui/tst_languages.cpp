@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Artikel bearbeiten"));
         QCOMPARE((QStringList{dlg.Label1->text(), dlg.Label2->text(), dlg.Label3->text(), dlg.Label4->text(),
                               dlg.Label5->text(), dlg.Label6->text(), dlg.btnSave->text(), dlg.btnCancel->text()}),
-                 (QStringList{"&Menge", "&Artikel", "&Preis", "&Laden", "&Gang", "&Notizen:", "&Speichern",
+                 (QStringList{"&Menge", "&Beschreibung", "&Preis", "&Laden", "&Gang", "&Notizen:", "&Speichern",
                               "Abbre&chen"}));
 
         w.Items->setRows({Row(true, "2", "Milch", "1.25", "Markt", "3", "fettarm")});
