@@ -143,14 +143,15 @@ void TMainForm::CreateControls()
     auto* listLayout = new QVBoxLayout(tsList);
     listLayout->setContentsMargins(0, 0, 0, 0);
     Items = new ItemModel(this);
-    List = new QTreeView(tsList);
+    List = CreateItemList(tsList);
     List->setObjectName(QStringLiteral("List"));
     List->setAccessibleName(tr("Shopping list items"));
     List->setModel(Items);
     List->setRootIsDecorated(false);
     List->setItemsExpandable(false);
     List->setUniformRowHeights(true);
-    List->setAllColumnsShowFocus(true);
+    // The focus is drawn on the current cell, not across the row.
+    List->setAllColumnsShowFocus(false);
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -251,13 +252,24 @@ void TMainForm::CreateControls()
     pnlAmtSpent->setObjectName(QStringLiteral("pnlAmtSpent"));
     lblAmtSpent = new QLabel(tr("Amount spent:   "), pnlAmtSpent);
     lblAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtAmtSpent = new QLineEdit(toQString(FormatMoney(0, currentMoneySeparators())), pnlAmtSpent);
+    edtAmtSpent = new QLineEdit(pnlAmtSpent);
     edtAmtSpent->setObjectName(QStringLiteral("edtAmtSpent"));
     edtAmtSpent->setAccessibleName(tr("Amount spent"));
     lblAmtSpent->setBuddy(edtAmtSpent);
-    edtAmtSpent->setReadOnly(true);
-    edtAmtSpent->setFocusPolicy(Qt::ClickFocus);
+    // Read-only, but Tab reaches it, so that a screen reader can read the amount (and hears
+    // each new one) without leaving the keyboard.
+    platform::makeValueDisplay(edtAmtSpent);
+    platform::setDisplayedValue(edtAmtSpent, toQString(FormatMoney(0, currentMoneySeparators())), 0);
     edtAmtSpent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Ctrl+A belongs to the Items menu's Select All here too, as on the report.
+    filters_.install(edtAmtSpent, [](QObject*, QEvent* e) {
+        if (e->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(e)->matches(QKeySequence::SelectAll)) {
+            e->ignore();
+            return true;
+        }
+        return false;
+    });
     btnStoreSort = new QPushButton(tr("&View Shopping Order"), pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);

@@ -79,7 +79,10 @@ public:
     bool ShopOrderAscending = true;
     bool ShopOrderSorted = false;
     bool RefreshPending = false;
-    int EditColumn = 0;
+    // The column of the item list's current cell (0, the check mark, to 7, Notes): the one F2
+    // edits. It follows the current cell however that moves, and is kept while no row is
+    // current, for the next row that becomes current; the first is the Qty cell.
+    int EditColumn = 1;
     NameList StoreList;
     NameList AisleList;
     QStringList StatusQueue;
@@ -400,10 +403,13 @@ public:
     bool edtSearchKeyPress(int ch);
 
 private:
+    // The item list's view, whose keys move a current cell within the selected row.
+    QTreeView* CreateItemList(QWidget* parent);
     void InstallListEvents();
+    // Opens the list's pop-up menu at the current cell, as a right click there would.
+    void PopUpListMenu();
     // Opens the view's editor over cell EditColumn of `row` when ListEditing allows it.
     void BeginCellEdit(int row);
-    void CancelCellEdit();
     bool CellEditInProgress() const;
     void OpenQuickSearch(QChar ch);
     // Hides the panel and empties its box; the status line's search echo goes too.
@@ -448,6 +454,8 @@ private:
     void DropPendingReport();
     // Whether rpt holds no lines, or will hold none once it takes the waiting report.
     bool ReportViewEmpty() const;
+    // Opens the report's pop-up menu at the text cursor, as a right click there would.
+    void PopUpReportMenu();
     // A report built while the report page was hidden waits here, as the checked rows it
     // is made of, until the page is shown or the report printed.
     std::vector<ItemRow> pendingRows_;

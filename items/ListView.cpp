@@ -6,6 +6,8 @@
 #include "items/CellTextValidator.h"
 #include "items/Compare.h"
 #include "items/ItemModel.h"
+#include "platform/Accessibility.h"
+#include "platform/Beep.h"
 #include "platform/Cursors.h"
 #include "platform/EventFilter.h"
 #include "platform/EventPump.h"
@@ -14,10 +16,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -29,14 +33,20 @@
 #include <algorithm>
 #include <limits>
 
-// Draws the rows as a grid and places the in-place editor over exactly one cell.
+// Draws the rows as a grid with a frame on the current cell, and places the in-place editor
+// over exactly one cell.
 class ItemGridDelegate final : public QStyledItemDelegate {
 public:
     ItemGridDelegate(TMainForm* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        // The style's own focus mark is faint in some styles (a tint of the selection colour
+        // on the selection): the current cell gets a frame of its own instead.
+        QStyleOptionViewItem shown(option);
+        const bool current = shown.state & QStyle::State_HasFocus;
+        shown.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, shown, index);
         const QWidget* w = option.widget;
         const QStyle* style = w ? w->style() : QApplication::style();
         const int hint = style->styleHint(QStyle::SH_Table_GridLineColor, &option, w);
@@ -46,6 +56,18 @@ public:
         const QRect r = option.rect;
         painter->drawLine(r.topRight(), r.bottomRight());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (current) {
+            // In the colour of the cell's text, just inside the grid lines: it reads on the
+            // selection as the text does, in any theme, and stays clear of the text.
+            const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                               : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                                       : QPalette::Inactive;
+            const bool selected = option.state & QStyle::State_Selected;
+            painter->setPen(
+                option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(r.adjusted(0, 0, -2, -2));
+        }
         painter->restore();
     }
 
@@ -82,13 +104,6 @@ public:
 
     bool editing() const { return editor_ != nullptr; }
 
-    // Ends the edit in progress without storing its text.
-    void cancel()
-    {
-        if (QWidget* editor = editor_)
-            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    }
-
     // Ends the edit in progress storing its text, as Enter does; false when none was open.
     bool commit()
     {
@@ -121,6 +136,51 @@ private:
     mutable QPointer<QWidget> editor_;
 };
 
+// The item list's view. Rows are selected whole; within the selected row the keyboard moves
+// a current cell, the one F2 edits: Left and Right to the next column, Home and End to the
+// row's first and last cell (the check mark and Notes). Up, Down, the page keys and
+// Ctrl+Home / Ctrl+End move between rows and keep the cell's column, also when no row was
+// current before.
+class ItemListView final : public QTreeView {
+public:
+    ItemListView(const TMainForm* form, QWidget* parent) : QTreeView(parent), form_(form) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) {
+            // The keys point the way they do on the screen, also in a right-to-left layout.
+            const int towardsRight = isRightToLeft() ? -1 : 1;
+            const bool control = modifiers & Qt::ControlModifier;
+            int column = -1;
+            switch (action) {
+            case MoveLeft:
+                column = current.column() - towardsRight;
+                break;
+            case MoveRight:
+                column = current.column() + towardsRight;
+                break;
+            case MoveHome:
+                column = control ? -1 : 0;
+                break;
+            case MoveEnd:
+                column = control ? -1 : ItemModel::ColumnCount - 1;
+                break;
+            default:
+                break;
+            }
+            if (column >= 0 || action == MoveLeft || action == MoveRight)
+                return current.sibling(current.row(), std::clamp(column, 0, ItemModel::ColumnCount - 1));
+        }
+        const QModelIndex row = QTreeView::moveCursor(action, modifiers);
+        return row.isValid() ? row.sibling(row.row(), form_->EditColumn) : row;
+    }
+
+private:
+    const TMainForm* form_;
+};
+
 namespace {
 // The character that a key press types on the list, as the list's key handler sees it:
 // 13 for Enter, 10 for Ctrl+Enter; -1 for keys that type nothing (shortcuts included).
@@ -142,6 +202,11 @@ int typedChar(const QKeyEvent* k)
     return text.at(0).unicode();
 }
 } // namespace
+
+QTreeView* TMainForm::CreateItemList(QWidget* parent)
+{
+    return new ItemListView(this, parent);
+}
 
 void TMainForm::InitListView()
 {
@@ -172,6 +237,13 @@ void TMainForm::InitListView()
         if (!List->selectionModel()->hasSelection() && List->currentIndex().isValid())
             List->selectionModel()->clearCurrentIndex();
     });
+    // The current cell's column is the one F2 edits, however the cell became current (keys,
+    // a click, a command); it is kept while no row is current.
+    connect(List->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    EditColumn = current.column();
+            });
 
     slowClickTimer_ = new QTimer(this);
     slowClickTimer_->setSingleShot(true);
@@ -244,8 +316,19 @@ void TMainForm::InstallListEvents()
                 List->selectionModel()->clearCurrentIndex();
             return true;
         }
+        // The pop-up menu from the keyboard: Shift+F10 and the Menu key, and the window
+        // system's own request for it (the Menu key on some systems), all at the current cell.
+        if (e->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard) {
+            PopUpListMenu();
+            return true;
+        }
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (platform::isPopupMenuKey(k) && !CellEditInProgress()) {
+                PopUpListMenu();
+                return true;
+            }
             // The rows are copied by the Copy command; the view's own copy of one cell's
             // text (which reaches it while no row is selected and Copy is greyed) never runs.
             if (k->matches(QKeySequence::Copy))
@@ -290,29 +373,36 @@ int TMainForm::ColumnAt(int row, int x, int y) const
 
 void TMainForm::ListMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
+    // The view has made the pressed cell the current one (and so EditColumn its column).
     // The row under the point, also right of the last column.
     const QHeaderView* header = List->header();
     int probeX = x;
     if (header->logicalIndexAt(x) < 0)
         probeX = header->sectionViewportPosition(ItemModel::ColumnCount - 1);
     const QModelIndex hit = List->indexAt(QPoint(probeX, y));
-    if (!hit.isValid()) {
-        EditColumn = -1;
+    if (!hit.isValid())
         return;
-    }
-    const int c = ColumnAt(hit.row(), x, y);
-    if (c == ItemModel::ColCheck) {
+    if (ColumnAt(hit.row(), x, y) == ItemModel::ColCheck) {
         // A press on the check-box column counts as a change of the check mark.
         RefreshPending = true;
         Modified = true;
         ReportStale = true;
-        return;
     }
-    if (c == EditColumn || c == ItemModel::ColAmount)
-        return;
-    CancelCellEdit();
-    EditColumn = c;
-    List->viewport()->update();
+}
+
+void TMainForm::PopUpListMenu()
+{
+    // Where a right click on the current cell would open it; with no current row, at the
+    // list's top left corner.
+    QPoint at(0, 0);
+    const QModelIndex current = List->currentIndex();
+    if (current.isValid()) {
+        List->scrollTo(current);
+        QRect cell;
+        if (CellRect(current.row(), current.column(), cell))
+            at = cell.center();
+    }
+    puList->popup(List->viewport()->mapToGlobal(at));
 }
 
 bool TMainForm::ListEditing(int row) const
@@ -330,8 +420,6 @@ void TMainForm::BeginCellEdit(int row)
     List->scrollTo(cell);
     List->edit(cell);
 }
-
-void TMainForm::CancelCellEdit() { itemDelegate_->cancel(); }
 
 void TMainForm::CommitCellEdit()
 {
@@ -372,7 +460,6 @@ void TMainForm::ListEdited(int row, int column, const QString& text)
         ReportStale = true;
         RefreshPending = true;
     }
-    EditColumn = -1;
 }
 
 void TMainForm::ListKeyUp(int key)
@@ -380,8 +467,14 @@ void TMainForm::ListKeyUp(int key)
     if (key != Qt::Key_F2)
         return;
     const int row = SelectedRow();
-    if (row >= 0)
-        BeginCellEdit(row);
+    if (row < 0 || CellEditInProgress())
+        return;
+    // The check mark and the amount are no text to edit: F2 there says so with a beep.
+    if (!ListEditing(row)) {
+        platform::Beep();
+        return;
+    }
+    BeginCellEdit(row);
 }
 
 bool TMainForm::ListKeyPress(int ch)
@@ -504,7 +597,8 @@ void TMainForm::SelectRows(int first, int count)
 
 void TMainForm::SelectRow(int row)
 {
-    const QModelIndex idx = Items->index(row, 0);
+    // The current cell moves to the row in the column it is in.
+    const QModelIndex idx = Items->index(row, std::clamp(EditColumn, 0, ItemModel::ColumnCount - 1));
     List->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     List->scrollTo(idx);
 }

@@ -4,14 +4,24 @@
 #include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+
+#include <utility>
 
 namespace platform {
 
 namespace {
+
+// The value a value display shows, kept on the box itself; its presence marks the box.
+constexpr const char* kShownValue = "platformShownValue";
+
+QAccessible::UpdateHandler g_tap = nullptr;
 
 // The name of a control: its own accessible name, else the text of its label.
 QString nameOf(const QWidget* w)
@@ -117,9 +127,108 @@ private:
     LinkLabel* link() const { return static_cast<LinkLabel*>(widget()); }
 };
 
+// A value display reads as the toolkit's read-only line edit reads (name, text, caret and
+// selection), and offers the number it shows as its value as well: screen readers follow a
+// value of a control and hear when it changes.
+class AccessibleValueBox final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleValueInterface {
+public:
+    explicit AccessibleValueBox(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return nameOf(widget());
+        if (t == QAccessible::Value)
+            return box()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    // ---- Text ----
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !box()->hasSelectedText())
+            return;
+        *startOffset = box()->selectionStart();
+        *endOffset = *startOffset + box()->selectionLength();
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override { box()->deselect(); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        box()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return box()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        // Where the box draws the character: its text, aligned in the box's text area, in
+        // the box's font (the box never scrolls: it is as wide as its text).
+        const QLineEdit* b = box();
+        const QString shown = b->text();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics fm(b->font());
+        const QRect area = b->contentsRect().marginsRemoved(b->textMargins());
+        const QRect line = QStyle::alignedRect(b->layoutDirection(), b->alignment(),
+                                               QSize(fm.horizontalAdvance(shown), fm.height()), area);
+        const QRect glyph(line.left() + fm.horizontalAdvance(shown.left(offset)), line.top(),
+                          fm.horizontalAdvance(shown.at(offset)), line.height());
+        return QRect(b->mapToGlobal(glyph.topLeft()), glyph.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+    // ---- Value ----
+    QVariant currentValue() const override { return box()->property(kShownValue); }
+    void setCurrentValue(const QVariant&) override {} // read-only
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return {}; }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+};
+
 QAccessibleInterface* accessibleFactory(const QString& key, QObject* object)
 {
-    if (key == QLatin1String("QComboBox")) {
+    if (key == QLatin1String("QLineEdit")) {
+        if (object->property(kShownValue).isValid())
+            return new AccessibleValueBox(static_cast<QLineEdit*>(object));
+    } else if (key == QLatin1String("QComboBox")) {
         auto* box = qobject_cast<QComboBox*>(object);
         if (box && box->isEditable())
             return new AccessibleEditableCombo(box);
@@ -138,6 +247,48 @@ void installAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void makeValueDisplay(QLineEdit* box)
+{
+    installAccessibility();
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setProperty(kShownValue, 0.0);
+    // A screen reader that asked about the box before it was marked keeps the toolkit's
+    // account of it; that one is dropped, and the next question gets the value display's.
+    if (QAccessibleInterface* told = QAccessible::queryAccessibleInterface(box);
+        told && !dynamic_cast<AccessibleValueBox*>(told))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
+}
+
+void setDisplayedValue(QLineEdit* box, const QString& text, double value)
+{
+    box->setProperty(kShownValue, value);
+    if (box->text() == text)
+        return;
+    box->setText(text);
+    QAccessibleValueChangeEvent changed(box, value);
+    tellScreenReaders(changed);
+}
+
+void tellScreenReaders(QAccessibleEvent& event)
+{
+    if (g_tap)
+        g_tap(&event);
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessible::UpdateHandler setAccessibilityTapForTesting(QAccessible::UpdateHandler tap)
+{
+    return std::exchange(g_tap, tap);
+}
+
+bool isPopupMenuKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
 QString labelName(const QLabel* label)

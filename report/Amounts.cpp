@@ -5,6 +5,7 @@
 #include "report/MoneyLocale.h"
 
 #include "items/ItemModel.h"
+#include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Locale.h"
@@ -75,5 +76,9 @@ void TMainForm::UpdateAmountSpent()
                 sum += amount;
         }
     }
-    edtAmtSpent->setText(toQString(FormatMoney(sum, seps)));
+    // A screen reader is told the amount as the box shows it, to the cent.
+    const std::string shown = FormatMoney(sum, seps);
+    double shownValue = sum;
+    ReadMoney(shown, seps, shownValue);
+    platform::setDisplayedValue(edtAmtSpent, toQString(shown), shownValue);
 }

@@ -3,6 +3,7 @@
 
 #include "app/pt_main.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -10,6 +11,9 @@
 #include "report/ReportView.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -45,6 +49,23 @@ void TMainForm::InitReportPage()
     StoreAisleSort->setEnabled(true);
     connect(StoreAisleSort, &QAction::triggered, this, &TMainForm::StoreAisleSortExecute);
     connect(PageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
+    // The pop-up menu from the keyboard: Shift+F10 and the Menu key, and the window system's
+    // own request for it (the Menu key on some systems), all at the text cursor.
+    filters_.install(rpt, [this](QObject*, QEvent* e) {
+        const bool asked =
+            (e->type() == QEvent::KeyPress && platform::isPopupMenuKey(static_cast<QKeyEvent*>(e))) ||
+            (e->type() == QEvent::ContextMenu &&
+             static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard);
+        if (asked)
+            PopUpReportMenu();
+        return asked;
+    });
+}
+
+void TMainForm::PopUpReportMenu()
+{
+    rpt->ensureCursorVisible();
+    puReportView->popup(rpt->viewport()->mapToGlobal(rpt->cursorRect().center()));
 }
 
 void TMainForm::RunReportExecute()

@@ -10,6 +10,7 @@
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "items/pt_ItemForm.h"
+#include "platform/Accessibility.h"
 #include "platform/Desktop.h"
 #include "platform/Theme.h"
 #include "platform/VersionInfo.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -336,6 +338,148 @@ private slots:
         QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("Checked"));
     }
 
+    // The list's current cell is what a screen reader hears: the focused child of the list
+    // is that cell, with its text and its column's heading, wherever the keys move it.
+    void currentCellIsHeard_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first Down: Qty") << "Down" << 0 << 1 << "Qty"
+                                         << "10";
+        QTest::newRow("Right, Right: Price") << "Down, Right, Right" << 0 << 3 << "Price"
+                                             << "1.25";
+        QTest::newRow("Home: the check mark") << "Down, Home" << 0 << 0 << "Check mark"
+                                              << "Checked";
+        QTest::newRow("End, Down: Notes of the next item") << "Down, End, Down" << 1 << 7 << "Notes"
+                                                           << "";
+        QTest::newRow("Left from Qty, Down: not checked") << "Down, Left, Down" << 1 << 0 << "Check mark"
+                                                          << "Not checked";
+    }
+    void currentCellIsHeard()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, heading);
+        QFETCH(QString, text);
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        w.Items->setRows(Rows());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.List->setFocus();
+        TypeKeys(keys);
+        QAccessibleInterface* focused = Accessible(w.List)->focusChild();
+        QVERIFY(focused);
+        QAccessibleTableCellInterface* cell = focused->tableCellInterface();
+        QVERIFY(cell);
+        QCOMPARE(cell->rowIndex(), row);
+        QCOMPARE(cell->columnIndex(), column);
+        const QList<QAccessibleInterface*> headings = cell->columnHeaderCells();
+        QCOMPARE(headings.size(), 1);
+        QCOMPARE(headings.first()->text(QAccessible::Name), heading);
+        QCOMPARE(focused->text(QAccessible::Name), text);
+        QVERIFY(focused->state().focused);
+    }
+
+    // The amount spent: Tab reaches it from the list and from the report (and Shift+Tab goes
+    // back), it takes no typing, and a screen reader hears each new amount as its value.
+    void amountSpentByTab_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("item page") << false;
+        QTest::newRow("report page") << true;
+    }
+    void amountSpentByTab()
+    {
+        QFETCH(bool, report);
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        w.Items->setRows(Rows());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* page = report ? static_cast<QWidget*>(w.rpt) : static_cast<QWidget*>(w.List);
+        w.PageControl->setCurrentWidget(report ? w.tsReport : w.tsList);
+        page->setFocus();
+        QCOMPARE(QApplication::focusWidget(), page);
+        // Round the window: the page, the amount spent, the tab row, the page again.
+        TypeKeys(QStringLiteral("Tab"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtAmtSpent));
+        TypeKeys(QStringLiteral("Tab"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.PageControl->tabBar()));
+        TypeKeys(QStringLiteral("Tab"));
+        QCOMPARE(QApplication::focusWidget(), page);
+        TypeKeys(QStringLiteral("Shift+Tab"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.PageControl->tabBar()));
+        TypeKeys(QStringLiteral("Shift+Tab"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtAmtSpent));
+        // Read-only: typing and pasting change nothing. What a screen reader reads there.
+        const QString amount = w.edtAmtSpent->text();
+        TypeKeys(QStringLiteral("5, Backspace, Delete, Ctrl+V"));
+        QCOMPARE(w.edtAmtSpent->text(), amount);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtAmtSpent));
+        QAccessibleInterface* box = Accessible(w.edtAmtSpent);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Amount spent"));
+        QCOMPARE(box->role(), QAccessible::EditableText);
+        QVERIFY(box->state().readOnly);
+        QVERIFY(box->state().focused);
+        QVERIFY(box->textInterface());
+        QCOMPARE(box->textInterface()->text(0, box->textInterface()->characterCount()), amount);
+        // Ctrl+A and Ctrl+U check and uncheck all items here too, as on both pages.
+        TypeKeys(QStringLiteral("Ctrl+A"));
+        QVERIFY(std::all_of(w.Items->rows().begin(), w.Items->rows().end(),
+                            [](const ItemRow& r) { return r.checked(); }));
+        w.edtAmtSpent->setFocus();
+        TypeKeys(QStringLiteral("Ctrl+U"));
+        QVERIFY(std::none_of(w.Items->rows().begin(), w.Items->rows().end(),
+                             [](const ItemRow& r) { return r.checked(); }));
+    }
+
+    // Each new amount is told to screen readers as the box's value; an amount that stays the
+    // same tells nothing.
+    void amountChangeIsTold()
+    {
+        static QList<std::pair<QObject*, QVariant>> told;
+        told.clear();
+        const auto previous = platform::setAccessibilityTapForTesting([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::ValueChanged)
+                told.append({e->object(), static_cast<QAccessibleValueChangeEvent*>(e)->value()});
+        });
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        QCOMPARE(w.edtAmtSpent->text(), QStringLiteral("0.00"));
+        told.clear();
+        w.Items->setRows(Rows());
+        w.RefreshPending = true;
+        f.idle();
+        QCOMPARE(w.edtAmtSpent->text(), QStringLiteral("2.24"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.last().first, static_cast<QObject*>(w.edtAmtSpent));
+        QCOMPARE(told.last().second.toDouble(), 2.24);
+        QAccessibleValueInterface* value = Accessible(w.edtAmtSpent)->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toDouble(), 2.24);
+
+        // Checked with the keyboard: the amount and its value follow at the next idle moment.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.List->setFocus();
+        TypeKeys(QStringLiteral("Down, Down, Space"));
+        f.idle();
+        QCOMPARE(w.edtAmtSpent->text(), QStringLiteral("14.34"));
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.last().second.toDouble(), 14.34);
+        QCOMPARE(value->currentValue().toDouble(), 14.34);
+        // Refreshed again with nothing changed: no news.
+        w.RefreshPending = true;
+        f.idle();
+        QCOMPARE(told.size(), 2);
+        platform::setAccessibilityTapForTesting(previous);
+    }
+
     // ---- Keyboard ----
 
     // The commands that needed the mouse, as key sequences on the item page.
@@ -522,6 +666,68 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&about));
             CheckContrast(&about, 9);
         }
+    }
+
+    // The current cell of the list is drawn with a frame of its own, in the light theme and
+    // a dark one: it stands out from the selection at 3:1 or better (what the accessibility
+    // guidelines ask of a focus mark), and the other cells of the row have none.
+    void currentCellFrame_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void currentCellFrame()
+    {
+        QFETCH(bool, dark);
+        const AppLook restore;
+        if (dark)
+            QApplication::setPalette(DarkPalette());
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        w.Items->setRows(Rows());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.List->setFocus();
+        TypeKeys(QStringLiteral("Down, Right, Right"));
+        QCOMPARE(w.List->currentIndex(), w.Items->index(0, ItemModel::ColPrice));
+        QTest::qWait(20);
+        const QPixmap grabbed = w.List->viewport()->grab();
+        const QImage shot = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = grabbed.devicePixelRatio();
+        const QColor selection = w.List->palette().color(QPalette::Active, QPalette::Highlight);
+        // The share of the points just inside a cell's edges that stand out from the selection.
+        auto framed = [&](int column) {
+            QRect cell;
+            if (!w.CellRect(0, column, cell))
+                return -1.0;
+            const QRect inside = cell.adjusted(0, 0, -1, -1); // within the grid lines
+            QList<QPoint> edge;
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                edge << QPoint(x, inside.top()) << QPoint(x, inside.bottom());
+            for (int y = inside.top() + 1; y < inside.bottom(); ++y)
+                edge << QPoint(inside.left(), y) << QPoint(inside.right(), y);
+            int standing = 0;
+            for (const QPoint& p : edge) {
+                const QPoint device(int(p.x() * dpr), int(p.y() * dpr));
+                if (platform::contrastRatio(QColor::fromRgb(shot.pixel(device)), selection) >= 3.0)
+                    ++standing;
+            }
+            return double(standing) / edge.size();
+        };
+        QVERIFY2(framed(ItemModel::ColPrice) > 0.95,
+                 qPrintable(QString::number(framed(ItemModel::ColPrice))));
+        for (const int other : {int(ItemModel::ColItem), int(ItemModel::ColAmount)})
+            QVERIFY2(framed(other) < 0.5, qPrintable(QString::number(framed(other))));
+        // Without the keyboard the list shows no current cell.
+        w.edtAmtSpent->setFocus();
+        QTest::qWait(20);
+        const QImage away = w.List->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect cell;
+        QVERIFY(w.CellRect(0, ItemModel::ColPrice, cell));
+        const QPoint corner(int(cell.left() * dpr), int(cell.top() * dpr));
+        QVERIFY(platform::contrastRatio(QColor::fromRgb(away.pixel(corner)),
+                                        QColor::fromRgb(shot.pixel(corner))) > 1.5);
     }
 
     // The designed colours stay as designed in the light theme.

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(w.ShopOrderAscending);
         QVERIFY(!w.ShopOrderSorted);
         QVERIFY(!w.RefreshPending);
-        QCOMPARE(w.EditColumn, 0);
+        QCOMPARE(w.EditColumn, int(ItemModel::ColQty)); // the current cell starts on Qty
         QVERIFY(w.StatusQueue.isEmpty());
         QVERIFY(FirstActivation);
         QCOMPARE(SortColumn, -1);

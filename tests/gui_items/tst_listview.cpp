@@ -7,10 +7,14 @@
 #include "report/ReportView.h"
 #include "platform/Beep.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -20,6 +24,16 @@ std::vector<ItemRow> sampleRows()
     return {makeRow(false, "2", "Bread", "3.00", "Bakery", "1"),    makeRow(true, "10", "Mustard", "1.00", "Deli", "2"),
             makeRow(false, "9", "Olives", "1,250.00", "Deli", "3"), makeRow(true, "1", "milk", "99.00", "Market", "4"),
             makeRow(false, "3", "Decaf coffee", "5.00", "Market", "5"), makeRow(true, "1", "Coffee", "7.50", "Market", "5")};
+}
+
+// Types a key sequence such as "Down, Right, Ctrl+End" into `target`, a key at a time.
+void typeKeys(QWidget* target, const QString& keys)
+{
+    for (const QString& part : keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QKeySequence key = QKeySequence::fromString(part.trimmed(), QKeySequence::PortableText);
+        QVERIFY2(key.count() == 1, qPrintable(part));
+        QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+    }
 }
 
 QStringList column(TMainForm& form, int cell)
@@ -36,33 +50,38 @@ class TestListView : public QObject {
 private slots:
     void init() { SortColumn = -1; }
 
-    // Which cell F2 opens after the given presses on row 2.
+    // Which cell F2 opens after the given presses on row 2: the pressed cell is the current
+    // one. The amount is no text to edit, and F2 on it beeps.
     void pressThenF2OpensChosenCell_data()
     {
         QTest::addColumn<QList<int>>("presses");
         QTest::addColumn<int>("opened"); // -1: no editor
-        QTest::newRow("nothing pressed yet") << QList<int>{} << -1;
-        QTest::newRow("qty") << QList<int>{1} << 1;
-        QTest::newRow("description") << QList<int>{2} << 2;
-        QTest::newRow("price") << QList<int>{3} << 3;
-        QTest::newRow("store") << QList<int>{5} << 5;
-        QTest::newRow("aisle") << QList<int>{6} << 6;
-        QTest::newRow("notes") << QList<int>{7} << 7;
-        QTest::newRow("amount alone edits nothing") << QList<int>{4} << -1;
-        QTest::newRow("amount keeps the price chosen before") << QList<int>{3, 4} << 3;
-        QTest::newRow("check box keeps the description") << QList<int>{2, 0} << 2;
-        QTest::newRow("last press wins") << QList<int>{7, 1} << 1;
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("nothing pressed yet: the first cell, Qty") << QList<int>{} << 1 << 0;
+        QTest::newRow("qty") << QList<int>{1} << 1 << 0;
+        QTest::newRow("description") << QList<int>{2} << 2 << 0;
+        QTest::newRow("price") << QList<int>{3} << 3 << 0;
+        QTest::newRow("store") << QList<int>{5} << 5 << 0;
+        QTest::newRow("aisle") << QList<int>{6} << 6 << 0;
+        QTest::newRow("notes") << QList<int>{7} << 7 << 0;
+        QTest::newRow("amount edits nothing") << QList<int>{4} << -1 << 1;
+        QTest::newRow("amount after the price is current") << QList<int>{3, 4} << -1 << 1;
+        QTest::newRow("a click on the check box keeps the description") << QList<int>{2, 0} << 2 << 0;
+        QTest::newRow("last press wins") << QList<int>{7, 1} << 1 << 0;
     }
     void pressThenF2OpensChosenCell()
     {
         QFETCH(QList<int>, presses);
         QFETCH(int, opened);
+        QFETCH(int, beeps);
         ItemsFixture f(sampleRows());
         TMainForm& form = *f.form;
         form.SelectRow(2);
         for (int c : presses)
             pressCell(form, 2, c);
+        const int beepsBefore = platform::beepCount();
         QTest::keyClick(form.List, Qt::Key_F2);
+        QCOMPARE(platform::beepCount() - beepsBefore, beeps);
         QLineEdit* editor = cellEditor(form);
         if (opened < 0) {
             QVERIFY(!editor);
@@ -189,7 +208,9 @@ private slots:
         QCOMPARE(cellText(form, 0, column - 1), stored);
         QCOMPARE(cellText(form, 0, CellAmount), amount.isEmpty() ? amountBefore : amount);
         QCOMPARE(toQString(form.Items->row(0).label()), " ");
-        QCOMPARE(form.EditColumn, -1);
+        // The edited cell stays the current one: F2 edits it again.
+        QCOMPARE(form.EditColumn, column);
+        QCOMPARE(form.List->currentIndex(), form.Items->index(0, column));
         QVERIFY(form.Modified);
         QVERIFY(form.ReportStale);
         QVERIFY(form.RefreshPending);
@@ -256,6 +277,149 @@ private slots:
             QCOMPARE(form.EditColumn, 2);
     }
 
+    // The keys move a current cell within the selected row (Left, Right, Home, End) and
+    // between the rows in its column (Up, Down, the page keys, Ctrl+Home, Ctrl+End), from a
+    // list that has just got the keyboard with no item selected.
+    void keysMoveTheCurrentCell_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("first Down: first item, its Qty") << "Down" << false << 0 << 1;
+        QTest::newRow("first Up: first item too") << "Up" << false << 0 << 1;
+        QTest::newRow("Right, Right: Price") << "Down, Right, Right" << false << 0 << 3;
+        QTest::newRow("Left: the check mark") << "Down, Left" << false << 0 << 0;
+        QTest::newRow("no further left") << "Down, Left, Left" << false << 0 << 0;
+        QTest::newRow("End: Notes") << "Down, End" << false << 0 << 7;
+        QTest::newRow("no further right") << "Down, End, Right" << false << 0 << 7;
+        QTest::newRow("Home: the first cell") << "Down, Right, Right, Home" << false << 0 << 0;
+        QTest::newRow("Down keeps the column") << "Down, Right, Right, Down, Down" << false << 2 << 3;
+        QTest::newRow("Up keeps the column") << "Down, Down, Down, End, Up" << false << 1 << 7;
+        QTest::newRow("Ctrl+End: last row, same column") << "Down, Right, Right, Ctrl+End" << false << 5 << 3;
+        QTest::newRow("Ctrl+Home: first row, same column")
+            << "Down, Down, Down, Right, Ctrl+Home" << false << 0 << 2;
+        QTest::newRow("PgDown: last row here") << "Down, Right, PgDown" << false << 5 << 2;
+        QTest::newRow("PgUp: first row") << "Down, Right, PgDown, PgUp" << false << 0 << 2;
+        QTest::newRow("right to left: Left goes on to Description") << "Down, Left" << true << 0 << 2;
+        QTest::newRow("right to left: Right back to the check mark") << "Down, Right" << true << 0 << 0;
+    }
+    void keysMoveTheCurrentCell()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, rightToLeft);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        if (rightToLeft)
+            form.List->setLayoutDirection(Qt::RightToLeft);
+        QVERIFY(!form.List->currentIndex().isValid());
+        typeKeys(form.List, keys);
+        QCOMPARE(form.List->currentIndex(), form.Items->index(row, column));
+        QCOMPARE(form.SelectedRow(), row);
+        QCOMPARE(form.EditColumn, column);
+        // Moving along the row changes nothing in the list.
+        QVERIFY(!form.Modified);
+    }
+
+    // F2 after keys alone edits the current cell; typing and Enter change that cell.
+    void f2EditsTheCellTheKeysReached()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        typeKeys(form.List, "Down, Right, Right, F2");
+        QLineEdit* editor = cellEditor(form);
+        QVERIFY(editor);
+        QRect cell;
+        QVERIFY(form.CellRect(0, ItemModel::ColPrice, cell));
+        QCOMPARE(editor->geometry(), QRect(cell.topLeft(), cell.size() + QSize(2, 2)));
+        QCOMPARE(editor->text(), "3.00");
+        retype(editor, "4.5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!cellEditor(form));
+        QCOMPARE(cellText(form, 0, CellPrice), "4.50");
+        QCOMPARE(cellText(form, 0, CellAmount), "9.00");
+        QCOMPARE(cellText(form, 0, CellItem), "Bread");
+        QVERIFY(form.Modified);
+        // The keyboard is back on the list, on the same cell: Right and F2 go on from there.
+        QTRY_VERIFY(form.List->hasFocus());
+        typeKeys(form.List, "Right, Right, F2");
+        editor = cellEditor(form);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), "Bakery");
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // A click makes the clicked cell current; the keys go on from there.
+    void clickThenKeysShareTheCurrentCell()
+    {
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        pressCell(form, 3, ItemModel::ColItem);
+        QCOMPARE(form.List->currentIndex(), form.Items->index(3, ItemModel::ColItem));
+        typeKeys(form.List, "Right, Down, F2");
+        QLineEdit* editor = cellEditor(form);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), "5.00"); // the price of row 4
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // Shift+F10, the Menu key and the window system's own request (the Menu key on some
+    // systems) open the list's pop-up menu, the one the right button opens, at the current
+    // cell; with no item current, at the list's top left corner.
+    void popupMenuFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("keys"); // moving to the current cell first
+        for (const char* how : {"Shift+F10", "Menu", "request"}) {
+            QTest::newRow((QByteArray(how) + ", on Description of the third item").constData())
+                << QString::fromLatin1(how) << "Down, Down, Down, Right";
+            QTest::newRow((QByteArray(how) + ", no item current").constData())
+                << QString::fromLatin1(how) << "";
+        }
+    }
+    void popupMenuFromTheKeyboard()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, keys);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        typeKeys(form.List, keys);
+        // The mouse is far from the cell: the menu opens at the cell, not at the mouse.
+        QCursor::setPos(form.mapToGlobal(QPoint(form.width() - 5, form.height() - 5)));
+        QPointer<QWidget> seen;
+        QPoint at;
+        QTimer::singleShot(0, [&] {
+            seen = QApplication::activePopupWidget();
+            if (seen) {
+                at = seen->pos();
+                seen->close();
+            }
+        });
+        if (how == "request") {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                      form.List->mapToGlobal(QPoint(0, 0)));
+            QCoreApplication::sendEvent(form.List, &request);
+        } else {
+            typeKeys(form.List, how);
+        }
+        QTRY_VERIFY(seen);
+        QCOMPARE(seen.data(), static_cast<QWidget*>(form.puList));
+        QVERIFY(!QApplication::activePopupWidget());
+        if (keys.isEmpty()) {
+            QCOMPARE(at, form.List->viewport()->mapToGlobal(QPoint(0, 0)));
+            return;
+        }
+        QRect cell;
+        QVERIFY(form.CellRect(2, ItemModel::ColItem, cell));
+        const QRect onScreen(form.List->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        QVERIFY2(onScreen.contains(at), qPrintable(QStringLiteral("menu at %1,%2").arg(at.x()).arg(at.y())));
+        // Opening and closing it changed nothing.
+        QCOMPARE(form.SelectedRow(), 2);
+        QVERIFY(!form.Modified);
+    }
+
     void slowSecondClickOnSelectedRowEdits()
     {
         ItemsFixture f(sampleRows());
@@ -279,20 +443,24 @@ private slots:
         QVERIFY(!cellEditor(form));
     }
 
+    // A click on the check box toggles it and leaves the current cell where it was; the
+    // right button makes the check mark's cell the current one, as on any other cell.
     void checkBoxPressMarksListModified_data()
     {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<bool>("toggled");
-        QTest::newRow("left button toggles") << Qt::LeftButton << true;
-        QTest::newRow("right button, box untouched") << Qt::RightButton << false;
+        QTest::addColumn<int>("editColumn");
+        QTest::newRow("left button toggles") << Qt::LeftButton << true << 2;
+        QTest::newRow("right button, box untouched") << Qt::RightButton << false << 0;
     }
     void checkBoxPressMarksListModified()
     {
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, toggled);
+        QFETCH(int, editColumn);
         ItemsFixture f(sampleRows());
         TMainForm& form = *f.form;
-        form.EditColumn = 2;
+        pressCell(form, 0, 2);
         pressCell(form, 0, 0, button);
         // The right button also brings up the list's pop-up menu.
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -301,7 +469,8 @@ private slots:
         QVERIFY(form.Modified);
         QVERIFY(form.ReportStale);
         QVERIFY(form.RefreshPending);
-        QCOMPARE(form.EditColumn, 2);
+        QCOMPARE(form.EditColumn, editColumn);
+        QCOMPARE(form.List->currentIndex(), form.Items->index(0, editColumn));
     }
 
     // A real click holds the button down for a moment: the idle handler runs between the

@@ -13,9 +13,13 @@
 #include "report/ReportPrint.h"
 #include "report/ReportView.h"
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -85,6 +89,8 @@ private slots:
     void printWideLinesScaledToThePage();
     void printLargeReportCompletely();
     void selectAllFromTheReportView();
+    void popupMenuFromTheKeyboard_data();
+    void popupMenuFromTheKeyboard();
     void longReportScrollsWhole();
     void reportInPiecesIsTheWholeReport();
     void waitingReportIsTheOneOfItsIdleMoment();
@@ -744,6 +750,71 @@ void TestGuiReport::selectAllFromTheReportView()
     f.idle();
     QVERIFY(w.rpt->toPlainText().contains(QStringLiteral("Coffee beans")));
     QVERIFY(w.rpt->toPlainText().contains(QStringLiteral("Milk")));
+}
+
+// Shift+F10, the Menu key and the window system's own request (the Menu key on some
+// systems) open the report's pop-up menu, the one the right button opens, at the text
+// cursor: the caret moved by the keys, scrolled into view first.
+void TestGuiReport::popupMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("down"); // lines the caret goes down first
+    for (const char* how : {"Shift+F10", "Menu", "request"}) {
+        QTest::newRow((QByteArray(how) + ", first line").constData()) << QString::fromLatin1(how) << 0;
+        QTest::newRow((QByteArray(how) + ", a line further down").constData())
+            << QString::fromLatin1(how) << 9;
+    }
+}
+
+void TestGuiReport::popupMenuFromTheKeyboard()
+{
+    QFETCH(QString, how);
+    QFETCH(int, down);
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    LoadRows(f, TripRows());
+    f.idle();
+    ShowPage(w, w.tsReport);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.rpt->setFocus();
+    QTRY_VERIFY(w.rpt->hasFocus());
+    for (int i = 0; i < down; ++i)
+        QTest::keyClick(w.rpt, Qt::Key_Down);
+    QTest::keyClick(w.rpt, Qt::Key_End);
+    const QString text = w.rpt->toPlainText();
+    QPointer<QWidget> seen;
+    QPoint at;
+    QTimer::singleShot(0, [&] {
+        seen = QApplication::activePopupWidget();
+        if (seen) {
+            at = seen->pos();
+            seen->close();
+        }
+    });
+    if (how == QLatin1String("request")) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                  w.rpt->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::sendEvent(w.rpt, &request);
+    } else if (how == QLatin1String("Menu")) {
+        QTest::keyClick(w.rpt, Qt::Key_Menu);
+    } else {
+        QTest::keyClick(w.rpt, Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(seen);
+    QCOMPARE(seen.data(), static_cast<QWidget*>(w.puReportView));
+    QVERIFY(!QApplication::activePopupWidget());
+    const QRect caret = w.rpt->cursorRect();
+    QVERIFY(w.rpt->viewport()->rect().contains(caret.center()));
+    const QRect onScreen(w.rpt->viewport()->mapToGlobal(caret.topLeft()), caret.size());
+    QVERIFY2(onScreen.adjusted(-1, 0, 1, 0).contains(at),
+             qPrintable(QStringLiteral("menu at %1,%2, caret at %3,%4")
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(onScreen.x())
+                            .arg(onScreen.y())));
+    // The keys typed nothing into the report.
+    QCOMPARE(w.rpt->toPlainText(), text);
 }
 
 void TestGuiReport::printLatestReportFromItemPage()
