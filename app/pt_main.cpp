@@ -9,6 +9,7 @@
 #include "platform/EventFilter.h"
 #include "platform/EventPump.h"
 #include "platform/Idle.h"
+#include "platform/InputHold.h"
 #include "platform/Text.h"
 #include "platform/Theme.h"
 #include "report/MoneyLocale.h"
@@ -89,6 +90,8 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(tr("Shopping List"));
     platform::installAccessibility();
+    // No command starts halfway through long work, however its key arrives.
+    platform::holdKeysDuringLongWork();
     setPalette(platform::readablePalette(palette()));
     setMinimumSize(platform::scaled(550), platform::scaled(225));
     resize(platform::scaled(717), platform::scaled(420));

@@ -5,15 +5,19 @@
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
+#include "platform/EventPump.h"
 #include "platform/Text.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -98,6 +102,8 @@ private slots:
     void saveAsDefaultList();
     void saveSelectedItems();
     void saveSelectedWithNothingChecked();
+    void saveAfterHeaderSortWritesTheSortedList_data();
+    void saveAfterHeaderSortWritesTheSortedList();
 
     // ---- Save question, new list and closing ----
     void newListWhenUnmodifiedAsksNothing();
@@ -556,6 +562,92 @@ void TestFileCommands::saveSelectedWithNothingChecked()
                                             "more items to save to a new list, then try again."});
     QCOMPARE(f.dialogs.asked[0].buttons, MsgButtons::Ok);
     QCOMPARE(f.dialogs.saveDialogs, 0);
+}
+
+void TestFileCommands::saveAfterHeaderSortWritesTheSortedList_data()
+{
+    QTest::addColumn<QString>("sort"); // "header": a click on the column's header; "menu": Items > Sort by
+    QTest::addColumn<int>("clicks");   // two: the second reverses the order, from the ranks kept
+    QTest::addColumn<QString>("keys"); // when Ctrl+S comes
+    QTest::newRow("header, Ctrl+S afterwards") << "header" << 1 << "after";
+    QTest::newRow("menu, Ctrl+S afterwards") << "menu" << 1 << "after";
+    QTest::newRow("header twice, Ctrl+S afterwards") << "header" << 2 << "after";
+    // Posted as the accessibility bridge posts every key once the screen reader has seen
+    // it: the sort's event pump delivers such events while it runs.
+    QTest::newRow("header, Ctrl+S posted before the sort") << "header" << 1 << "posted";
+    QTest::newRow("menu, Ctrl+S posted before the sort") << "menu" << 1 << "posted";
+    QTest::newRow("header twice, Ctrl+S posted before the second") << "header" << 2 << "posted";
+    // Typed while the sort's keys are made on their thread and delivered at once.
+    QTest::newRow("header, Ctrl+S typed during the sort") << "header" << 1 << "during";
+}
+
+void TestFileCommands::saveAfterHeaderSortWritesTheSortedList()
+{
+    QFETCH(QString, sort);
+    QFETCH(int, clicks);
+    QFETCH(QString, keys);
+    // Descriptions in a shuffled order; sorted, they go by their number.
+    constexpr int kCount = 500;
+    std::vector<ItemRow> shuffled;
+    QStringList ascending;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string text = "Item " + std::to_string(1000 + (i * 7919) % kCount);
+        shuffled.push_back(row(i % 2 == 0, "1", text.c_str(), "1.00", "Corner", "1"));
+        ascending << QStringLiteral("Item %1").arg(1000 + i);
+    }
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(shuffled));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    QCOMPARE(w.Items->size(), kCount);
+    w.List->setFocus();
+    QList<bool> savesDuringWork; // for each save, whether it ran inside long work
+    connect(w.SaveShoppingList1, &QAction::triggered, this,
+            [&savesDuringWork] { savesDuringWork << platform::LongWork::active(); });
+
+    const auto sortOnce = [&] {
+        if (sort == QLatin1String("menu")) {
+            w.SortBy[static_cast<std::size_t>(ItemModel::ColItem - 1)]->trigger();
+            return;
+        }
+        QHeaderView* header = w.List->header();
+        const QPoint middle(header->sectionViewportPosition(ItemModel::ColItem) +
+                                header->sectionSize(ItemModel::ColItem) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+    };
+    for (int i = 1; i < clicks; ++i)
+        sortOnce();
+    bool typedDuringWork = false;
+    if (keys == QLatin1String("posted")) {
+        QCoreApplication::postEvent(w.List, new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier));
+        QCoreApplication::postEvent(w.List, new QKeyEvent(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier));
+    } else if (keys == QLatin1String("during")) {
+        // The sort's event pump is the first to run queued calls.
+        QMetaObject::invokeMethod(
+            w.List,
+            [&] {
+                typedDuringWork = platform::LongWork::active();
+                QTest::keyClick(w.List, Qt::Key_S, Qt::ControlModifier);
+            },
+            Qt::QueuedConnection);
+    }
+    sortOnce();
+    QCOMPARE(itemTexts(w), clicks == 2 ? descending : ascending);
+    // A header sort is no change of the list, but Save still writes it.
+    QVERIFY(!w.Modified);
+    if (keys == QLatin1String("after"))
+        QTest::keyClick(w.List, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(savesDuringWork.size(), 1);
+    if (keys == QLatin1String("during"))
+        QVERIFY2(typedDuringWork, "the key was not typed while the sort went on");
+    // The file holds the rows in the order the sort gave them: the save came after it.
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.Items->rows()));
+    QVERIFY2(!savesDuringWork.first(), "saved halfway through the sort");
+    QVERIFY(!w.Modified);
+    QVERIFY(statusTexts(w).contains(QStringLiteral("Saved list to ./Pantrio.xml")));
+    QVERIFY(f.dialogs.asked.isEmpty());
 }
 
 void TestFileCommands::newListWhenUnmodifiedAsksNothing()

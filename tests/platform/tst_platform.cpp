@@ -6,9 +6,11 @@
 #include "platform/Beep.h"
 #include "platform/EventPump.h"
 #include "platform/Idle.h"
+#include "platform/InputHold.h"
 #include "platform/Locale.h"
 #include "platform/VersionInfo.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -24,6 +26,17 @@ void spin(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Types `text` (small letters) into `w` as posted key events, as the accessibility bridge
+// passes keys on once a screen reader has seen them.
+void postKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = Qt::Key_A + (c.unicode() - 'a');
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+    }
 }
 
 // An object whose event handler throws what `what` throws, on a user event.
@@ -103,6 +116,41 @@ private slots:
         work.pump();
         platform::LongWork::setSliceForTesting(-1);
         QVERIFY(ticks > before);
+    }
+
+    void keysWaitForLongWorkAndComeInTheirOrder()
+    {
+        platform::holdKeysDuringLongWork();
+        QLineEdit edit;
+        {
+            platform::LongWork work;
+            postKeys(&edit, QStringLiteral("ab"));
+            platform::LongWork::pumpNow();
+            {
+                platform::LongWork inner;
+                postKeys(&edit, QStringLiteral("c"));
+                platform::LongWork::pumpNow();
+            }
+            spin(50);
+            QCOMPARE(edit.text(), QString());
+            // A question asked meanwhile gets its answer typed.
+            QDialog question;
+            auto* answer = new QLineEdit(&question);
+            question.setModal(true);
+            question.show();
+            postKeys(answer, QStringLiteral("y"));
+            platform::LongWork::pumpNow();
+            QCOMPARE(answer->text(), QStringLiteral("y"));
+            question.hide();
+            postKeys(&edit, QStringLiteral("d"));
+            platform::LongWork::pumpNow();
+            QCOMPARE(edit.text(), QString());
+        }
+        QTRY_COMPARE(edit.text(), QStringLiteral("abcd"));
+        // Without long work they come at once.
+        postKeys(&edit, QStringLiteral("e"));
+        QCoreApplication::processEvents();
+        QCOMPARE(edit.text(), QStringLiteral("abcde"));
     }
 
     void exceptionInAHandlerIsShownAndTheLoopGoesOn()
