@@ -8,8 +8,11 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +20,118 @@
 namespace platform {
 namespace {
 
+// The new content is written to ".<name>.slm-" and ten random characters of kDigits
+// beside the file: hidden, and with a marker no other program's file is likely to carry.
+constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr char kMarker[] = "slm-";
+constexpr qsizetype kMarkerLength = sizeof(kMarker) - 1;
+constexpr qsizetype kRandomLength = 10;
+// Earlier versions ended the name with a 40-bit random number in base 36 instead. Only its
+// eight-character form (93 numbers in 100) is taken for one: shorter ones look too much
+// like other programs' names, such as an editor's ".<name>.swp".
+constexpr qsizetype kEarlierLength = 8;
+constexpr quint64 kEarlierLimit = quint64{1} << 40;
+// A temporary file is left over once nothing has written it for this long: a save writes
+// its file continuously, and the rename that ends it takes the name away.
+constexpr std::int64_t kLeftoverAfterSeconds = 60;
+
 QByteArray randomSuffix()
 {
-    return QByteArray::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
+    QByteArray suffix(kMarker);
+    for (qsizetype i = 0; i < kRandomLength; ++i)
+        suffix += kDigits[QRandomGenerator::global()->bounded(36)];
+    return suffix;
+}
+
+bool allDigits(QByteArrayView text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    return !text.isEmpty();
+}
+
+} // namespace
+
+bool FileWriter::isTemporaryName(QByteArrayView entry, QByteArrayView name)
+{
+    if (name.isEmpty() || entry.size() <= name.size() + 2 || entry[0] != '.' ||
+        entry.sliced(1, name.size()) != name || entry[name.size() + 1] != '.')
+        return false;
+    const QByteArrayView suffix = entry.sliced(name.size() + 2);
+    if (suffix.size() == kMarkerLength + kRandomLength && suffix.startsWith(QByteArrayView(kMarker)))
+        return allDigits(suffix.sliced(kMarkerLength));
+    if (suffix.size() != kEarlierLength || suffix[0] == '0' || !allDigits(suffix))
+        return false;
+    bool ok = false;
+    const quint64 value = suffix.toByteArray().toULongLong(&ok, 36);
+    return ok && value < kEarlierLimit;
+}
+
+namespace {
+
+// Opens the file `entry` of the folder `dir` and takes a read lock on it, which a save
+// writing it prevents (see begin()): -1 with `busy` set when it is being written, or when
+// it is no longer the file `seen`; -1 alone when that cannot be told (then its age decides).
+int lockIdle(int dir, const char* entry, const struct stat& seen, bool& busy)
+{
+    busy = false;
+    const int fd = ::openat(dir, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat now {};
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fstat(fd, &now) != 0 || now.st_dev != seen.st_dev || now.st_ino != seen.st_ino) {
+        busy = true;
+    } else if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        busy = errno == EAGAIN || errno == EACCES;
+    }
+    if (busy) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes what killed saves of the file `name` left in `folder`: the program's temporary
+// files for that name, regular files of this user that nothing has written for a minute
+// and that no save is writing. Nothing else, and nothing that fails here stops the save.
+void removeLeftovers(const QByteArray& folder, const QByteArray& name)
+{
+    const int dirFd = ::open(folder.isEmpty() ? "/" : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    // The user whose files this thread makes: an invalid id asks without changing it.
+    const auto user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!FileWriter::isTemporaryName(QByteArrayView(e->d_name), name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != user || now.tv_sec - st.st_mtim.tv_sec <= kLeftoverAfterSeconds)
+            continue;
+        bool busy = false;
+        const int locked = lockIdle(dirFd, e->d_name, st, busy);
+        if (busy)
+            continue;
+        // Still the same file under that name.
+        struct stat again {};
+        if (::fstatat(dirFd, e->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_dev == st.st_dev &&
+            again.st_ino == st.st_ino)
+            ::unlinkat(dirFd, e->d_name, 0);
+        if (locked >= 0)
+            ::close(locked);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -30,6 +142,7 @@ FileWriter::~FileWriter()
 {
     if (fd_ >= 0)
         cancel();
+    releaseLock();
 }
 
 bool FileWriter::fail(int error)
@@ -43,6 +156,13 @@ void FileWriter::closeDescriptor()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+}
+
+void FileWriter::releaseLock()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 bool FileWriter::begin()
@@ -66,6 +186,7 @@ bool FileWriter::begin()
     const qsizetype slash = target_.lastIndexOf('/');
     const QByteArray folder = target_.left(slash);
     const QByteArray name = target_.mid(slash + 1);
+    removeLeftovers(folder, name);
     // A new file is made as any new file of the user's (their umask applies); a replacement
     // starts private and gets the old file's group and mode before anything is in it.
     int error = EEXIST;
@@ -74,6 +195,16 @@ bool FileWriter::begin()
         fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      exists ? 0600 : 0666);
         error = fd_ < 0 ? errno : 0;
+    }
+    if (fd_ >= 0) {
+        // Locked until it has been renamed or removed, so that another copy of the program
+        // never takes it for a leftover; where the file system has no such locks, its age
+        // still tells. A second descriptor keeps the lock once the file is closed.
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0)
+            lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     }
     if (fd_ >= 0 && exists) {
         // Only root may give a file to another owner; any user may give it one of their groups.
@@ -87,6 +218,7 @@ bool FileWriter::begin()
                 ::close(fd_);
                 ::unlink(temp_.constData());
                 temp_.clear();
+                releaseLock();
                 fd_ = inPlace;
                 inPlace_ = true;
             }
@@ -179,6 +311,7 @@ bool FileWriter::commit()
     if (error != 0 && !temp_.isEmpty())
         ::unlink(temp_.constData());
     temp_.clear();
+    releaseLock();
     QIODevice::close();
     return error == 0 || fail(error);
 }
@@ -216,6 +349,7 @@ void FileWriter::cancel()
     if (!temp_.isEmpty())
         ::unlink(temp_.constData());
     temp_.clear();
+    releaseLock();
     QIODevice::close();
 }
 

@@ -3,8 +3,10 @@
 // over it only when complete, so a failed save never damages the old file; the new file
 // gets the old one's group, mode and (where the system permits) owner before it replaces
 // it. Nothing is written through a link that the kernel's protected-links rule would refuse
-// to follow, and nothing replaces a pipe, a device or a folder. QtCore only.
+// to follow, and nothing replaces a pipe, a device or a folder. What a save that was killed
+// left beside the file is removed by the next save of the same file. QtCore only.
 
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
@@ -30,12 +32,21 @@ public:
     // Prepares writing `path`: through its links, to the regular file they lead to (or a new
     // one). False when it may not or cannot be written: refusal() tells a rule's refusal
     // (refusedLink() then names the link), otherwise errorString() gives the system's reason.
+    // First removes the temporary files that earlier saves of that file left behind when
+    // they were killed: files of this program's naming for that file, in its folder, that
+    // are regular files of this user, were last written over a minute ago and are not being
+    // written (a save holds a lock on its temporary file).
     bool begin();
     // Makes what was written the file. False, with the system's reason, when that fails or
     // an earlier write failed; the old file is then as it was (unless written in place).
     bool commit();
     // Drops what was written; the old file stays as it was (unless written in place).
     void cancel();
+
+    // Whether `entry`, a name in a folder, is one that a save of the file `name` of that
+    // folder gives its temporary file: ".<name>.slm-" and ten of 0-9 a-z, or the eight
+    // characters earlier versions used.
+    static bool isTemporaryName(QByteArrayView entry, QByteArrayView name);
 
     Refusal refusal() const { return refusal_; }
     QString refusedLink() const { return refusedLink_; }
@@ -57,6 +68,7 @@ private:
 
     bool fail(int error);
     void closeDescriptor();
+    void releaseLock();
     int writeOut(const char* data, qint64 size); // 0, or the errno that stopped it
     int writeInPlace();                           // the same
 
@@ -65,6 +77,7 @@ private:
     QByteArray target_; // the regular file that is replaced
     QByteArray temp_;   // the new file beside it, until commit
     int fd_ = -1;
+    int lockFd_ = -1; // holds the lock on the new file (see begin()) until it is renamed or removed
     Refusal refusal_ = Refusal::None;
     QString refusedLink_;
     bool inPlace_ = false;

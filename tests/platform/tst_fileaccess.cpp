@@ -1,13 +1,84 @@
 // Reading a whole file as the program reads lists and name files: exactly its bytes, never
 // waiting on a pipe, and never past the bound, also when the file is longer than it said.
+// Saving one: what a killed save left beside the file goes at the next save, and nothing else.
+#include "Credentials.h"
 #include "platform/FileAccess.h"
+#include "platform/FileWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kKilledSaveSwitch = "--killed-save";
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kUser = 1000;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Sets the time `path` (not what a link leads to) was last written to an hour ago.
+bool makeOld(const QString& path)
+{
+    struct timespec times[2]{};
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec -= 3600;
+    times[0] = times[1];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// One save of `path`, as the program saves a list.
+bool save(const QString& path, const QByteArray& bytes)
+{
+    platform::FileWriter file(path);
+    return file.begin() && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The names in `folder` other than `list`.
+QStringList besides(const QString& folder, const QString& list)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(list);
+    return names;
+}
+
+// The child of killedSaveLeavesTheListWhole: a save of `path` that the system kills half way.
+int killedSave(const QString& path)
+{
+    platform::FileWriter file(path);
+    if (!file.begin())
+        return 1;
+    const QByteArray chunk(1 << 20, 'x');
+    for (int i = 0; i < 8; ++i)
+        if (file.write(chunk) != chunk.size())
+            return 1;
+    ::raise(SIGKILL);
+    return 1;
+}
+
+} // namespace
 
 class TestFileAccess : public QObject {
     Q_OBJECT
@@ -15,6 +86,9 @@ private slots:
     void readsWhatIsThere_data();
     void readsWhatIsThere();
     void fileLongerThanItsSize();
+    void killedSavesLeftoversGoAtTheNextSave_data();
+    void killedSavesLeftoversGoAtTheNextSave();
+    void killedSaveLeavesTheListWhole();
 };
 
 void TestFileAccess::readsWhatIsThere_data()
@@ -72,5 +146,168 @@ void TestFileAccess::fileLongerThanItsSize()
     QVERIFY(bytes.empty());
 }
 
-QTEST_GUILESS_MAIN(TestFileAccess)
+void TestFileAccess::killedSavesLeftoversGoAtTheNextSave_data()
+{
+    // One file beside the list Pantrio.xml before a save of it.
+    QTest::addColumn<QString>("entry"); // its name in the list's folder
+    QTest::addColumn<QString>("make");  // file, link (to a file), folder, pipe, writer (a save writing it)
+    QTest::addColumn<bool>("old");      // last written an hour ago, else just now
+    QTest::addColumn<bool>("mine");     // the saving user's, else another user's
+    QTest::addColumn<bool>("asUser");   // saved by a plain user, else by root
+    QTest::addColumn<bool>("removed");
+
+    const QString ours = QStringLiteral(".Pantrio.xml.slm-0a1b2c3d4z");
+    QTest::newRow("ours, old") << ours << "file" << true << true << false << true;
+    QTest::newRow("ours, fresh") << ours << "file" << false << true << false << false;
+    QTest::newRow("ours, being written by a save") << QString() << "writer" << true << true << false << false;
+    QTest::newRow("ours, another user's") << ours << "file" << true << false << false << false;
+    QTest::newRow("ours, a plain user's own") << ours << "file" << true << true << true << true;
+    QTest::newRow("ours, root's, saved by a plain user") << ours << "file" << true << false << true << false;
+    QTest::newRow("ours, a link") << ours << "link" << true << true << false << false;
+    QTest::newRow("ours, a folder") << ours << "folder" << true << true << false << false;
+    QTest::newRow("ours, a pipe") << ours << "pipe" << true << true << false << false;
+    QTest::newRow("ours, in a folder beside") << "sub/" + ours << "file" << true << true << false << false;
+    // What earlier versions named it: a 40-bit number in base 36, in its eight-digit form.
+    QTest::newRow("earlier version's, smallest") << ".Pantrio.xml.10000000" << "file" << true << true << false
+                                                 << true;
+    QTest::newRow("earlier version's, largest") << ".Pantrio.xml.e13wu1of" << "file" << true << true << false
+                                                << true;
+    QTest::newRow("earlier version's, fresh") << ".Pantrio.xml.e13wu1of" << "file" << false << true << false
+                                              << false;
+    // Near misses: old files of the saving user's, kept.
+    const auto nearMiss = [](const char* row, const char* entry) {
+        QTest::newRow(row) << QString::fromLatin1(entry) << "file" << true << true << false << false;
+    };
+    nearMiss("another file's", ".Stores.txt.slm-0a1b2c3d4z");
+    nearMiss("a longer name's", ".xPantrio.xml.slm-0a1b2c3d4z");
+    nearMiss("not hidden", "Pantrio.xml.slm-0a1b2c3d4z");
+    nearMiss("one character short", ".Pantrio.xml.slm-0a1b2c3d4");
+    nearMiss("one character more", ".Pantrio.xml.slm-0a1b2c3d4zz");
+    nearMiss("capital letters", ".Pantrio.xml.slm-0A1B2C3D4Z");
+    nearMiss("other characters", ".Pantrio.xml.slm-0a1b2c3d4_");
+    nearMiss("an editor's swap file", ".Pantrio.xml.swp");
+    nearMiss("eight digits past 40 bits", ".Pantrio.xml.e13wu1og");
+    nearMiss("eight digits with a leading zero", ".Pantrio.xml.0abcdefg");
+    nearMiss("seven digits", ".Pantrio.xml.1234567");
+}
+
+void TestFileAccess::killedSavesLeftoversGoAtTheNextSave()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, make);
+    QFETCH(bool, old);
+    QFETCH(bool, mine);
+    QFETCH(bool, asUser);
+    QFETCH(bool, removed);
+    // Under /tmp, where a plain user reaches it, and open to them.
+    QTemporaryDir dir(QStringLiteral("/tmp/slm-fileaccess-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+    const QString list = dir.filePath(QStringLiteral("Pantrio.xml"));
+    QVERIFY(writeBytes(list, "old list"));
+    const uid_t saver = asUser ? kUser : 0;
+    const uid_t owner = mine ? saver : (asUser ? 0 : kNobody);
+    QVERIFY(::chown(QFile::encodeName(list).constData(), saver, saver) == 0);
+
+    std::unique_ptr<platform::FileWriter> writer;
+    const QString outside = dir.filePath(QStringLiteral("elsewhere.txt"));
+    if (make == QLatin1String("writer")) {
+        // Another save of the list, still writing.
+        writer = std::make_unique<platform::FileWriter>(list);
+        QVERIFY(writer->begin());
+        QCOMPARE(writer->write("the other save"), qint64(14));
+        const QStringList made = besides(dir.path(), QStringLiteral("Pantrio.xml"));
+        QCOMPARE(made.size(), 1);
+        entry = made.first();
+    }
+    const QString path = dir.filePath(entry);
+    const QByteArray name = QFile::encodeName(path);
+    if (entry.startsWith(QLatin1String("sub/")))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    if (make == QLatin1String("file")) {
+        QVERIFY(writeBytes(path, "half a list"));
+    } else if (make == QLatin1String("link")) {
+        QVERIFY(writeBytes(outside, "someone's file"));
+        QVERIFY(makeOld(outside));
+        QVERIFY(::symlink(QFile::encodeName(outside).constData(), name.constData()) == 0);
+    } else if (make == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (make == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    }
+    QVERIFY(::lchown(name.constData(), owner, owner) == 0);
+    if (old)
+        QVERIFY(makeOld(path));
+
+    {
+        const ActAsUser user(saver, saver, {});
+        QVERIFY(user.active() || !asUser);
+        QVERIFY(save(list, "new list"));
+    }
+    QCOMPARE(bytesOf(list), QByteArray("new list"));
+    struct stat st {};
+    QCOMPARE(::lstat(name.constData(), &st) != 0, removed);
+    if (make == QLatin1String("link")) {
+        QCOMPARE(bytesOf(outside), QByteArray("someone's file"));
+        struct stat target {};
+        QVERIFY(::stat(QFile::encodeName(outside).constData(), &target) == 0);
+        QVERIFY(target.st_mtim.tv_sec < ::time(nullptr) - 3000);
+    }
+    if (!removed && make == QLatin1String("file") && !entry.startsWith(QLatin1String("sub/")))
+        QCOMPARE(bytesOf(path), QByteArray("half a list"));
+    if (writer) {
+        // The other save goes on to the end.
+        QVERIFY(writer->commit());
+        QCOMPARE(bytesOf(list), QByteArray("the other save"));
+    }
+    // Nothing else went: the save's own temporary file is gone with its rename.
+    QStringList expected{QStringLiteral("Pantrio.xml")};
+    if (!removed && !writer)
+        expected << entry.section(QLatin1Char('/'), 0, 0);
+    if (make == QLatin1String("link"))
+        expected << QStringLiteral("elsewhere.txt");
+    std::sort(expected.begin(), expected.end());
+    QStringList all =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    std::sort(all.begin(), all.end());
+    QCOMPARE(all, expected);
+}
+
+void TestFileAccess::killedSaveLeavesTheListWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("Pantrio.xml"));
+    QVERIFY(writeBytes(list, "the list as it was"));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kKilledSaveSwitch), list});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(bytesOf(list), QByteArray("the list as it was"));
+    // What it wrote is left beside the list, under the program's name for it.
+    const QStringList left = besides(dir.path(), QStringLiteral("Pantrio.xml"));
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(platform::FileWriter::isTemporaryName(QFile::encodeName(left.first()), "Pantrio.xml"),
+             qPrintable(left.first()));
+    const QString leftover = dir.filePath(left.first());
+    QCOMPARE(QFileInfo(leftover).size(), qint64(8) << 20);
+
+    // Just written, it could be a running save's: the next save keeps it.
+    QVERIFY(save(list, "saved once"));
+    QCOMPARE(besides(dir.path(), QStringLiteral("Pantrio.xml")), left);
+    // Once a minute has passed without a write, the next save removes it.
+    QVERIFY(makeOld(leftover));
+    QVERIFY(save(list, "saved twice"));
+    QCOMPARE(bytesOf(list), QByteArray("saved twice"));
+    QVERIFY(besides(dir.path(), QStringLiteral("Pantrio.xml")).isEmpty());
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], kKilledSaveSwitch) == 0)
+        return killedSave(QFile::decodeName(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestFileAccess test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_fileaccess.moc"
