@@ -2,6 +2,7 @@
 // sorts and the quick search.
 
 #include "ItemsGui.h"
+#include "KeyboardPopup.h"
 
 #include "listfile/ListFile.h"
 #include "report/ReportView.h"
@@ -388,33 +389,19 @@ private slots:
         typeKeys(form.List, keys);
         // The mouse is far from the cell: the menu opens at the cell, not at the mouse.
         QCursor::setPos(form.mapToGlobal(QPoint(form.width() - 5, form.height() - 5)));
-        QPointer<QWidget> seen;
-        QPoint at;
-        QTimer::singleShot(0, [&] {
-            seen = QApplication::activePopupWidget();
-            if (seen) {
-                at = seen->pos();
-                seen->close();
-            }
-        });
-        if (how == "request") {
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                                      form.List->mapToGlobal(QPoint(0, 0)));
-            QCoreApplication::sendEvent(form.List, &request);
-        } else {
-            typeKeys(form.List, how);
-        }
-        QTRY_VERIFY(seen);
-        QCOMPARE(seen.data(), static_cast<QWidget*>(form.puList));
+        OpenedPopup seen;
+        requestPopupFromKeyboard(form.List, how, seen);
+        QTRY_VERIFY(seen.menu);
+        QCOMPARE(seen.menu.data(), static_cast<QWidget*>(form.puList));
         QVERIFY(!QApplication::activePopupWidget());
         if (keys.isEmpty()) {
-            QCOMPARE(at, form.List->viewport()->mapToGlobal(QPoint(0, 0)));
+            QCOMPARE(seen.at, form.List->viewport()->mapToGlobal(QPoint(0, 0)));
             return;
         }
         QRect cell;
         QVERIFY(form.CellRect(2, ItemModel::ColItem, cell));
         const QRect onScreen(form.List->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-        QVERIFY2(onScreen.contains(at), qPrintable(QStringLiteral("menu at %1,%2").arg(at.x()).arg(at.y())));
+        QVERIFY2(onScreen.contains(seen.at), qPrintable(QStringLiteral("menu at %1,%2").arg(seen.at.x()).arg(seen.at.y())));
         // Opening and closing it changed nothing.
         QCOMPARE(form.SelectedRow(), 2);
         QVERIFY(!form.Modified);

@@ -1,6 +1,7 @@
 // The report page as the user meets it: when the report is built and in which order,
 // View Shopping Order on both pages, the commands that follow the page, and printing.
 
+#include "KeyboardPopup.h"
 #include "MainFormFixture.h"
 #include "Printout.h"
 #include "ReportGui.h"
@@ -783,34 +784,18 @@ void TestGuiReport::popupMenuFromTheKeyboard()
         QTest::keyClick(w.rpt, Qt::Key_Down);
     QTest::keyClick(w.rpt, Qt::Key_End);
     const QString text = w.rpt->toPlainText();
-    QPointer<QWidget> seen;
-    QPoint at;
-    QTimer::singleShot(0, [&] {
-        seen = QApplication::activePopupWidget();
-        if (seen) {
-            at = seen->pos();
-            seen->close();
-        }
-    });
-    if (how == QLatin1String("request")) {
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                                  w.rpt->mapToGlobal(QPoint(0, 0)));
-        QCoreApplication::sendEvent(w.rpt, &request);
-    } else if (how == QLatin1String("Menu")) {
-        QTest::keyClick(w.rpt, Qt::Key_Menu);
-    } else {
-        QTest::keyClick(w.rpt, Qt::Key_F10, Qt::ShiftModifier);
-    }
-    QTRY_VERIFY(seen);
-    QCOMPARE(seen.data(), static_cast<QWidget*>(w.puReportView));
+    OpenedPopup seen;
+    requestPopupFromKeyboard(w.rpt, how, seen);
+    QTRY_VERIFY(seen.menu);
+    QCOMPARE(seen.menu.data(), static_cast<QWidget*>(w.puReportView));
     QVERIFY(!QApplication::activePopupWidget());
     const QRect caret = w.rpt->cursorRect();
     QVERIFY(w.rpt->viewport()->rect().contains(caret.center()));
     const QRect onScreen(w.rpt->viewport()->mapToGlobal(caret.topLeft()), caret.size());
-    QVERIFY2(onScreen.adjusted(-1, 0, 1, 0).contains(at),
+    QVERIFY2(onScreen.adjusted(-1, 0, 1, 0).contains(seen.at),
              qPrintable(QStringLiteral("menu at %1,%2, caret at %3,%4")
-                            .arg(at.x())
-                            .arg(at.y())
+                            .arg(seen.at.x())
+                            .arg(seen.at.y())
                             .arg(onScreen.x())
                             .arg(onScreen.y())));
     // The keys typed nothing into the report.
