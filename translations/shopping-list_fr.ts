@@ -55,6 +55,53 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
     </message>
 </context>
 <context>
+    <name>FileProblems</name>
+    <message>
+        <source>%1: is a folder, not a file; not read</source>
+        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: is a folder, not a file; not written</source>
+        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not read</source>
+        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not written</source>
+        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
+        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
+        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not read</source>
+        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not written</source>
+        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: %2; not read</source>
+        <translation>%1&#xa0;: %2&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: %2; not written</source>
+        <translation>%1&#xa0;: %2&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
     <name>ItemModel</name>
     <message>
         <source>Qty</source>
@@ -198,53 +245,6 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
     <message>
         <source>Sort by Notes</source>
         <translation>trier par notes</translation>
-    </message>
-</context>
-<context>
-    <name>NameFile</name>
-    <message>
-        <source>%1: is a folder, not a file; not read</source>
-        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: is a folder, not a file; not written</source>
-        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: not a regular file; not read</source>
-        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: not a regular file; not written</source>
-        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
-        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
-        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: larger than %2 MB; not read</source>
-        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: larger than %2 MB; not written</source>
-        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: %2; not read</source>
-        <translation>%1&#xa0;: %2&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: %2; not written</source>
-        <translation>%1&#xa0;: %2&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -835,6 +835,14 @@ La liste de la fenêtre n’a pas été modifiée.</translation>
     <message>
         <source>&amp;Redo %1</source>
         <translation>Rétabl&amp;ir&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1: in use by another copy of the program; the recent lists were not updated</source>
+        <translation>%1&#xa0;: utilisé par une autre instance du programme&#xa0;; les listes récentes n’ont pas été mises à jour</translation>
+    </message>
+    <message>
+        <source>%1: damaged; not written</source>
+        <translation>%1&#xa0;: endommagé&#xa0;; non écrit</translation>
     </message>
 </context>
 <context>
