@@ -9,6 +9,7 @@
 #include "listfile/NameList.h"
 #include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
+#include "platform/RecentFiles.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -370,6 +371,8 @@ private:
     bool ReadNamedFile(const QString& path);
     // Puts the list's own file, just read or written, first among the recent lists.
     void NoteRecentFile(const QString& path);
+    // A change to the recent lists that was not made, on the status line.
+    void ReportRecentChange(const platform::RecentFiles::Outcome& outcome);
 
     QString boundName_;
     QString boundPath_;

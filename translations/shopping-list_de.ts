@@ -67,6 +67,53 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
     </message>
 </context>
 <context>
+    <name>FileProblems</name>
+    <message>
+        <source>%1: is a folder, not a file; not read</source>
+        <translation>%1: ist ein Ordner, keine Datei; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: is a folder, not a file; not written</source>
+        <translation>%1: ist ein Ordner, keine Datei; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not read</source>
+        <translation>%1: keine normale Datei; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not written</source>
+        <translation>%1: keine normale Datei; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
+        <translation>%1: eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
+        <translation>%1: eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not read</source>
+        <translation>%1: größer als %2 MB; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not written</source>
+        <translation>%1: größer als %2 MB; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: %2; not read</source>
+        <translation>%1: %2; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>%1: %2; not written</source>
+        <translation>%1: %2; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>ItemModel</name>
     <message>
         <source>Qty</source>
@@ -214,53 +261,6 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
     <message>
         <source>Sort by Notes</source>
         <translation>Nach Notizen sortieren</translation>
-    </message>
-</context>
-<context>
-    <name>NameFile</name>
-    <message>
-        <source>%1: is a folder, not a file; not read</source>
-        <translation>%1: ist ein Ordner, keine Datei; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>%1: is a folder, not a file; not written</source>
-        <translation>%1: ist ein Ordner, keine Datei; nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>%1: not a regular file; not read</source>
-        <translation>%1: keine normale Datei; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>%1: not a regular file; not written</source>
-        <translation>%1: keine normale Datei; nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
-        <translation>%1: eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
-        <translation>%1: eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>%1: larger than %2 MB; not read</source>
-        <translation>%1: größer als %2 MB; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>%1: larger than %2 MB; not written</source>
-        <translation>%1: größer als %2 MB; nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>%1: %2; not read</source>
-        <translation>%1: %2; nicht gelesen</translation>
-    </message>
-    <message>
-        <source>%1: %2; not written</source>
-        <translation>%1: %2; nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -897,6 +897,14 @@ Er wird auf %2 gesetzt.</numerusform>
             <numerusform>%n eingefügte Preise konnten nicht gelesen werden (der erste: „%1“).
 Sie werden auf %2 gesetzt.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: in use by another copy of the program; the recent lists were not updated</source>
+        <translation>%1: von einer anderen Kopie des Programms belegt; die zuletzt geöffneten Listen wurden nicht aktualisiert</translation>
+    </message>
+    <message>
+        <source>%1: damaged; not written</source>
+        <translation>%1: beschädigt; nicht geschrieben</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,53 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
     </message>
 </context>
 <context>
+    <name>FileProblems</name>
+    <message>
+        <source>%1: is a folder, not a file; not read</source>
+        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: is a folder, not a file; not written</source>
+        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not read</source>
+        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; not written</source>
+        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
+        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
+        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not read</source>
+        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB; not written</source>
+        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: %2; not read</source>
+        <translation>%1&#xa0;: %2&#xa0;; non lu</translation>
+    </message>
+    <message>
+        <source>%1: %2; not written</source>
+        <translation>%1&#xa0;: %2&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
     <name>ItemModel</name>
     <message>
         <source>Qty</source>
@@ -214,53 +261,6 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
     <message>
         <source>Sort by Notes</source>
         <translation>trier par notes</translation>
-    </message>
-</context>
-<context>
-    <name>NameFile</name>
-    <message>
-        <source>%1: is a folder, not a file; not read</source>
-        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: is a folder, not a file; not written</source>
-        <translation>%1&#xa0;: est un dossier, pas un fichier&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: not a regular file; not read</source>
-        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: not a regular file; not written</source>
-        <translation>%1&#xa0;: n’est pas un fichier ordinaire&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: a link that another user placed in a folder everyone can write to; not read</source>
-        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: a link that another user placed in a folder everyone can write to; not written</source>
-        <translation>%1&#xa0;: lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: larger than %2 MB; not read</source>
-        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: larger than %2 MB; not written</source>
-        <translation>%1&#xa0;: plus de %2&#xa0;Mo&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: %2; not read</source>
-        <translation>%1&#xa0;: %2&#xa0;; non lu</translation>
-    </message>
-    <message>
-        <source>%1: %2; not written</source>
-        <translation>%1&#xa0;: %2&#xa0;; non écrit</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -897,6 +897,14 @@ Il est mis à %2.</numerusform>
             <numerusform>%n&#xa0;prix collés sont illisibles (le premier&#xa0;: «&#xa0;%1&#xa0;»).
 Ils sont mis à %2.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: in use by another copy of the program; the recent lists were not updated</source>
+        <translation>%1&#xa0;: utilisé par une autre instance du programme&#xa0;; les listes récentes n’ont pas été mises à jour</translation>
+    </message>
+    <message>
+        <source>%1: damaged; not written</source>
+        <translation>%1&#xa0;: endommagé&#xa0;; non écrit</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "Credentials.h"
 #include "FileSizeLimit.h"
 #include "MainFormFixture.h"
+#include "Watchdog.h"
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
@@ -16,11 +17,7 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <atomic>
 #include <memory>
-#include <chrono>
-#include <csignal>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,55 +66,6 @@ void edit(TMainForm& w, const char* notes = "my edit")
     w.Items->setCell(0, CellNotes, notes);
     w.Modified = true;
 }
-
-// Stands by while a test touches a named pipe. Should the program block on the pipe, the
-// watchdog opens the other end after a few seconds, so that the test goes on and fails
-// instead of hanging.
-class PipeWatchdog {
-public:
-    explicit PipeWatchdog(const QString& fifo) : path_(QFile::encodeName(fifo))
-    {
-        std::signal(SIGPIPE, SIG_IGN);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~PipeWatchdog()
-    {
-        done_ = true;
-        thread_.join();
-    }
-    PipeWatchdog(const PipeWatchdog&) = delete;
-    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
-    // Whether the program had to be rescued from the pipe.
-    bool rescued() const { return rescued_; }
-
-private:
-    void run()
-    {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done_) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
-                rescued_ = true;
-                // Both ends at once: a blocked reader or writer is released, and whatever
-                // is written is drained.
-                const int fd = ::open(path_.constData(), O_RDWR | O_NONBLOCK);
-                char buf[4096];
-                const auto opened = std::chrono::steady_clock::now();
-                while (fd >= 0 && std::chrono::steady_clock::now() - opened < std::chrono::seconds(2))
-                    if (::read(fd, buf, sizeof buf) <= 0)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                if (fd >= 0)
-                    ::close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-    QByteArray path_;
-    std::thread thread_;
-    std::atomic<bool> done_{false};
-    std::atomic<bool> rescued_{false};
-};
 
 bool makeFifo(const QString& name)
 {
