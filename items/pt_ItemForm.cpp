@@ -16,9 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -85,8 +87,13 @@ TItemForm::TItemForm(QWidget* parent) : QDialog(parent)
     // them to the box it belongs to, so it closes as the focus leaves: what is typed next
     // goes where the focus is. The box's own focus-out is no help, as the completer keeps
     // it from the box while its pop-up shows.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        for (QComboBox* c : {cbStores, cbAisle}) {
+    // The boxes are held apart from the dialog: the signal also comes while the dialog is
+    // being destroyed (hidden as it goes), when its own members are out of reach.
+    const std::array<QPointer<QComboBox>, 2> boxes{cbStores, cbAisle};
+    connect(qApp, &QApplication::focusChanged, this, [boxes](QWidget* old, QWidget* now) {
+        for (QComboBox* c : boxes) {
+            if (!c)
+                continue;
             QAbstractItemView* popup = c->completer()->popup();
             const bool left = (old == c || old == c->lineEdit()) && now != c && now != c->lineEdit();
             if (left && popup->isVisible())
