@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -378,7 +379,13 @@ private slots:
         QVERIFY(cell);
         QCOMPARE(cell->rowIndex(), row);
         QCOMPARE(cell->columnIndex(), column);
+        // Qt makes the heading's interface afresh for each asker and leaves it to them; one is
+        // given up through the accessibility cache.
         const QList<QAccessibleInterface*> headings = cell->columnHeaderCells();
+        const auto freeHeadings = qScopeGuard([&headings] {
+            for (QAccessibleInterface* h : headings)
+                QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(h));
+        });
         QCOMPARE(headings.size(), 1);
         QCOMPARE(headings.first()->text(QAccessible::Name), heading);
         QCOMPARE(focused->text(QAccessible::Name), text);
