@@ -16,7 +16,7 @@ declare -A sets=(
            qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
            fonts-dejavu-core"
   [headless]="xvfb xauth x11-utils imagemagick qt6ct
-              xdotool dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
+              xdotool xclip dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
   [test]="libbenchmark-dev libpugixml-dev clang libclang-rt-14-dev clang-format poppler-utils"
   [package]="dpkg-dev lintian appstream desktop-file-utils librsvg2-bin imagemagick groff-base
              shared-mime-info libglib2.0-bin"
