@@ -25,7 +25,9 @@ struct FileStamp {
 // The stamp of the file that `path` names, links followed; `exists` false when there is none.
 FileStamp stampOf(const QString& path);
 
-enum class FileKind { Missing, Regular, Directory, Other };
+// Unreachable: something is there, or may be, but the way to it cannot be followed (a loop
+// of links, a folder on the way that may not be searched); reading it gives the reason.
+enum class FileKind { Missing, Regular, Directory, Other, Unreachable };
 // What `path` names, links followed: a link to a regular file is a regular file.
 FileKind kindOf(const QString& path);
 

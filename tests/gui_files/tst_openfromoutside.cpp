@@ -308,6 +308,7 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText_data()
         QTest::addRow("open: not a list%s", line) << "open" << "picture" << "photo.png" << busy << QString() << notList;
         QTest::addRow("open: missing%s", line) << "open" << "missing" << "week.xml" << busy
                                                 << "Shopping List file not found." << QString();
+        QTest::addRow("open: a link loop%s", line) << "open" << "loop" << "week.xml" << busy << QString() << loop;
     }
 }
 
