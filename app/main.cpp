@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -63,7 +64,10 @@ int main(int argc, char** argv)
     QString noThreads;
     if (!platform::startPaintingThreads(&noThreads)) {
         std::fprintf(stderr, "%s\n", noThreads.toLocal8Bit().constData());
-        return 1;
+        std::fflush(stderr);
+        // Not through the application's destructor: it waits for the painting threads,
+        // and one the system refused would be waited for for ever.
+        std::_Exit(1);
     }
     platform::QtDialogs dialogs;
     platform::Application::setExceptionDisplay(dialogs);

@@ -26,11 +26,9 @@ constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr char kMarker[] = "slm-";
 constexpr qsizetype kMarkerLength = sizeof(kMarker) - 1;
 constexpr qsizetype kRandomLength = 10;
-// Earlier versions ended the name with a 40-bit random number in base 36 instead. Only its
-// eight-character form (93 numbers in 100) is taken for one: shorter ones look too much
-// like other programs' names, such as an editor's ".<name>.swp".
-constexpr qsizetype kEarlierLength = 8;
-constexpr quint64 kEarlierLimit = quint64{1} << 40;
+// Earlier versions ended the name with a random number in base 36 instead. Such a name
+// cannot be told from a user's own hidden file (".Pantrio.xml.20240501", a dated copy), so
+// what they left is never taken for ours.
 // A temporary file is left over once nothing has written it for this long: a save writes
 // its file continuously, and the rename that ends it takes the name away.
 constexpr std::int64_t kLeftoverAfterSeconds = 60;
@@ -59,20 +57,17 @@ bool FileWriter::isTemporaryName(QByteArrayView entry, QByteArrayView name)
         entry.sliced(1, name.size()) != name || entry[name.size() + 1] != '.')
         return false;
     const QByteArrayView suffix = entry.sliced(name.size() + 2);
-    if (suffix.size() == kMarkerLength + kRandomLength && suffix.startsWith(QByteArrayView(kMarker)))
-        return allDigits(suffix.sliced(kMarkerLength));
-    if (suffix.size() != kEarlierLength || suffix[0] == '0' || !allDigits(suffix))
-        return false;
-    bool ok = false;
-    const quint64 value = suffix.toByteArray().toULongLong(&ok, 36);
-    return ok && value < kEarlierLimit;
+    return suffix.size() == kMarkerLength + kRandomLength && suffix.startsWith(QByteArrayView(kMarker)) &&
+           allDigits(suffix.sliced(kMarkerLength));
 }
 
 namespace {
 
 // Opens the file `entry` of the folder `dir` and takes a read lock on it, which a save
 // writing it prevents (see begin()): -1 with `busy` set when it is being written, or when
-// it is no longer the file `seen`; -1 alone when that cannot be told (then its age decides).
+// it is no longer the file `seen`; otherwise its descriptor, to be closed after the file
+// is removed (without the lock where the file system takes none: then its age decides),
+// or -1 when it cannot be opened.
 int lockIdle(int dir, const char* entry, const struct stat& seen, bool& busy)
 {
     busy = false;

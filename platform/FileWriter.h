@@ -44,8 +44,7 @@ public:
     void cancel();
 
     // Whether `entry`, a name in a folder, is one that a save of the file `name` of that
-    // folder gives its temporary file: ".<name>.slm-" and ten of 0-9 a-z, or the eight
-    // characters earlier versions used.
+    // folder gives its temporary file: ".<name>.slm-" and ten of 0-9 a-z.
     static bool isTemporaryName(QByteArrayView entry, QByteArrayView name);
 
     Refusal refusal() const { return refusal_; }

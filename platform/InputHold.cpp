@@ -54,7 +54,9 @@ protected:
 private:
     void release()
     {
-        if (LongWork::active())
+        // Work that ends with a message waits for it: the keys meant for the window would
+        // otherwise reach it behind the message (posted events pass a modal dialog by).
+        if (LongWork::active() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return;
         timer_.stop();
         // Posted again as they came: a key that starts new long work holds the ones after

@@ -118,9 +118,7 @@ Outcome change(const std::function<QStringList(const QStringList&)>& makeChange)
     // QLockFile removes a lock left behind only when it can tell that it is stale (its
     // process is gone, or it is older than its stale time) and the folder lets it.
     QLockFile lock(lockName);
-    errno = 0;
     if (!lock.tryLock(RecentFiles::kLockWaitMs)) {
-        const int error = errno;
         switch (lock.error()) {
         case QLockFile::LockFailedError:
         case QLockFile::NoError:
@@ -130,7 +128,8 @@ Outcome change(const std::function<QStringList(const QStringList&)>& makeChange)
         case QLockFile::UnknownError:
             break;
         }
-        return {Outcome::WriteFailed, path, systemErrorText(error != 0 ? error : EIO)};
+        // The lock makes many calls; which one failed, and why, it does not keep.
+        return {Outcome::WriteFailed, path, systemErrorText(EIO)};
     }
 
     IniText ini;

@@ -167,13 +167,10 @@ void TestFileAccess::killedSavesLeftoversGoAtTheNextSave_data()
     QTest::newRow("ours, a folder") << ours << "folder" << true << true << false << false;
     QTest::newRow("ours, a pipe") << ours << "pipe" << true << true << false << false;
     QTest::newRow("ours, in a folder beside") << "sub/" + ours << "file" << true << true << false << false;
-    // What earlier versions named it: a 40-bit number in base 36, in its eight-digit form.
-    QTest::newRow("earlier version's, smallest") << ".Pantrio.xml.10000000" << "file" << true << true << false
-                                                 << true;
-    QTest::newRow("earlier version's, largest") << ".Pantrio.xml.e13wu1of" << "file" << true << true << false
-                                                << true;
-    QTest::newRow("earlier version's, fresh") << ".Pantrio.xml.e13wu1of" << "file" << false << true << false
-                                              << false;
+    // What earlier versions named it (a random number in base 36) looks like a user's own
+    // hidden copy, which is what a dated one is: kept.
+    QTest::newRow("earlier version's naming") << ".Pantrio.xml.e13wu1of" << "file" << true << true << false << false;
+    QTest::newRow("a user's dated copy") << ".Pantrio.xml.20240501" << "file" << true << true << false << false;
     // Near misses: old files of the saving user's, kept.
     const auto nearMiss = [](const char* row, const char* entry) {
         QTest::newRow(row) << QString::fromLatin1(entry) << "file" << true << true << false << false;

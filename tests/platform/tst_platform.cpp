@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("abcde"));
     }
 
+    // Work that ends with a question: the keys held for the window wait until it is
+    // answered, rather than reach the window behind it.
+    void heldKeysWaitForTheQuestionTheWorkEndsWith()
+    {
+        platform::holdKeysDuringLongWork();
+        QLineEdit edit;
+        QDialog question;
+        question.setModal(true);
+        {
+            platform::LongWork work;
+            postKeys(&edit, QStringLiteral("ab"));
+            platform::LongWork::pumpNow();
+            question.show();
+        }
+        spin(100); // several of the hold's looks
+        QCOMPARE(edit.text(), QString());
+        question.hide();
+        QTRY_COMPARE(edit.text(), QStringLiteral("ab"));
+    }
+
     void exceptionInAHandlerIsShownAndTheLoopGoesOn()
     {
         QStringList shown;
