@@ -567,6 +567,48 @@ private slots:
         }
     }
 
+    // While the item dialog is open, the window's own shortcuts do nothing behind it (the
+    // dialog is modal: Qt hands a tool window's unused keys on to its parent otherwise), so
+    // the dialog's edit is neither lost nor saved half made.
+    void windowShortcutsWaitBehindTheDialog_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Z, undo") << int(Qt::Key_Z) << ctrl;
+        QTest::newRow("Ctrl+S, save") << int(Qt::Key_S) << ctrl;
+        QTest::newRow("Ctrl+O, open") << int(Qt::Key_O) << ctrl;
+        QTest::newRow("Ctrl+Alt+N, new list") << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("Ctrl+N, add") << int(Qt::Key_N) << ctrl;
+        QTest::newRow("Ctrl+D, delete") << int(Qt::Key_D) << ctrl;
+        QTest::newRow("F5, refresh") << int(Qt::Key_F5) << Qt::KeyboardModifiers();
+    }
+    void windowShortcutsWaitBehindTheDialog()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        ItemsFixture f(sampleRows());
+        TMainForm& form = *f.form;
+        form.SelectAll->trigger(); // a step that Ctrl+Z would take back
+        const int steps = form.History->index();
+        const std::vector<ItemRow> before = form.Items->rows();
+        form.SelectRow(0);
+        bool untouched = false;
+        ItemDialogDriver drive([&](TItemForm* d) {
+            d->btnCancel->setFocus(); // a button, which claims none of these keys
+            QTest::keyClick(d->btnCancel, Qt::Key(key), mods);
+            QCoreApplication::processEvents();
+            untouched = d->isVisible() && form.Items->rows() == before && form.History->index() == steps &&
+                        f.dialogs.asked.isEmpty() && f.dialogs.openInitialNames.isEmpty() &&
+                        f.dialogs.saveDialogs == 0 && !QFile::exists(QStringLiteral("Pantrio.xml"));
+            d->reject();
+        });
+        QTest::keyClick(form.List, Qt::Key_Return);
+        QVERIFY(drive.shown);
+        QVERIFY(untouched);
+        QVERIFY(form.Items->rows() == before);
+    }
+
     void dialogRefilledEveryTime()
     {
         ItemsFixture& f = *withNames(new ItemsFixture);
