@@ -138,12 +138,13 @@ void TMainForm::ListDblClick()
     row.setChecked(true);
     takeDialogTexts(*ItemForm, row, amount);
     Items->setRow(r, row);
-    // Saved unchanged, the dialog leaves nothing to undo.
-    if (!(Items->row(r) == before))
+    // Saved unchanged, the dialog leaves nothing to undo and nothing to save.
+    if (!(Items->row(r) == before)) {
         RecordStep(new RowChangeStep(*Items, stepText(StepName::EditItem), StepFlags{}, r, before, Items->row(r)));
-    Modified = true;
-    ReportStale = true;
-    RefreshPending = true;
+        Modified = true;
+        ReportStale = true;
+        RefreshPending = true;
+    }
     StoreList.add(std::string(row.cell(CellStore)));
     AisleList.add(std::string(row.cell(CellAisle)));
 }

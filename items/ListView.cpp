@@ -441,7 +441,6 @@ void TMainForm::ListEdited(int row, int column, const QString& text)
     std::string s = text.toStdString();
     // A changed cell is a change of the list: offered for saving, counted in the report.
     const ItemRow before = Items->row(row);
-    const bool changed = before.cell(cell) != s;
     if (column == ItemModel::ColQty || column == ItemModel::ColPrice) {
         // A refused price is told while the row still shows what it showed.
         const RowAmount amount = column == ItemModel::ColQty ? CheckedAmount(s, before.cell(CellPrice))
@@ -453,7 +452,8 @@ void TMainForm::ListEdited(int row, int column, const QString& text)
     } else {
         Items->setCell(row, cell, s);
     }
-    if (changed) {
+    // What the row holds decides, not what was typed: "2.5" over "2.50" changes nothing.
+    if (!(Items->row(row) == before)) {
         RecordStep(new RowChangeStep(*Items, stepText(StepName::EditCell, column), StepFlags{}, row, before,
                                      Items->row(row)));
         Modified = true;
@@ -589,7 +589,9 @@ void TMainForm::SelectRows(int first, int count)
     }
     const QItemSelection rows(Items->index(first, 0), Items->index(first + count - 1, ItemModel::ColumnCount - 1));
     QItemSelectionModel* selection = List->selectionModel();
-    selection->setCurrentIndex(Items->index(first, 0), QItemSelectionModel::NoUpdate);
+    // The current cell moves to the first row in the column it is in, as SelectRow does.
+    selection->setCurrentIndex(Items->index(first, std::clamp(EditColumn, 0, ItemModel::ColumnCount - 1)),
+                               QItemSelectionModel::NoUpdate);
     selection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     List->scrollTo(Items->index(first + count - 1, 0));
     List->scrollTo(Items->index(first, 0));

@@ -133,7 +133,8 @@ void TMainForm::InitRowClipboard()
         const QMimeData* mime = clipboard->mimeData();
         PasteRows->setEnabled(mime && mime->hasText());
     };
-    connect(clipboard, &QClipboard::dataChanged, this, followClipboard);
+    // The clipboard outlives the window: the entry it greys is the connection's own end.
+    connect(clipboard, &QClipboard::dataChanged, PasteRows, followClipboard);
     followSelection();
     followClipboard();
 }
@@ -183,22 +184,22 @@ void TMainForm::PasteRowsExecute()
     if (!lines.empty() && isHeaderLine(cellsOf(lines.front()), *Items))
         lines.erase(lines.begin());
     if (lines.empty()) {
-        ShowStatus(tr("Nothing to paste: the clipboard holds no rows (lines of cells separated by tabs)."),
-                   kStatusMs);
+        ShowStatusAtOnce(tr("Nothing to paste: the clipboard holds no rows (lines of cells separated by tabs)."),
+                         kStatusMs);
         return;
     }
     if (linesWithoutTab > 0)
-        ShowStatus(linesWithoutTab == 1
+        ShowStatusAtOnce(linesWithoutTab == 1
                        ? tr("1 line without a tab was not pasted.")
                        : tr("%n lines without a tab were not pasted.", nullptr, linesWithoutTab),
                    kStatusMs);
     if (!pnlSearch->isHidden())
         CloseQuickSearch();
 
-    const platform::WaitCursor wait;
     const MoneySeparators seps = currentMoneySeparators();
     PastedRows pasted;
     {
+        const platform::WaitCursor wait;
         NameList::Batch stores(StoreList);
         NameList::Batch aisles(AisleList);
         pasted = rowsOfLines(lines, seps, stores, aisles);

@@ -330,6 +330,21 @@ private slots:
     }
 
     // Under the German translation the header the view shows in German is a header too.
+    // The pasted rows are selected with the current cell in the column it was in.
+    void pasteKeepsTheCurrentColumn()
+    {
+        ClipboardFixture f;
+        TMainForm& form = *f.form;
+        form.List->setFocus();
+        QTest::keyClick(form.List, Qt::Key_Down);
+        QTest::keyClick(form.List, Qt::Key_Right);
+        QCOMPARE(form.List->currentIndex().column(), int(ItemModel::ColItem));
+        clipboard()->setText(QStringLiteral("1\tTea\n2\tJam\n"));
+        pasteKey(form.List);
+        QCOMPARE(form.List->currentIndex().row(), 1);
+        QCOMPARE(form.List->currentIndex().column(), int(ItemModel::ColItem));
+    }
+
     void germanHeaderUnderGermanTranslation()
     {
         platform::Translations german(QStringList{QStringLiteral("de")});

@@ -243,6 +243,35 @@ private slots:
         QVERIFY(!f.form->Modified);
     }
 
+    // A cell edit that leaves the row as it was is no change: nothing to undo or to save.
+    void cellEditThatChangesNothing_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("price written another way") << int(ItemModel::ColPrice) << "3";
+        QTest::newRow("price with its cents") << int(ItemModel::ColPrice) << "3.0";
+        QTest::newRow("the same description") << int(ItemModel::ColItem) << "Bread";
+    }
+    void cellEditThatChangesNothing()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        std::vector<ItemRow> rows = sampleRows();
+        rows[0].setCell(CellAmount, "6.00"); // 2 at 3.00, as the program keeps it
+        ItemsFixture f(rows);
+        TMainForm& form = *f.form;
+        const ItemRow before = form.Items->row(0);
+        QLineEdit* editor = openCellEditor(form, 0, column);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!cellEditor(form));
+        QVERIFY(form.Items->row(0) == before);
+        QVERIFY(!form.Modified);
+        QVERIFY(!form.History->canUndo());
+    }
+
     // The ways an edit ends: accepted (Enter, Tab, a press elsewhere) or not (Escape).
     void editEnds_data()
     {
