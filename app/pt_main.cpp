@@ -749,6 +749,10 @@ void TMainForm::ShowStatus(const QString& text, int displayMs)
 
 void TMainForm::StatusTimerTimer()
 {
+    // Long work's own text stays until the work ends (its timers run meanwhile); the
+    // messages wait behind it, in their order.
+    if (!workStatus_.isNull() && StatusText() == workStatus_)
+        return;
     if (!StatusQueue.isEmpty()) {
         statusShown_ = StatusQueue.takeFirst();
     } else {

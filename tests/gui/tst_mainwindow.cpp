@@ -232,6 +232,24 @@ private slots:
         QVERIFY(w.StatusQueue.isEmpty());
     }
 
+    // A tick during long work leaves the work's text ("Opening …", a save's count) on the
+    // line; the messages come after it, none lost.
+    void tickWaitsForTheWorkStatus()
+    {
+        MainFormFixture f(false);
+        TMainForm& w = *f.form;
+        w.ShowStatus("saved", 5000);
+        w.ShowStatus("next", 5000);
+        w.ShowWorkStatus("Opening ./big.xml...");
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QStringLiteral("Opening ./big.xml..."));
+        QCOMPARE(w.StatusQueue, QStringList{"next"});
+        w.EndWorkStatus();
+        QCOMPARE(w.StatusText(), QStringLiteral("saved"));
+        w.StatusTimerTimer();
+        QCOMPARE(w.StatusText(), QStringLiteral("next"));
+    }
+
     void tickClearsADirectWrite()
     {
         MainFormFixture f(false);
