@@ -8,6 +8,7 @@
 #include "app/pt_main.h"
 #include "items/ItemModel.h"
 #include "listfile/ListFile.h"
+#include "platform/Memory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,9 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -35,6 +39,15 @@ ItemRow row(const std::string& item, const std::string& store)
 // messages the program showed and the rows it held after each open.
 int runChild(int argc, char** argv, int megabytes)
 {
+    // The program's own rule for large blocks: without it the C library may already hold
+    // the file's buffer in its heap, and how much it holds depends on what ran before.
+    platform::keepLargeBlocksApart();
+#if defined(__GLIBC__)
+    // One heap for every thread. With more, an allocation the limit refuses is tried again
+    // in the heap of a painting thread, whose address space was set aside when it began:
+    // then whether the limit binds would depend on which thread painted what, and when.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     QApplication app(argc, argv);
     QTextStream out(stdout);
     MainFormFixture f;
