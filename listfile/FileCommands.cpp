@@ -361,8 +361,6 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         SuspendUpdates frozen(List);
         FitListColumns(widestRows);
     }
-    for (std::size_t i = 0; i < badPrices.size() && i < kMaxPriceMessages; ++i)
-        dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(badPrices[i]));
     // The amount spent and the report follow the new rows, even when there are none.
     RefreshPending = true;
     // Told at once, in "Opening ..."'s place.
@@ -377,6 +375,9 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     UpdateCaption();
     Modified = false;
     NoteRecentFile(path);
+    // Told once the list is the window's, and the line no longer says it is being opened.
+    for (std::size_t i = 0; i < badPrices.size() && i < kMaxPriceMessages; ++i)
+        dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(badPrices[i]));
     if (unreadPrices > 0) {
         const int n = unreadPrices;
         const QString first = toQString(firstUnreadPrice);

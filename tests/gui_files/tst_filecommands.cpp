@@ -86,6 +86,7 @@ private slots:
     void openThatFailsChangesNothing_data();
     void openThatFailsChangesNothing();
     void badPricesInFileGiveFewMessages();
+    void badPricesToldOnceTheListIsOpen();
     void openAsksToSaveBeforeTheDialog();
     void openKeepsListWhenWantedSaveFails();
 
@@ -229,6 +230,25 @@ void TestFileCommands::openThatFailsChangesNothing()
     QVERIFY(w.SaveXMLFileExecute());
     QVERIFY(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).contains("edited"));
     QVERIFY(f.dialogs.unexpected.isEmpty());
+}
+
+// The price messages of a list being opened come once it is the window's list: the
+// caption names it, and the status line no longer says it is being opened.
+void TestFileCommands::badPricesToldOnceTheListIsOpen()
+{
+    MainFormFixture::writeFile(QStringLiteral("week.xml"),
+                               listFile({row(false, "1", "Tea", "-5"), row(false, "1", "Jam", "2.00")}));
+    MainFormFixture f;
+    TMainForm& w = *f.form;
+    QStringList behind;
+    f.dialogs.onMessage = [&](const AskedMessage& m) {
+        behind << m.text + QStringLiteral(" | ") + w.windowTitle() + QStringLiteral(" | ") + w.StatusText();
+    };
+    f.dialogs.openAnswers << QDir::current().absoluteFilePath(QStringLiteral("week.xml"));
+    w.OpenShoppingList1->trigger();
+    QCOMPARE(behind, QStringList{QStringLiteral("Sorry, but '(5.00)' is not a valid price! | Shopping List Manager - "
+                                                "week.xml | Shopping List file: ") +
+                                 QDir::current().absoluteFilePath(QStringLiteral("week.xml"))});
 }
 
 void TestFileCommands::badPricesInFileGiveFewMessages()
