@@ -515,9 +515,7 @@ bool TMainForm::ChooseSaveFileName(QString& chosen)
     // A name with any extension, even a bare final dot, is used as typed.
     if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
         name += QStringLiteral(".xml");
-    if (QFileInfo::exists(name) &&
-        !dialogs().askYesNo(this, tr("%1 already exists.  Overwrite it now?").arg(name),
-                            tr("Overwrite Existing File?")))
+    if (QFileInfo::exists(name) && !dialogs().askOverwrite(this, name))
         return false;
     chosen = name;
     return true;

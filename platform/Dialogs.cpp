@@ -131,11 +131,7 @@ bool printFileAccepted(QPrintDialog& dlg, Dialogs& dialogs, const QString& text)
                                       .arg(path));
         return false;
     }
-    return !file.isFile() ||
-           dialogs.askYesNo(&dlg,
-                            QCoreApplication::translate("platform::Dialogs", "%1 already exists.  Overwrite it now?")
-                                .arg(path),
-                            QCoreApplication::translate("platform::Dialogs", "Overwrite Existing File?"));
+    return !file.isFile() || dialogs.askOverwrite(&dlg, path);
 }
 
 // The print dialog's Print button checks a PDF file by opening it to append: through any
@@ -175,6 +171,13 @@ void Dialogs::showWarning(QWidget* owner, const QString& text)
 bool Dialogs::askYesNo(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon)
 {
     return messageBox(owner, text, caption, MsgButtons::YesNo, icon) == MsgResult::Yes;
+}
+
+bool Dialogs::askOverwrite(QWidget* owner, const QString& name)
+{
+    return askYesNo(owner,
+                    QCoreApplication::translate("platform::Dialogs", "%1 already exists.  Overwrite it now?").arg(name),
+                    QCoreApplication::translate("platform::Dialogs", "Overwrite Existing File?"));
 }
 
 MsgResult QtDialogs::messageBox(QWidget* owner, const QString& text, const QString& caption,

@@ -55,6 +55,8 @@ public:
     // A Yes/No question owned by `owner`; true for Yes.
     bool askYesNo(QWidget* owner, const QString& text, const QString& caption,
                   MsgIcon icon = MsgIcon::None);
+    // "`name` already exists.  Overwrite it now?", as Save As and Print to a file ask it.
+    bool askOverwrite(QWidget* owner, const QString& name);
 };
 
 // The real dialogs of the desktop: QMessageBox, QFileDialog, QPrintDialog,

@@ -749,14 +749,6 @@ Sie werden als %3 angezeigt; vor dem Überschreiben der Datei wird nachgefragt.<
         <translation>Es wurden Änderungen vorgenommen …</translation>
     </message>
     <message>
-        <source>%1 already exists.  Overwrite it now?</source>
-        <translation>%1 existiert bereits. Jetzt überschreiben?</translation>
-    </message>
-    <message>
-        <source>Overwrite Existing File?</source>
-        <translation>Vorhandene Datei überschreiben?</translation>
-    </message>
-    <message>
         <source>Shopping List file not found.</source>
         <translation>Einkaufslisten-Datei nicht gefunden.</translation>
     </message>

@@ -749,14 +749,6 @@ Ils sont affichés comme %3&#xa0;; l’enregistrement par-dessus le fichier dema
         <translation>Des modifications ont été faites…</translation>
     </message>
     <message>
-        <source>%1 already exists.  Overwrite it now?</source>
-        <translation>%1 existe déjà. Le remplacer maintenant&#xa0;?</translation>
-    </message>
-    <message>
-        <source>Overwrite Existing File?</source>
-        <translation>Remplacer le fichier existant&#xa0;?</translation>
-    </message>
-    <message>
         <source>Shopping List file not found.</source>
         <translation>Fichier de liste de courses introuvable.</translation>
     </message>
