@@ -35,6 +35,11 @@ bool threadStarts(uint stackSize)
     probe->wait();
     return started;
 }
+
+// How many threads painting keeps: the processor's, at most four (a window's fills are
+// small; more threads would only take more of the user's process limit).
+int paintingThreadCount() { return std::clamp(QThread::idealThreadCount(), 1, kMostPaintingThreads); }
+
 bool startThreads()
 {
     QThreadPool* const pool = QThreadPool::globalInstance();
@@ -59,12 +64,8 @@ bool startThreads()
     gate->done.release(given);
     return all;
 }
-} // namespace
 
-int paintingThreadCount()
-{
-    return std::clamp(QThread::idealThreadCount(), 1, kMostPaintingThreads);
-}
+} // namespace
 
 bool startPaintingThreads(QString* failure)
 {

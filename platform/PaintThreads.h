@@ -15,8 +15,4 @@ namespace platform {
 // `failure`, when the system would not start them: the program cannot paint then.
 bool startPaintingThreads(QString* failure = nullptr);
 
-// How many threads painting keeps: the processor's, at most four (a window's fills are
-// small; more threads would only take more of the user's process limit).
-int paintingThreadCount();
-
 } // namespace platform
