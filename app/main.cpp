@@ -1,10 +1,10 @@
 // Program entry: the command line, then the application and its three windows, created
 // in order.
 
-#include "about/pt_AboutBox.h"
+#include "gui/pt_AboutBox.h"
 #include "app/CommandLine.h"
-#include "app/pt_main.h"
-#include "items/pt_ItemForm.h"
+#include "gui/pt_main.h"
+#include "gui/pt_ItemForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"

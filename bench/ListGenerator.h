@@ -2,7 +2,7 @@
 // Deterministic large shopping lists for the benchmarks: realistic descriptions, a few
 // dozen stores and aisles, prices as money text, about half the rows checked.
 
-#include "itemrow/ItemRow.h"
+#include "core/rows/ItemRow.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -9,10 +9,10 @@
 #include "SilentDialogs.h"
 #include "WindowStalls.h"
 
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "listfile/ListFile.h"
-#include "listfile/TextEncoding.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "core/listformat/ListFile.h"
+#include "core/listformat/TextEncoding.h"
 #include "platform/Locale.h"
 
 #include <QApplication>

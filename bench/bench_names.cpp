@@ -2,7 +2,7 @@
 // and the reader adding the stores of a list with many distinct stores, beside adding the
 // same names one at a time into the sorted list.
 #include "BenchMain.h"
-#include "listfile/NameList.h"
+#include "core/listformat/NameList.h"
 #include "platform/Locale.h"
 
 #include <QCoreApplication>

@@ -6,13 +6,13 @@
 #include "QtBenchMain.h"
 #include "WindowStalls.h"
 
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
 #include "platform/Dialogs.h"
-#include "report/Money.h"
-#include "report/ReportPrint.h"
-#include "report/ReportText.h"
-#include "report/ReportView.h"
+#include "core/money/Money.h"
+#include "gui/ReportPrint.h"
+#include "core/report/ReportText.h"
+#include "gui/ReportView.h"
 
 #include <QAction>
 #include <QApplication>

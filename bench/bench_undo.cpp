@@ -5,9 +5,9 @@
 #include "ListGenerator.h"
 #include "QtBenchMain.h"
 
-#include "items/Compare.h"
-#include "items/ItemModel.h"
-#include "items/ListHistory.h"
+#include "core/rows/Compare.h"
+#include "core/rows/ItemModel.h"
+#include "core/document/ListHistory.h"
 
 #include <QUndoStack>
 

@@ -5,9 +5,9 @@
 // (the file read, decoded, parsed and turned into rows) beside pugixml reading, parsing
 // and walking the same file.
 #include "ListGenerator.h"
-#include "listfile/ListFile.h"
-#include "listfile/TextEncoding.h"
-#include "xml/ZolXMLDoc.h"
+#include "core/listformat/ListFile.h"
+#include "core/listformat/TextEncoding.h"
+#include "core/xml/ZolXMLDoc.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

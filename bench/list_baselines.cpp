@@ -8,12 +8,12 @@
 //   list_baselines sortkeys <file> <key>    the same with one QCollatorSortKey per text
 // The texts are read and prepared before the clock starts; the locale is the system's, as
 // in the program.
-#include "items/Compare.h"
-#include "listfile/ListFile.h"
-#include "listfile/TextEncoding.h"
+#include "core/rows/Compare.h"
+#include "core/listformat/ListFile.h"
+#include "core/listformat/TextEncoding.h"
 #include "platform/Locale.h"
 #include "platform/Text.h"
-#include "report/MoneyLocale.h"
+#include "core/money/MoneyLocale.h"
 
 #include <QCollatorSortKey>
 #include <QCoreApplication>

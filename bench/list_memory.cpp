@@ -9,8 +9,8 @@
 //   list_memory rows <items>           the bytes one generated row takes: the row itself, its
 //                                      texts as asked of the heap, and as the process grew
 #include "ListGenerator.h"
-#include "listfile/ListFile.h"
-#include "listfile/TextEncoding.h"
+#include "core/listformat/ListFile.h"
+#include "core/listformat/TextEncoding.h"
 #include "platform/Memory.h"
 
 #include <cstdio>

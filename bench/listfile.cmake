@@ -3,7 +3,7 @@
 add_executable(bench_listfile ${CMAKE_CURRENT_LIST_DIR}/bench_listfile.cpp)
 slm_warnings(bench_listfile)
 target_include_directories(bench_listfile PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(bench_listfile PRIVATE slm_gui slm_listfile benchmark::benchmark pugixml::pugixml)
+target_link_libraries(bench_listfile PRIVATE slm_gui slm_listformat benchmark::benchmark pugixml::pugixml)
 # Opening and selecting a list with one long cell, beside the same bytes in ordinary rows.
 add_executable(bench_longcell ${CMAKE_CURRENT_LIST_DIR}/bench_longcell.cpp)
 slm_warnings(bench_longcell)

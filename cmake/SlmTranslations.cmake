@@ -13,7 +13,7 @@ endforeach()
 
 # The sources of the libraries that hold user-visible text, as absolute paths.
 set(SLM_TRANSLATED_SOURCES)
-foreach(target slm_gui slm_platform slm_fileaccess slm_itemmodel slm_listfile slm_commandline)
+foreach(target slm_gui slm_platform slm_fileaccess slm_rows slm_listformat slm_document slm_commandline)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)

@@ -11,10 +11,10 @@
 //    starts an entity, and an XML parser of its own (pugixml) reads the document whole, with
 //    one Purchase per row and each cell's text as the list keeps it. Checked on the rows read
 //    and on rows made straight from the input, whose cells hold anything at all.
-#include "itemrow/CellText.h"
-#include "listfile/ListFile.h"
-#include "listfile/TextEncoding.h"
-#include "report/Money.h"
+#include "core/rows/CellText.h"
+#include "core/listformat/ListFile.h"
+#include "core/listformat/TextEncoding.h"
+#include "core/money/Money.h"
 
 #include <pugixml.hpp>
 

@@ -4,7 +4,7 @@
 //  - escaped and unescaped again, which must give the input back;
 //  - escaped into an element's content, parsed and unescaped, which must give the
 //    input back less its control characters (what a list file round trip relies on).
-#include "xml/ZolXMLDoc.h"
+#include "core/xml/ZolXMLDoc.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -37,7 +37,7 @@ fi
 
 case $target in
 xml)
-  $cxx $flags -I"$src" "$src/fuzz/fuzz_xml.cpp" "$src/xml/ZolXMLDoc.cpp" -o "$work/fuzz_xml"
+  $cxx $flags -I"$src" "$src/fuzz/fuzz_xml.cpp" "$src/core/xml/ZolXMLDoc.cpp" -o "$work/fuzz_xml"
   corpus="$src/fuzz/corpus"
   ;;
 listfile)
@@ -52,9 +52,9 @@ listfile)
     exit 77
   fi
   # shellcheck disable=SC2086
-  $cxx $flags -fPIC -I"$src" "$src/fuzz/fuzz_listfile.cpp" "$src/listfile/ListFile.cpp" \
-    "$src/listfile/TextEncoding.cpp" "$src/xml/ZolXMLDoc.cpp" "$src/report/Money.cpp" "$src/report/MoneyLenient.cpp" \
-    "$src/itemrow/ItemRow.cpp" "$src/itemrow/CellText.cpp" "$src/platform/Memory.cpp" $qt $pugi \
+  $cxx $flags -fPIC -I"$src" "$src/fuzz/fuzz_listfile.cpp" "$src/core/listformat/ListFile.cpp" \
+    "$src/core/listformat/TextEncoding.cpp" "$src/core/xml/ZolXMLDoc.cpp" "$src/core/money/Money.cpp" "$src/core/money/MoneyLenient.cpp" \
+    "$src/core/rows/ItemRow.cpp" "$src/core/rows/CellText.cpp" "$src/platform/Memory.cpp" $qt $pugi \
     -o "$work/fuzz_listfile"
   corpus="$src/fuzz/corpus-listfile"
   ;;

@@ -1,7 +1,7 @@
 // The About box: the three information rows and their geometry, the fallback line, the
 // link and the ways to close it.
 
-#include "about/pt_AboutBox.h"
+#include "gui/pt_AboutBox.h"
 #include "platform/Desktop.h"
 #include "platform/VersionInfo.h"
 

@@ -6,15 +6,15 @@
 // CTest runs this program twice: at scale 1 and with QT_SCALE_FACTOR=2.
 
 #include "MainFormFixture.h"
-#include "about/pt_AboutBox.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "items/pt_ItemForm.h"
+#include "gui/pt_AboutBox.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "gui/pt_ItemForm.h"
 #include "platform/Accessibility.h"
 #include "platform/Desktop.h"
 #include "platform/Theme.h"
 #include "platform/VersionInfo.h"
-#include "report/ReportView.h"
+#include "gui/ReportView.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -5,18 +5,18 @@
 // file does not depend on the language.
 
 #include "MainFormFixture.h"
-#include "about/pt_AboutBox.h"
+#include "gui/pt_AboutBox.h"
 #include "app/CommandLine.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "items/pt_ItemForm.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "gui/pt_ItemForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "platform/Theme.h"
 #include "platform/Translations.h"
 #include "platform/VersionInfo.h"
-#include "report/ReportView.h"
+#include "gui/ReportView.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,13 +5,13 @@
 // until the window has pumped.
 
 #include "MainFormFixture.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "listfile/ListFile.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "core/listformat/ListFile.h"
 #include "platform/EventPump.h"
 #include "platform/Locale.h"
 #include "platform/Text.h"
-#include "report/ReportView.h"
+#include "gui/ReportView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // list and name files, the status line's queue, the caption, the menus and closing.
 
 #include "MainFormFixture.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
 
 #include <QAction>
 #include <QApplication>

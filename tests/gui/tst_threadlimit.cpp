@@ -4,8 +4,8 @@
 // would (root is exempt from it), so that a hang ends the case, not the test.
 
 #include "MainFormFixture.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
 #include "platform/PaintThreads.h"
 #include "platform/Text.h"
 

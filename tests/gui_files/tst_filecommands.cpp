@@ -2,9 +2,9 @@
 // window, with every dialog answered by ScriptedDialogs in the test's own folder.
 
 #include "MainFormFixture.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "listfile/ListFile.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "core/listformat/ListFile.h"
 #include "platform/EventPump.h"
 #include "platform/Text.h"
 

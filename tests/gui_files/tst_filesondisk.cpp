@@ -6,9 +6,9 @@
 #include "FileSizeLimit.h"
 #include "MainFormFixture.h"
 #include "Watchdog.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "listfile/ListFile.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "core/listformat/ListFile.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "MainFormFixture.h"
 #include "Watchdog.h"
 #include "app/CommandLine.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
 #include "platform/RecentFiles.h"
-#include "report/ReportView.h"
+#include "gui/ReportView.h"
 
 #include <QAction>
 #include <QApplication>

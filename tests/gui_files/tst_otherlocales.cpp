@@ -6,7 +6,7 @@
 
 #include "../gui_items/ItemsGui.h"
 
-#include "listfile/ListFile.h"
+#include "core/listformat/ListFile.h"
 #include "platform/Application.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"

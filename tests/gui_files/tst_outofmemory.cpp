@@ -5,9 +5,9 @@
 
 #include "AddressSpace.h"
 #include "MainFormFixture.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "listfile/ListFile.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "core/listformat/ListFile.h"
 #include "platform/Memory.h"
 
 #include <QAction>

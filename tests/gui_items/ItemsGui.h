@@ -2,9 +2,9 @@
 // Small helpers for driving the item list and the item dialog as a user would.
 
 #include "MainFormFixture.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "items/pt_ItemForm.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "gui/pt_ItemForm.h"
 #include "platform/Text.h"
 
 #include <QApplication>

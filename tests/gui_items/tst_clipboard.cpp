@@ -6,7 +6,7 @@
 #include "ItemsGui.h"
 
 #include "platform/Translations.h"
-#include "report/ReportView.h"
+#include "gui/ReportView.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -4,8 +4,8 @@
 #include "ItemsGui.h"
 #include "KeyboardPopup.h"
 
-#include "listfile/ListFile.h"
-#include "report/ReportView.h"
+#include "core/listformat/ListFile.h"
+#include "gui/ReportView.h"
 #include "platform/Beep.h"
 
 #include <QContextMenuEvent>

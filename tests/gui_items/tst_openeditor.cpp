@@ -4,8 +4,8 @@
 
 #include "ItemsGui.h"
 
-#include "listfile/ListFile.h"
-#include "report/ReportView.h"
+#include "core/listformat/ListFile.h"
+#include "gui/ReportView.h"
 
 #include <QComboBox>
 #include <QDir>

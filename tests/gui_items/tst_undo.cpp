@@ -4,7 +4,7 @@
 
 #include "ItemsGui.h"
 
-#include "report/ReportView.h"
+#include "gui/ReportView.h"
 
 #include <QAction>
 #include <QMenu>

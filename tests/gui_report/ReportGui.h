@@ -3,9 +3,9 @@
 // as a freshly opened list leaves them.
 
 #include "MainFormFixture.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "itemrow/ItemRow.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "core/rows/ItemRow.h"
 
 #include <string>
 #include <utility>

@@ -8,8 +8,8 @@
 #include "MainFormFixture.h"
 #include "Printout.h"
 #include "ReportGui.h"
-#include "report/ReportPrint.h"
-#include "report/ReportView.h"
+#include "gui/ReportPrint.h"
+#include "gui/ReportView.h"
 
 #include <QAction>
 #include <QDir>

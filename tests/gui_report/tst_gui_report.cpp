@@ -6,13 +6,13 @@
 #include "Printout.h"
 #include "ReportGui.h"
 #include "TripReport.h"
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
 #include "platform/Text.h"
 
-#include "report/ReportText.h"
-#include "report/ReportPrint.h"
-#include "report/ReportView.h"
+#include "core/report/ReportText.h"
+#include "gui/ReportPrint.h"
+#include "gui/ReportView.h"
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,8 +1,8 @@
 // The item row on its own: cells keep their borders whatever their lengths, writes never
 // reach a copy, and a row may be written from its own texts.
 
-#include "itemrow/CellText.h"
-#include "itemrow/ItemRow.h"
+#include "core/rows/CellText.h"
+#include "core/rows/ItemRow.h"
 
 #include <QTest>
 

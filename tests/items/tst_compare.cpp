@@ -1,8 +1,8 @@
 // Row orders (header sort, shopping order) and the quick search's look-up, without a window.
 
-#include "items/Compare.h"
-#include "items/ItemModel.h"
-#include "items/ItemSearch.h"
+#include "core/rows/Compare.h"
+#include "core/rows/ItemModel.h"
+#include "core/rows/ItemSearch.h"
 #include "platform/Locale.h"
 #include "platform/Text.h"
 

@@ -1,8 +1,8 @@
 // The rows whose check marks a Check All or Uncheck All changed, as the history keeps
 // them: exactly those rows, in the smaller of the two forms, and put back on the model.
 
-#include "items/ItemModel.h"
-#include "items/RowMarks.h"
+#include "core/rows/ItemModel.h"
+#include "core/rows/RowMarks.h"
 
 #include <QSignalSpy>
 #include <QTest>

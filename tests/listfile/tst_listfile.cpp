@@ -1,9 +1,9 @@
 // The list file without a window: the exact bytes written, the writer's progress and its
 // failures, reading (tags, defaults, check letters, skipped purchases, damage, encodings)
 // and the round trip.
-#include "listfile/ListFile.h"
-#include "listfile/TextEncoding.h"
-#include "xml/ZolXMLDoc.h"
+#include "core/listformat/ListFile.h"
+#include "core/listformat/TextEncoding.h"
+#include "core/xml/ZolXMLDoc.h"
 
 #include <QBuffer>
 #include <QSet>

@@ -1,6 +1,6 @@
 // Money text in two locales (comma/point and point/comma) and one with a multi-byte
 // thousands separator, whole numbers, and one row's price and amount.
-#include "report/Money.h"
+#include "core/money/Money.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // files read with any line ending and nothing trimmed.
 
 #include "Credentials.h"
-#include "listfile/NameFile.h"
-#include "listfile/NameList.h"
-#include "listfile/TextEncoding.h"
+#include "core/listformat/NameFile.h"
+#include "core/listformat/NameList.h"
+#include "core/listformat/TextEncoding.h"
 #include "platform/Locale.h"
 
 #include <QDir>

@@ -7,9 +7,9 @@
 
 #include "AddressSpace.h"
 #include "ScriptedDialogs.h"
-#include "about/pt_AboutBox.h"
-#include "app/pt_main.h"
-#include "items/pt_ItemForm.h"
+#include "gui/pt_AboutBox.h"
+#include "gui/pt_main.h"
+#include "gui/pt_ItemForm.h"
 #include "platform/Application.h"
 
 #include <QDir>

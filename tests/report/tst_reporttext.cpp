@@ -2,7 +2,7 @@
 // per run of store texts with each group's total, the item line's fields and widths, and
 // money text under other separators.
 #include "TripReport.h"
-#include "report/ReportText.h"
+#include "core/report/ReportText.h"
 
 #include <QStringList>
 #include <QTest>

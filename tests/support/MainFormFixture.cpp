@@ -1,9 +1,9 @@
 #include "MainFormFixture.h"
 
-#include "app/pt_main.h"
-#include "items/ItemModel.h"
-#include "items/pt_ItemForm.h"
-#include "listfile/ListFile.h"
+#include "gui/pt_main.h"
+#include "core/rows/ItemModel.h"
+#include "gui/pt_ItemForm.h"
+#include "core/listformat/ListFile.h"
 #include "platform/Application.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"

@@ -1,7 +1,7 @@
 #include "Printout.h"
 
 #include "MainFormFixture.h"
-#include "report/ReportPrint.h"
+#include "gui/ReportPrint.h"
 
 #include <QFileInfo>
 #include <QPrinter>

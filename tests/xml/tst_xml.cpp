@@ -1,7 +1,7 @@
 // Tests of the XML library: the parser's state machine (one table, one row per rule or
 // error worth guarding), the list file as the program writes it, FindElement, the
 // entity routines, and nesting deep enough to break any recursion.
-#include "xml/ZolXMLDoc.h"
+#include "core/xml/ZolXMLDoc.h"
 
 #include <QByteArray>
 #include <QList>

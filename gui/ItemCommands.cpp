@@ -1,0 +1,186 @@
+// The item commands: add, duplicate, edit, delete, check and uncheck all.
+
+#include "gui/pt_main.h"
+#include "platform/Text.h"
+
+#include "core/rows/ItemModel.h"
+#include "gui/pt_ItemForm.h"
+#include "core/money/Money.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+namespace {
+
+QString editCaption(const ItemRow& row)
+{
+    return QCoreApplication::translate("TMainForm", "Edit \"%1\"").arg(toQString(row.cell(CellItem)));
+}
+
+// Shows the dialog filled with a row's texts; mrOk or mrCancel.
+int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, const NameList& aisles)
+{
+    return form.Execute(toQString(row.cell(CellQty)), toQString(row.cell(CellItem)), toQString(row.cell(CellPrice)),
+                        toQString(row.cell(CellStore)), toQString(row.cell(CellAisle)), toQString(row.cell(CellNotes)), stores,
+                        aisles, editCaption(row));
+}
+
+// The price and amount the dialog's texts give. A refused price is told now, before any
+// row shows the dialog's texts.
+RowAmount dialogAmount(TMainForm& main, const TItemForm& form)
+{
+    return main.CheckedAmount(toUtf8(form.QtyText()), toUtf8(form.PriceText()));
+}
+
+// Puts the dialog's texts into the row's cells, with the price and amount they give (the
+// check mark is left alone).
+void takeDialogTexts(const TItemForm& form, ItemRow& row, const RowAmount& amount)
+{
+    const std::string qty = toUtf8(form.QtyText());
+    const std::string item = toUtf8(form.ItemText());
+    const std::string store = toUtf8(form.StoreText());
+    const std::string aisle = toUtf8(form.AisleText());
+    const std::string notes = toUtf8(form.NotesText());
+    row.setCells({qty, item, amount.price, amount.amount, store, aisle, notes});
+}
+
+// A new row from the dialog: checked, empty label.
+ItemRow newRowFromDialog(const TItemForm& form, const RowAmount& amount)
+{
+    ItemRow row;
+    row.setChecked(true);
+    takeDialogTexts(form, row, amount);
+    return row;
+}
+} // namespace
+
+void TMainForm::InitItemCommands()
+{
+    connect(AddRow, &QAction::triggered, this, &TMainForm::AddRowExecute);
+    connect(DeleteRow, &QAction::triggered, this, &TMainForm::DeleteRowExecute);
+    // The main menu's Delete entry is not bound to the action and works on both pages.
+    connect(DeletetheSelectedItem1, &QAction::triggered, this, &TMainForm::DeleteRowExecute);
+    connect(DuplicateRow, &QAction::triggered, this, &TMainForm::DuplicateRowExecute);
+    connect(SelectAll, &QAction::triggered, this, &TMainForm::SelectAllExecute);
+    connect(ClearSelection, &QAction::triggered, this, &TMainForm::ClearSelectionExecute);
+    for (QAction* a : {AddRow, DeleteRow, DeletetheSelectedItem1, DuplicateRow, SelectAll, ClearSelection})
+        a->setEnabled(true);
+}
+
+void TMainForm::AddRowExecute()
+{
+    if (!ItemForm)
+        return;
+    QString proposed;
+    if (!pnlSearch->isHidden()) {
+        proposed = edtSearch->text();
+        CloseQuickSearch();
+    }
+    if (ItemForm->Execute(QStringLiteral("1"), proposed, QString(), QString(), QString(), QString(), StoreList,
+                          AisleList, tr("Add A New Item")) != TItemForm::mrOk)
+        return;
+    const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
+    const int i = Items->appendRow(row);
+    RecordStep(new RowPresenceStep(*Items, stepText(StepName::AddItem), i, Items->row(i), true));
+    StoreList.add(std::string(row.cell(CellStore)));
+    AisleList.add(std::string(row.cell(CellAisle)));
+    List->setFocus(Qt::OtherFocusReason);
+    SelectRow(i);
+    Modified = true;
+    ReportStale = true;
+    RefreshPending = true;
+}
+
+void TMainForm::DuplicateRowExecute()
+{
+    const int selected = SelectedRow();
+    if (selected < 0 || !ItemForm)
+        return;
+    if (!pnlSearch->isHidden())
+        CloseQuickSearch();
+    // The source row is never changed, whatever the dialog's texts.
+    const ItemRow source = Items->row(selected);
+    if (executeWithRow(*ItemForm, source, StoreList, AisleList) != TItemForm::mrOk)
+        return;
+    const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
+    const int i = Items->appendRow(row);
+    RecordStep(new RowPresenceStep(*Items, stepText(StepName::DuplicateItem), i, Items->row(i), true));
+    Modified = true;
+    ReportStale = true;
+    StoreList.add(std::string(row.cell(CellStore)));
+    AisleList.add(std::string(row.cell(CellAisle)));
+    List->setFocus(Qt::OtherFocusReason);
+    SelectRow(i);
+    RefreshPending = true;
+}
+
+void TMainForm::ListDblClick()
+{
+    const int selected = SelectedRow();
+    if (selected < 0 || !ItemForm)
+        return;
+    const QPersistentModelIndex keep(Items->index(selected, 0));
+    if (executeWithRow(*ItemForm, Items->row(selected), StoreList, AisleList) != TItemForm::mrOk)
+        return;
+    if (!keep.isValid())
+        return;
+    // The row keeps what it showed until a refused price has been told.
+    const RowAmount amount = dialogAmount(*this, *ItemForm);
+    if (!keep.isValid())
+        return;
+    const int r = keep.row();
+    const ItemRow before = Items->row(r);
+    ItemRow row = before;
+    row.setChecked(true);
+    takeDialogTexts(*ItemForm, row, amount);
+    Items->setRow(r, row);
+    // Saved unchanged, the dialog leaves nothing to undo and nothing to save.
+    if (!(Items->row(r) == before)) {
+        RecordStep(new RowChangeStep(*Items, stepText(StepName::EditItem), StepFlags{}, r, before, Items->row(r)));
+        Modified = true;
+        ReportStale = true;
+        RefreshPending = true;
+    }
+    StoreList.add(std::string(row.cell(CellStore)));
+    AisleList.add(std::string(row.cell(CellAisle)));
+}
+
+void TMainForm::DeleteRowExecute()
+{
+    const int selected = SelectedRow();
+    if (selected < 0)
+        return;
+    const ItemRow removed = Items->row(selected);
+    Items->removeRowAt(selected);
+    RecordStep(new RowPresenceStep(*Items, stepText(StepName::DeleteItem), selected, removed, false));
+    // No other row takes over the selection: a repeated Delete, perhaps typed on the
+    // report page where the list is out of sight, removes nothing more.
+    List->selectionModel()->clearSelection();
+    // The deletion is offered for saving, and the totals and the report drop the item.
+    Modified = true;
+    ReportStale = true;
+    RefreshPending = true;
+}
+
+void TMainForm::SelectAllExecute() { SetAllChecked(true); }
+
+void TMainForm::ClearSelectionExecute() { SetAllChecked(false); }
+
+void TMainForm::SetAllChecked(bool checked)
+{
+    // Check marks are saved with the list, so a change of any of them is a change. The
+    // step keeps the rows whose mark changed, never the rows.
+    RowMarks changed = RowMarks::differing(Items->rows(), checked);
+    if (!changed.empty()) {
+        Modified = true;
+        ReportStale = true;
+        Items->setChecked(changed, checked);
+        RecordStep(new MarksStep(*Items, stepText(checked ? StepName::CheckAll : StepName::UncheckAll),
+                                 std::move(changed), checked));
+    }
+    RefreshPending = true;
+}

@@ -1,0 +1,235 @@
+// Copy and paste of rows: the selected rows go to the clipboard as lines of tab-separated
+// cells, as spreadsheets exchange tables, and such lines come back as new rows.
+
+#include "gui/pt_main.h"
+
+#include "core/rows/CellText.h"
+#include "core/rows/ItemModel.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/Text.h"
+#include "core/money/Money.h"
+#include "core/money/MoneyLocale.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QTreeView>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kStatusMs = 5000;
+
+// The lines of a text: CR LF, LF or CR ends one; a last line without a line break counts.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> cellsOf(std::string_view line)
+{
+    std::vector<std::string_view> cells;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', start);
+        cells.push_back(
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos)
+            return cells;
+        start = tab + 1;
+    }
+}
+
+// A line of nothing but blanks and tabs (an empty row of a spreadsheet) is no row.
+bool isBlankLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A line of column names: each of its first seven cells is the caption of its column, in
+// English or as the header shows it, in any case. Further cells are not looked at.
+bool isHeaderLine(const std::vector<std::string_view>& cells, const ItemModel& model)
+{
+    for (std::size_t c = 0; c < cells.size() && c < CellCount; ++c) {
+        const int column = static_cast<int>(c) + 1;
+        const QString cell = toQString(cells[c]).trimmed();
+        const QString shown = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (cell.compare(ItemModel::englishCaption(column), Qt::CaseInsensitive) != 0 &&
+            cell.compare(shown, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The rows made of tab-separated lines, and the prices among them that could not be read.
+struct PastedRows {
+    std::vector<ItemRow> rows;
+    int unreadPrices = 0;
+    std::string firstUnreadPrice;
+};
+
+PastedRows rowsOfLines(const std::vector<std::string_view>& lines, MoneySeparators seps,
+                       NameList::Batch& stores, NameList::Batch& aisles)
+{
+    PastedRows out;
+    out.rows.reserve(lines.size());
+    // A table of many thousand lines is read with the window painting in between.
+    platform::LongWork work;
+    for (const std::string_view line : lines) {
+        work.pump();
+        // Cells in column order; missing ones are empty, further ones are dropped.
+        const std::vector<std::string_view> cells = cellsOf(line);
+        std::array<std::string, CellCount> texts;
+        for (std::size_t c = 0; c < texts.size() && c < cells.size(); ++c)
+            texts[c] = CleanCellText(cells[c]);
+        // The amount is always the row's own, from its quantity and price; a price is
+        // read as one typed in the item dialog is.
+        RowAmount amount = ComputeRowAmountLeniently(texts[CellQty], texts[CellPrice], seps);
+        if (amount.priceRejected && out.unreadPrices++ == 0)
+            out.firstUnreadPrice = texts[CellPrice];
+        texts[CellPrice] = std::move(amount.price);
+        texts[CellAmount] = std::move(amount.amount);
+        stores.add(texts[CellStore]);
+        aisles.add(texts[CellAisle]);
+        // Checked, as a new item is.
+        out.rows.emplace_back(
+            true, false,
+            ItemRow::Cells{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
+    }
+    return out;
+}
+
+} // namespace
+
+void TMainForm::InitRowClipboard()
+{
+    connect(CopyRows, &QAction::triggered, this, &TMainForm::CopyRowsExecute);
+    connect(PasteRows, &QAction::triggered, this, &TMainForm::PasteRowsExecute);
+    // Copy is there while a row is selected, Paste while the clipboard holds text. The
+    // selection model resets without a signal when the rows are replaced as a whole.
+    const auto followSelection = [this] { CopyRows->setEnabled(List->selectionModel()->hasSelection()); };
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, followSelection);
+    connect(Items, &ItemModel::modelReset, this, followSelection);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto followClipboard = [this, clipboard] {
+        const QMimeData* mime = clipboard->mimeData();
+        PasteRows->setEnabled(mime && mime->hasText());
+    };
+    // The clipboard outlives the window: the entry it greys is the connection's own end.
+    connect(clipboard, &QClipboard::dataChanged, PasteRows, followClipboard);
+    followSelection();
+    followClipboard();
+}
+
+void TMainForm::CopyRowsExecute()
+{
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty())
+        return;
+    // Cells hold no tab and no line break (itemrow/CellText.h), so the cells need no
+    // quoting: a tab between two cells, a line break after each row, as a spreadsheet
+    // reads a table. A row put in from elsewhere all the same is cleaned as the list
+    // writer cleans it.
+    std::string text;
+    for (const int r : selected) {
+        const ItemRow& row = Items->row(r);
+        for (int c = 0; c < CellCount; ++c) {
+            if (c > 0)
+                text += '\t';
+            const std::string_view cell = row.cell(c);
+            if (IsCleanCellText(cell))
+                text += cell;
+            else
+                text += CleanCellText(cell);
+        }
+        text += '\n';
+    }
+    QGuiApplication::clipboard()->setText(toQString(text));
+}
+
+void TMainForm::PasteRowsExecute()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const std::string text = mime && mime->hasText() ? toUtf8(mime->text()) : std::string();
+    // A row is a line with a tab in it. A line without one (a title, a stray word) is no
+    // row: pasted, it would become an item of a quantity alone.
+    std::vector<std::string_view> lines;
+    int linesWithoutTab = 0;
+    for (const std::string_view line : linesOf(text)) {
+        if (isBlankLine(line))
+            continue;
+        if (line.find('\t') == std::string_view::npos)
+            ++linesWithoutTab;
+        else
+            lines.push_back(line);
+    }
+    if (!lines.empty() && isHeaderLine(cellsOf(lines.front()), *Items))
+        lines.erase(lines.begin());
+    if (lines.empty()) {
+        ShowStatusAtOnce(tr("Nothing to paste: the clipboard holds no rows (lines of cells separated by tabs)."),
+                         kStatusMs);
+        return;
+    }
+    if (linesWithoutTab > 0)
+        ShowStatusAtOnce(linesWithoutTab == 1
+                       ? tr("1 line without a tab was not pasted.")
+                       : tr("%n lines without a tab were not pasted.", nullptr, linesWithoutTab),
+                   kStatusMs);
+    if (!pnlSearch->isHidden())
+        CloseQuickSearch();
+
+    const MoneySeparators seps = currentMoneySeparators();
+    PastedRows pasted;
+    {
+        const platform::WaitCursor wait;
+        NameList::Batch stores(StoreList);
+        NameList::Batch aisles(AisleList);
+        pasted = rowsOfLines(lines, seps, stores, aisles);
+        stores.finish();
+        aisles.finish();
+    }
+    std::vector<ItemRow>& rows = pasted.rows;
+
+    // After the selected rows, or at the end.
+    const std::vector<int> selected = SelectedRows();
+    const int at = selected.empty() ? Items->size() : selected.back() + 1;
+    const int count = static_cast<int>(rows.size());
+    Items->insertRowsAt(at, rows);
+    RecordStep(new RowsInsertedStep(*Items, stepText(StepName::Paste), at, std::move(rows)));
+    List->setFocus(Qt::OtherFocusReason);
+    SelectRows(at, count);
+    Modified = true;
+    ReportStale = true;
+    RefreshPending = true;
+
+    // One message for the paste, however many prices it could not read.
+    const int unreadPrices = pasted.unreadPrices;
+    if (unreadPrices > 0) {
+        const QString first = toQString(pasted.firstUnreadPrice);
+        const QString zero = toQString(FormatMoney(0, seps));
+        dialogs().showMessage(
+            this, unreadPrices == 1
+                      ? tr("1 pasted price could not be read: '%1'.\nIt is set to %2.").arg(first, zero)
+                      : tr("%n pasted prices could not be read (the first: '%1').\nThey are set to %2.",
+                           nullptr, unreadPrices)
+                            .arg(first, zero));
+    }
+}

@@ -1,0 +1,474 @@
+#pragma once
+// TMainForm: the main window. It owns every piece of state of a running program: the item
+// model (the one store of item rows), the report view, the store and aisle name lists,
+// the status queue and the flags below. Its handlers are defined in the folder of the
+// subsystem they belong to (listfile/, items/, report/); app/ holds the spine.
+
+#include "core/rows/ItemRow.h"
+#include "core/document/ListHistory.h"
+#include "core/listformat/NameList.h"
+#include "platform/EventFilter.h"
+#include "platform/FileAccess.h"
+#include "platform/RecentFiles.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QTreeView;
+class QWidget;
+class QFrame;
+class ItemModel;
+class ItemGridDelegate;
+class ItemSearchIndex;
+class SortRanks;
+class TItemForm;
+class TAboutForm;
+struct ReportWords;
+struct RowAmount;
+class ReportView;
+class QUndoStack;
+
+namespace platform {
+class Dialogs;
+class IdleEvent;
+} // namespace platform
+
+// The application title: the caption of plain messages.
+inline constexpr const char* kApplicationTitle = QT_TRANSLATE_NOOP("TMainForm", "Velmor's Shopping List Manager");
+
+// The default list has not been opened yet.
+extern bool FirstActivation;
+// Column-header sort state, kept for the whole run.
+extern int SortColumn;
+extern bool SortAscending;
+// Direction of the shopping-order sort before every report refresh.
+extern bool ReportSortAscending;
+
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY(TMainForm)
+public:
+    // `dialogs` answers every question and file dialog; it must outlive the window.
+    explicit TMainForm(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- State (initial values as the program starts) ----
+    QString SearchText;
+    bool Modified = false;
+    bool ReportStale = true;
+    bool ShopOrderAscending = true;
+    bool ShopOrderSorted = false;
+    bool RefreshPending = false;
+    // The column of the item list's current cell (0, the check mark, to 7, Notes): the one F2
+    // edits. It follows the current cell however that moves, and is kept while no row is
+    // current, for the next row that becomes current; the first is the Qty cell.
+    int EditColumn = 1;
+    NameList StoreList;
+    NameList AisleList;
+    QStringList StatusQueue;
+
+    // ---- Controls ----
+    QWidget* pnlData = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tsList = nullptr;
+    QWidget* tsReport = nullptr;
+    QTreeView* List = nullptr;
+    ItemModel* Items = nullptr;
+    QFrame* pnlSearch = nullptr;
+    QLabel* lblSearch = nullptr;      // "Search:"
+    QLabel* lblSearchClose = nullptr; // "X"
+    QLineEdit* edtSearch = nullptr;
+    ReportView* rpt = nullptr;
+    QFrame* pnlAmtSpent = nullptr;
+    QLabel* lblAmtSpent = nullptr;
+    QLineEdit* edtAmtSpent = nullptr;
+    QPushButton* btnStoreSort = nullptr;
+    QLabel* StatusBar1 = nullptr; // the status line
+    QTimer* StatusTimer = nullptr;
+    QMenu* puList = nullptr;
+    QMenu* puReportView = nullptr;
+
+    // ---- Actions ----
+    QAction* NewList = nullptr;
+    QAction* OpenShoppingList1 = nullptr;
+    QMenu* OpenRecent1 = nullptr;       // the recent lists, then ClearRecent1
+    QAction* ClearRecent1 = nullptr;
+    QAction* SaveShoppingList1 = nullptr;
+    QAction* SaveShoppingListAs1 = nullptr;
+    QAction* SaveAsDefaultList1 = nullptr;
+    QAction* SaveSelectedAs = nullptr;
+    QAction* CreateShoppingList = nullptr;
+    QAction* PrintShoppingList = nullptr;
+    QAction* PrintPreview = nullptr;
+    QAction* Shutdown = nullptr;
+    QAction* AddRow = nullptr;                 // main menu "Add a &New Item"
+    QAction* AddaNewItem2 = nullptr;           // pop-up "&Add a New Item", follows AddRow
+    QAction* DeletetheSelectedItem1 = nullptr; // main menu entry, not bound to DeleteRow
+    QAction* DeleteRow = nullptr;              // pop-up entry
+    QAction* DuplicateRow = nullptr;           // pop-up entry and Ctrl+Alt+C
+    QAction* DuplicatetheCurrentItem1 = nullptr; // main menu entry, Ctrl+Alt+U
+    QAction* SelectAll = nullptr;
+    QAction* ClearSelection = nullptr;
+    QAction* StoreAisleSort = nullptr;
+    // Items > Sort by: Qty, Description, Price, Amount, Store, Aisle, Notes (columns 1 to 7).
+    QMenu* SortBy1 = nullptr;
+    std::array<QAction*, 7> SortBy{};
+    QAction* AboutShoppingList1 = nullptr;
+    // Items > Undo and Redo, named after the step they take back or do again.
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    // Items > Copy and Paste (and the list's pop-up menu): the selected rows as lines of
+    // tab-separated cells, and such lines as new rows. Their keys work on the item list,
+    // so that every text box keeps its own Ctrl+C and Ctrl+V.
+    QAction* CopyRows = nullptr;
+    QAction* PasteRows = nullptr;
+    // The list's history of changes to its rows: one step per action, started afresh
+    // whenever a list is opened or created, clean where the list was last saved.
+    QUndoStack* History = nullptr;
+
+    // The other two windows, created after this one (set by the program entry).
+    TItemForm* ItemForm = nullptr;
+    TAboutForm* AboutForm = nullptr;
+
+    platform::Dialogs& dialogs() const { return dialogs_; }
+
+    // Makes one of the window's commands (disabled until its subsystem connects it). Every
+    // command is made here: its first step, before any handler, is CommitCellEdit.
+    QAction* MakeAction(const char* objectName, const QString& caption, const QKeySequence& shortcut = {});
+    // Takes the text of a cell editor still open in the list as Enter would, and lets the
+    // amount spent and the report catch up with it, so that the command that follows sees
+    // the list as the user sees it. Does nothing when no editor is open.
+    void CommitCellEdit();
+
+    // ---- Spine (app/) ----
+    void ShowStatus(const QString& text, int displayMs);
+    void StatusTimerTimer();
+    void UpdateCaption();
+    QString StatusText() const;
+    void SetStatusText(const QString& text); // direct write, outside the queue
+    // A long operation's progress (the writer's counter), written directly; EndWorkStatus
+    // puts back what the status queue showed, so that no counter is left on the line.
+    void ShowWorkStatus(const QString& text);
+    void EndWorkStatus();
+    // Ends the work status of work that has an outcome to tell (opening a list): the
+    // outcome is shown at once (none when empty). The message the work status covered has
+    // had its turn: without an outcome the line moves on to the next message waiting, or is
+    // left empty; it never goes back to a text from before the work.
+    void EndWorkStatusWith(const QString& outcome, int displayMs);
+    // A message that answers what the user has just done: shown at once, ahead of the
+    // queue, whose messages follow it in their turn.
+    void ShowStatusAtOnce(const QString& text, int displayMs);
+    // The same for long work that tells how far it has got ("Sorting... 40%"; no figure
+    // for a negative permille).
+    void ShowProgress(const QString& what, int permille);
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormDestroy();
+    void ShutdownExecute();
+    void AboutShoppingList1Click();
+    // A list named on the command line, opened at the first activation instead of the
+    // default list (which then does not become the current file name). Called before the
+    // window is shown.
+    void SetStartFile(const QString& path);
+    // The current file name of the list.
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& name) { fileName_ = name; }
+    // The idle handler runs for real in the event loop; tests may call it directly.
+    platform::IdleEvent* Idle() const { return idle_; }
+
+    // ---- Money and amounts (report/Amounts.cpp) ----
+    // The price and amount that a quantity and a price text give. A price that is refused
+    // counts as 0.00 and is told here, before the caller changes the row, so that the list
+    // shows nothing of it while the message is open.
+    RowAmount CheckedAmount(std::string_view qtyText, std::string_view priceText);
+    // Sets a row's price and amount as CheckedAmount gives them. The texts may be the row's
+    // own cells.
+    void RecalcAmount(int row, std::string_view qtyText, std::string_view priceText);
+    void UpdateAmountSpent();
+
+    // ---- List files and file commands (listfile/FileCommands.cpp) ----
+    bool WriteListFile(const QString& fileName, bool checkedOnly);
+    bool ReadListFile(const QString& fileName);
+    // Offers to save unsaved changes; false when the user wanted to save and the save did
+    // not happen (so the caller must not throw the list away).
+    bool ConfirmSaveChanges();
+    bool ChooseSaveFileName(QString& chosen);
+    void OpenXMLFileExecute(QObject* sender);
+    bool SaveXMLFileExecute();
+    bool SaveXMLFileAsExecute();
+    void SaveAsDefaultList1Click();
+    void SaveSelectedAsExecute();
+    void NewListExecute();
+    // Opens a list named from outside the open dialog (the command line, a drop, the
+    // recent lists) as Open opens a chosen file: the save-changes question first, then the
+    // same reading, texts and messages. A file that cannot be read is named in a message;
+    // the working directory moves to the list's folder once the list has opened.
+    bool OpenNamedFile(const QString& path);
+
+    // ---- Recent lists (listfile/RecentLists.cpp) ----
+    // Fills the Open Recent submenu from the settings, newest first.
+    void UpdateRecentMenu();
+    // Opens a recent list; one that no longer exists is reported and forgotten.
+    void OpenRecentFile(const QString& path);
+
+    // ---- Item list view (items/ListView.cpp) ----
+    bool CellRect(int row, int column, QRect& rect) const;
+    int ColumnAt(int row, int x, int y) const;
+    int ColumnCompare(const ItemRow& a, const ItemRow& b, int column, bool ascending) const;
+    int ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascending) const;
+    void ListColumnClick(int column);
+    void SortByShopOrder(bool ascending);
+    // Sorts the rows by a column (1 to 7) or in shopping order (kShopOrder).
+    void SortRows(int key, bool ascending);
+    int SelectedRow() const;
+    void SelectRow(int row);
+    // The selected rows in list order (one, unless a paste selected the rows it added).
+    std::vector<int> SelectedRows() const;
+    // Selects `count` rows from `first` on, the first of them current.
+    void SelectRows(int first, int count);
+
+    // ---- Copy and paste of rows (items/RowClipboard.cpp) ----
+    void CopyRowsExecute();
+    void PasteRowsExecute();
+
+    // ---- Item commands (items/ItemCommands.cpp) ----
+    void AddRowExecute();
+    void DuplicateRowExecute();
+    void ListDblClick();
+    void DeleteRowExecute();
+    void SelectAllExecute();
+    void ClearSelectionExecute();
+    // Check All (true) or Uncheck All, one step of the history.
+    void SetAllChecked(bool checked);
+
+    // ---- Undo and redo (items/UndoRedo.cpp) ----
+    void UndoExecute();
+    void RedoExecute();
+    // Keeps a step of an action that has just changed the rows (the history owns it).
+    void RecordStep(ListStep* step);
+    // A new list (opened or created): no step goes back past it, and it is clean.
+    void ClearHistory();
+    // The list was saved whole: undoing or redoing back to this point leaves it unmodified.
+    void MarkHistorySaved();
+
+    // ---- Quick search (items/QuickSearch.cpp) ----
+    void edtSearchChange(const QString& text);
+    void Label3Click();
+
+    // ---- Report, report page and printing (report/ReportPage.cpp) ----
+    void BuildReport();
+    // The report's headings and store lines in the user's language.
+    static ReportWords ReportWordsInLanguage();
+    void RunReportExecute();
+    void btnStoreSortClick();
+    void PageControlChange(int index);
+    void StoreAisleSortExecute();
+    void ApplicationEvents1Idle();
+    void PrintShoppingListExecute();
+    void PrintPreviewExecute();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // A list file dropped on the window is opened as Open opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateActions();
+    void CreateMenus();
+    void LoadNameFiles();
+    // Each subsystem connects its own commands and events.
+    void InitFileCommands();
+    void InitListView();
+    void InitItemCommands();
+    void InitQuickSearch();
+    void InitReportPage();
+    void InitRecentLists();
+    void InitUndoRedo();
+    void InitRowClipboard();
+    bool IdleWanted() const;
+    // Places the amount spent and the shopping-order button on the tab row, beside the
+    // tabs in either layout direction, and keeps the window wide enough for the row.
+    void PlaceTabRowControls();
+    // The width the amount box needs to show `text` whole.
+    int AmountBoxWidthFor(const QString& text) const;
+
+    platform::Dialogs& dialogs_;
+    platform::IdleEvent* idle_ = nullptr;
+    // The window's filters on its own controls (every subsystem installs its own here).
+    platform::EventFilters filters_;
+    QString fileName_;
+    bool destroyed_ = false;
+    // The text the status queue last put on the line, and the progress text written over
+    // it, if any.
+    QString statusShown_;
+    QString workStatus_;
+    // Why the name files were not read at start-up: told once the default list is open, so
+    // that the opening texts do not cover them.
+    QStringList nameFileMessages_;
+    QString startFile_;
+    // A dropped list waits here until the drop has ended and no long work is running.
+    QString droppedFile_;
+    void OpenDroppedFile();
+    // Takes a drag or drop of one list file (true), or leaves the event alone (false).
+    bool TakeListDrop(QEvent* event);
+    // Says on the status line what a drag or drop the window refused would have to be.
+    void TellWhatDropsOpen(const QDropEvent* event);
+
+    // ---- State of the subsystems: each adds its own members in its section ----
+    // listfile/ (file commands)
+    // Fits every column of List to the wider of its header and the widest text of each
+    // cell column (rows given per cell, -1 for none), measuring no other rows.
+    void FitListColumns(const std::array<int, CellCount>& widestRows);
+    // Tells the user that the list could not be saved to `fileName` and why, and whether
+    // the file itself was changed by the attempt.
+    void ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched);
+    // The list's own file as an absolute path, fixed when the file became the list's, so
+    // that Save writes there however the working directory moves afterwards.
+    QString ListPath();
+    // Makes `name` the list's file: the name shown, and the file it names now.
+    void BindListFile(const QString& name);
+    // Reads the file at `path`, calling it `shown` in every text.
+    bool ReadListFileAt(const QString& shown, const QString& path);
+    // Writes the file at `path`, calling it `shown` in every text.
+    bool WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly);
+    // Whether the list may be written over `path` (called `shown`): asks first when that file changed on
+    // disk since the list was read from it or written to it, could not be read completely,
+    // or held prices that could not be read. False when the user says No.
+    bool MayOverwriteListFile(const QString& shown, const QString& path);
+    // Confirms a file chosen in a dialog: its folder becomes the working directory.
+    QString AdoptDialogChoice(const QString& chosen);
+    // Remembers that the file at `path` was not read, and `why` (as the overwrite
+    // question words it).
+    void NoteRefusedFile(const QString& path, const QString& why);
+    // OpenNamedFile after its save-changes question.
+    bool ReadNamedFile(const QString& path);
+    // Puts the list's own file, just read or written, first among the recent lists.
+    void NoteRecentFile(const QString& path);
+    // A change to the recent lists that was not made, on the status line.
+    void ReportRecentChange(const platform::RecentFiles::Outcome& outcome);
+
+    QString boundName_;
+    QString boundPath_;
+    // What the file at stampPath_ was when the list last read or wrote it, and whether
+    // that read met the end of the text before the list was complete.
+    QString stampPath_;
+    platform::FileStamp listStamp_;
+    bool listDamaged_ = false;
+    // Prices of that file that read as no number when it was opened (shown as 0.00).
+    int listUnreadPrices_ = 0;
+    // Files the program refused to read, by path: what each was then, and why.
+    struct RefusedFile {
+        platform::FileStamp stamp;
+        QString why;
+    };
+    QHash<QString, RefusedFile> refused_;
+
+    // items/ (list view, item commands, quick search)
+public:
+    // The list view's events, as the view delivers them (items/ListView.cpp).
+    // A press of any button at (x, y) in the view's client area, after the view's own handling.
+    void ListMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Whether the row may be edited in place now (the column is EditColumn).
+    bool ListEditing(int row) const;
+    // An in-place edit of `column` of `row` was accepted with `text`.
+    void ListEdited(int row, int column, const QString& text);
+    void ListKeyUp(int key);
+    // A character typed on the list (13 Enter, 10 Ctrl+Enter, 32 space, ...); true when used.
+    bool ListKeyPress(int ch);
+    // A character typed into the search box (items/QuickSearch.cpp); true when used.
+    bool edtSearchKeyPress(int ch);
+
+private:
+    // The item list's view, whose keys move a current cell within the selected row.
+    QTreeView* CreateItemList(QWidget* parent);
+    void InstallListEvents();
+    // Opens the list's pop-up menu at the current cell, as a right click there would.
+    void PopUpListMenu();
+    // Opens the view's editor over cell EditColumn of `row` when ListEditing allows it.
+    void BeginCellEdit(int row);
+    bool CellEditInProgress() const;
+    void OpenQuickSearch(QChar ch);
+    // Hides the panel and empties its box; the status line's search echo goes too.
+    void CloseQuickSearch();
+    void PlaceSearchPanel();
+
+    ItemGridDelegate* itemDelegate_ = nullptr;
+    ItemSearchIndex* searchIndex_ = nullptr;
+    SortRanks* sortRanks_ = nullptr;
+    // The slow second click on the selected row starts an edit once the double-click
+    // interval has passed without a second click.
+    QTimer* slowClickTimer_ = nullptr;
+    int slowClickRow_ = -1;
+    bool slowClickArmed_ = false;
+    bool listRedispatching_ = false;
+    // The text that the quick search last wrote on the status line.
+    QString searchEcho_;
+
+    // A sort records one step however many times it reorders the rows (View Shopping
+    // Order on the report page sorts twice): the orders are composed between the
+    // outermost BeginSortStep and its EndSortStep.
+    void BeginSortStep();
+    void EndSortStep(const QString& text, const StepFlags& flags);
+    SortDirections CurrentSortDirections() const;
+    void ApplySortDirections(const SortDirections& directions);
+    // Undoes (back) or redoes one step, then raises the flags its action raised.
+    void MoveInHistory(bool back);
+    // Whether a step that changes the list lies between the saved point and now.
+    bool ChangedSinceSaved() const;
+    int sortStepDepth_ = 0;
+    bool sortStepMoved_ = false;
+    std::vector<int> sortStepOrder_;
+    SortDirections sortStepBefore_;
+
+
+    // report/ (money, report, report page, printing)
+    // Puts the report of `rows` into rpt: the text, the styled headings and totals, the
+    // caret at the start.
+    void ShowReport(const std::vector<ItemRow>& rows);
+    // The view takes the report built while it was hidden (see BuildReport).
+    void ShowPendingReport();
+    void DropPendingReport();
+    // Whether rpt holds no lines, or will hold none once it takes the waiting report.
+    bool ReportViewEmpty() const;
+    // Opens the report's pop-up menu at the text cursor, as a right click there would.
+    void PopUpReportMenu();
+    // A report built while the report page was hidden waits here, as the checked rows it
+    // is made of, until the page is shown or the report printed.
+    std::vector<ItemRow> pendingRows_;
+    bool reportPending_ = false;
+    // The printer and the choices last made for it, offered again at the next print and
+    // shown by the preview.
+    std::shared_ptr<QPrinter> printer_;
+    // The printer, titled with the caption, for printing what the view holds now.
+    QPrinter& PrepareReportPrinter();
+    // Asks in the print dialog (owned by `owner`) and prints; false when the user cancelled.
+    bool PrintReportFrom(QWidget* owner);
+
+};
