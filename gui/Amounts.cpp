@@ -27,30 +27,18 @@ RowAmount TMainForm::CheckedAmount(std::string_view qtyText, std::string_view pr
 void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view priceText)
 {
     // Everything that reads the texts comes before the row's cells change.
-    RowAmount r = CheckedAmount(qtyText, priceText);
-    if (row >= 0 && row < Items->size()) {
-        Items->setCell(row, CellPrice, std::move(r.price));
-        Items->setCell(row, CellAmount, std::move(r.amount));
-    }
-    RefreshPending = true;
+    document_.setAmount(row, CheckedAmount(qtyText, priceText));
 }
 
 void TMainForm::UpdateAmountSpent()
 {
     const MoneySeparators seps = currentMoneySeparators();
-    auto noQuantity = [this](int i) {
-        int qty = -1;
-        return !ReadWholeNumber(Items->row(i).cell(CellQty), qty) || qty < 1;
-    };
     // The question comes before any change, once, if a checked row has no usable quantity.
     // A huge list is gone through with the window painting in between.
     bool ask = false;
     {
         platform::LongWork work;
-        for (int i = 0; i < Items->size() && !ask; ++i) {
-            work.pump();
-            ask = Items->row(i).checked() && noQuantity(i);
-        }
+        ask = document_.checkedRowWithoutQuantity([&work] { work.pump(); });
     }
     const bool changeToOne =
         ask && dialogs().askYesNo(this,
@@ -60,21 +48,7 @@ void TMainForm::UpdateAmountSpent()
     double sum = 0;
     {
         platform::LongWork work;
-        for (int i = 0; i < Items->size(); ++i) {
-            work.pump();
-            if (!Items->row(i).checked())
-                continue;
-            if (changeToOne && noQuantity(i)) {
-                Items->setCell(i, CellQty, "1");
-                // The amount follows the new quantity at once, so the sum below includes it.
-                const std::string price(Items->row(i).cell(CellPrice));
-                RecalcAmount(i, "1", price);
-            }
-            double amount = 0;
-            // Amount cells hold money text; one that overflowed to "INF" adds nothing.
-            if (ReadMoney(Items->row(i).cell(CellAmount), seps, amount))
-                sum += amount;
-        }
+        sum = document_.amountSpent(seps, changeToOne, [&work] { work.pump(); });
     }
     // A screen reader is told the amount as the box shows it, to the cent.
     const std::string shown = FormatMoney(sum, seps);

@@ -8,6 +8,8 @@
 // read is overwritten only after a question that says why.
 
 #include "gui/pt_main.h"
+
+#include "core/document/ShoppingList.h"
 #include "platform/Text.h"
 #include "core/money/MoneyLocale.h"
 
@@ -38,31 +40,14 @@
 #include <utility>
 
 namespace {
-const QString kDefaultList = QStringLiteral("./Pantrio.xml");
-const QString kStoresFile = QStringLiteral("./Stores.txt");
-const QString kAislesFile = QStringLiteral("./Aisles.txt");
 constexpr int kStatusMs = 5000;
 // A file full of bad prices must not mean a message box per row: each distinct price text
 // is reported once per open, and no more than this many of them.
 constexpr int kMaxPriceMessages = 5;
 
-// The largest list file that is opened. Reading holds the file's bytes and their decoded
-// text, then the parsed document and the rows; a bigger file would exhaust the memory of
-// an ordinary machine before the list could be shown, so it is refused before reading.
-constexpr std::int64_t kMaxListFileBytes = std::int64_t{1} << 30; // 1 GiB
-
 QString sizeInMegabytes(std::int64_t bytes)
 {
     return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
-}
-
-// Number of characters (code points) of UTF-8 text.
-int utf8Length(std::string_view s)
-{
-    int n = 0;
-    for (char c : s)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
 }
 
 class SuspendUpdates {
@@ -143,76 +128,39 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
 
 bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly)
 {
-    QString reason;
-    bool touched = false;
+    ShoppingList::Written written;
     {
         platform::WaitCursor cursor;
         platform::LongWork work;
-        const listfile::WriteProgress progress = [this, &work](int index, int count) {
+        written = document_.write(path, checkedOnly, [this, &work](int index, int count) {
             ShowWorkStatus(QString::number(index) + QLatin1Char('/') + QString::number(count));
             work.pump();
-        };
-        try {
-            // Written beside the target and renamed over it only when complete; in a
-            // folder that takes no new files, an existing file is written in place.
-            platform::FileWriter file(path);
-            if (!file.begin()) {
-                switch (file.refusal()) {
-                case platform::FileWriter::Refusal::Link:
-                    reason = platform::plantedLinkText(file.refusedLink());
-                    break;
-                case platform::FileWriter::Refusal::NotRegular:
-                    reason = notRegularReason(path, ListAccess::Save);
-                    break;
-                case platform::FileWriter::Refusal::None:
-                    reason = file.errorString();
-                    break;
-                }
-            } else if (!listfile::writeList(file, Items->rows(), checkedOnly, progress)) {
-                reason = file.errorString();
-                touched = file.touched();
-                file.cancel();
-            } else if (!file.commit()) {
-                reason = file.errorString();
-                touched = file.touched();
-            }
-        } catch (const std::bad_alloc&) {
-            reason = notEnoughMemory();
-        }
+        });
         EndWorkStatus();
-        if (reason.isEmpty()) {
-            if (!checkedOnly) {
-                // The file now holds this list: later changes on disk are someone else's.
-                stampPath_ = path;
-                listStamp_ = platform::stampOf(path);
-                listDamaged_ = false;
-                listUnreadPrices_ = 0;
-            }
-            refused_.remove(path);
-            // The name files go to the working directory, each on its own. The list itself
-            // is saved either way.
-            for (const auto& [name, list] : {std::pair{kStoresFile, &StoreList}, std::pair{kAislesFile, &AisleList}}) {
-                QString error;
-                try {
-                    error = saveNameFile(name, *list);
-                } catch (const std::bad_alloc&) {
-                    error = tr("%1: not enough memory; not written").arg(name.mid(2));
-                }
-                if (!error.isEmpty())
-                    ShowStatus(error, kStatusMs);
-            }
-        }
     }
-    if (!reason.isEmpty()) {
-        ReportSaveFailure(shown, reason, touched);
+    for (const QString& problem : std::as_const(written.nameFileProblems))
+        ShowStatus(problem, kStatusMs);
+    switch (written.refused) {
+    case ShoppingList::Written::Refused::Link:
+        ReportSaveFailure(shown, platform::plantedLinkText(written.reason), false);
+        return false;
+    case ShoppingList::Written::Refused::NotRegular:
+        ReportSaveFailure(shown, notRegularReason(path, ListAccess::Save), false);
+        return false;
+    case ShoppingList::Written::Refused::NoMemory:
+        ReportSaveFailure(shown, notEnoughMemory(), false);
+        return false;
+    case ShoppingList::Written::Refused::No:
+        break;
+    }
+    if (!written.ok()) {
+        ReportSaveFailure(shown, written.reason, written.touched);
         return false;
     }
     ShowStatus(tr("Saved list to %1").arg(shown), kStatusMs);
     Modified = false;
-    if (!checkedOnly) {
+    if (!checkedOnly)
         NoteRecentFile(path);
-        MarkHistorySaved();
-    }
     return true;
 }
 
@@ -237,159 +185,79 @@ bool TMainForm::ReadListFile(const QString& fileName)
 bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
 {
     const MoneySeparators seps = currentMoneySeparators();
-    // Prices and amounts are computed on the rows before they reach the model, so that a
-    // huge list makes one model reset instead of a signal per cell. The widest text of
-    // each cell column is noted on the way for fitting the columns.
-    std::vector<QString> badPrices;
-    std::array<int, CellCount> widestRows;
-    widestRows.fill(-1);
-    bool damaged = false;
-    int unreadPrices = 0;
-    std::string firstUnreadPrice;
-    platform::FileStamp stamp;
     OpeningStatus opening(*this);
-    // Running out of memory anywhere before the rows reach the model leaves the list in the
-    // window as it was; what was read is freed before the user is told.
-    try {
-        listfile::ReadResult result;
-        platform::FileRead read;
-        {
-            platform::BusyCursor cursor;
-            platform::LongWork work;
-            opening.show(tr("Opening %1...").arg(shown));
-            platform::LongWork::pumpNow();
-            // One copy of the file at a time: the bytes become the decoded text.
-            std::string bytes;
-            read = platform::readRegularFile(path, kMaxListFileBytes, bytes, [&work] { work.pump(); });
-            if (read.status == platform::FileRead::Ok) {
-                const std::string text = decodeFileText(std::move(bytes));
-                result = listfile::readList(text, seps, [&work] { work.pump(); });
-            }
-        }
-        // The list in the window stays as it is unless the file turned out to be a list.
-        if (read.status != platform::FileRead::Ok || !result.valid)
-            opening.end();
-        switch (read.status) {
-        case platform::FileRead::Ok:
-            break;
-        case platform::FileRead::TooLarge:
-            NoteRefusedFile(path, tr("it is too large to open (%1 MB)").arg(sizeInMegabytes(read.size)));
-            dialogs().showMessage(this, tr("File %1 is too large to open (%2 MB).\n"
-                                           "This program opens lists of up to %3 MB.")
-                                            .arg(shown, sizeInMegabytes(read.size), sizeInMegabytes(kMaxListFileBytes)));
-            return false;
-        case platform::FileRead::NotRegular:
-            read.reason = notRegularReason(path, ListAccess::Read);
-            break;
-        case platform::FileRead::RefusedLink:
-            read.reason = platform::plantedLinkText(read.reason);
-            break;
-        case platform::FileRead::Failed:
-            NoteRefusedFile(path, tr("it could not be read (%1)").arg(read.reason));
-            break;
-        case platform::FileRead::Missing:
-            break;
-        }
-        if (read.status != platform::FileRead::Ok) {
-            dialogs().showWarning(this, tr("The file %1 could not be read:\n%2").arg(shown, read.reason));
-            return false;
-        }
-        if (!result.valid) {
-            NoteRefusedFile(path, tr("it is not a valid ShoppingList file"));
-            dialogs().showMessage(this, tr("File %1 is not a valid ShoppingList file.\n"
-                                           "Please try again, selecting a different file.")
-                                            .arg(shown));
-            return false;
-        }
-
-        std::unordered_set<std::string> badPriceTexts;
-        std::array<int, CellCount> widestLengths{};
-        std::vector<ItemRow>& rows = result.rows;
+    ShoppingList::Loaded loaded;
+    {
         platform::BusyCursor cursor;
         // The list in the window is still the old one: it may paint meanwhile.
         platform::LongWork work;
-        NameList::Batch stores(StoreList);
-        NameList::Batch aisles(AisleList);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            work.pump();
-            ItemRow& row = rows[i];
-            const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-            if (amount.priceRejected && badPriceTexts.insert(std::string(row.cell(CellPrice))).second)
-                badPrices.push_back(toQString(row.cell(CellPrice)));
-            // A list this program saved already holds them as they are written: the row
-            // (and a huge note in it) is made again only when they differ.
-            if (row.cell(CellPrice) != amount.price || row.cell(CellAmount) != amount.amount) {
-                ItemRow::Cells cells = row.cells();
-                cells[CellPrice] = amount.price;
-                cells[CellAmount] = amount.amount;
-                row.setCells(cells);
-            }
-            stores.add(std::string(row.cell(CellStore)));
-            aisles.add(std::string(row.cell(CellAisle)));
-            for (int c = 0; c < CellCount; ++c) {
-                const std::string_view text = row.cell(c);
-                const auto cu = static_cast<std::size_t>(c);
-                // A text has no more characters than bytes: count only possible winners.
-                if (static_cast<int>(text.size()) > widestLengths[cu]) {
-                    const int length = utf8Length(text);
-                    if (length > widestLengths[cu]) {
-                        widestLengths[cu] = length;
-                        widestRows[cu] = static_cast<int>(i);
-                    }
-                }
-            }
-        }
-        // Finished here, not as the batches end, so that running out of memory in them is
-        // told like anywhere else while reading.
-        stores.finish();
-        aisles.finish();
-        damaged = result.damaged;
-        unreadPrices = result.unreadablePrices;
-        firstUnreadPrice = std::move(result.firstUnreadablePrice);
-        stamp = read.stamp;
-        PageControl->setCurrentWidget(tsList);
-        SuspendUpdates frozen(List);
-        Items->setRows(std::move(rows));
-        ClearHistory();
-    } catch (const std::bad_alloc&) {
+        opening.show(tr("Opening %1...").arg(shown));
+        platform::LongWork::pumpNow();
+        loaded = document_.load(path, seps, [&work] { work.pump(); });
+    }
+    // The list in the window stays as it is unless the file turned out to be a list.
+    if (!loaded.ok())
         opening.end();
-        NoteRefusedFile(path, tr("there was not enough memory to open it"));
+    using Status = ShoppingList::Loaded::Status;
+    switch (loaded.status) {
+    case Status::Ok:
+        break;
+    case Status::TooLarge:
+        dialogs().showMessage(this, tr("File %1 is too large to open (%2 MB).\n"
+                                       "This program opens lists of up to %3 MB.")
+                                        .arg(shown, sizeInMegabytes(loaded.size),
+                                             sizeInMegabytes(ShoppingList::kMaxListFileBytes)));
+        return false;
+    case Status::NotRegular:
+        dialogs().showWarning(this, tr("The file %1 could not be read:\n%2")
+                                        .arg(shown, notRegularReason(path, ListAccess::Read)));
+        return false;
+    case Status::RefusedLink:
+        dialogs().showWarning(this, tr("The file %1 could not be read:\n%2")
+                                        .arg(shown, platform::plantedLinkText(loaded.reason)));
+        return false;
+    case Status::Failed:
+    case Status::Missing:
+        dialogs().showWarning(this, tr("The file %1 could not be read:\n%2").arg(shown, loaded.reason));
+        return false;
+    case Status::NotList:
+        dialogs().showMessage(this, tr("File %1 is not a valid ShoppingList file.\n"
+                                       "Please try again, selecting a different file.")
+                                        .arg(shown));
+        return false;
+    case Status::NoMemory:
         dialogs().showWarning(this, tr("Not enough memory to open %1.\nThe list in the window has not been changed.").arg(shown));
         return false;
     }
+    const QStringList rejectedPrices = loaded.rejectedPrices;
+    const int unreadPrices = loaded.unreadPrices;
+    const QString firstUnreadPrice = loaded.firstUnreadPrice;
+    const bool damaged = loaded.damaged;
+    const std::array<int, CellCount> widestRows = loaded.widestRows;
     {
+        PageControl->setCurrentWidget(tsList);
         SuspendUpdates frozen(List);
+        document_.adopt(std::move(loaded), shown, path);
         FitListColumns(widestRows);
     }
-    // The amount spent and the report follow the new rows, even when there are none.
-    RefreshPending = true;
     // Told at once, in "Opening ..."'s place.
     opening.end(tr("Shopping List file: %1").arg(shown), kStatusMs);
-    BindListFile(shown);
-    boundPath_ = path;
-    stampPath_ = path;
-    listStamp_ = stamp;
-    listDamaged_ = damaged;
-    refused_.remove(path);
-    listUnreadPrices_ = unreadPrices;
     UpdateCaption();
-    Modified = false;
     NoteRecentFile(path);
     // Told once the list is the window's, and the line no longer says it is being opened.
-    for (std::size_t i = 0; i < badPrices.size() && i < kMaxPriceMessages; ++i)
-        dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(badPrices[i]));
+    for (qsizetype i = 0; i < rejectedPrices.size() && i < kMaxPriceMessages; ++i)
+        dialogs().showMessage(this, tr("Sorry, but '%1' is not a valid price!").arg(rejectedPrices[i]));
     if (unreadPrices > 0) {
         const int n = unreadPrices;
-        const QString first = toQString(firstUnreadPrice);
         const QString zero = toQString(FormatMoney(0, seps));
         dialogs().showMessage(
             this, n == 1 ? tr("File %1 holds 1 price that could not be read (the first: '%2').\n"
                               "It is shown as %3; saving over the file asks first.")
-                               .arg(shown, first, zero)
+                               .arg(shown, firstUnreadPrice, zero)
                          : tr("File %1 holds %n prices that could not be read (the first: '%2').\n"
                               "They are shown as %3; saving over the file asks first.",
                               nullptr, n)
-                               .arg(shown, first, zero));
+                               .arg(shown, firstUnreadPrice, zero));
     }
     if (damaged) {
         const int count = Items->size();
@@ -405,74 +273,65 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     return true;
 }
 
-void TMainForm::NoteRefusedFile(const QString& path, const QString& why)
-{
-    refused_.insert(path, RefusedFile{platform::stampOf(path), why});
-}
-
-QString TMainForm::ListPath()
-{
-    if (fileName_.isEmpty())
-        return {};
-    if (boundName_ != fileName_)
-        BindListFile(fileName_);
-    return boundPath_;
-}
-
-void TMainForm::BindListFile(const QString& name)
-{
-    fileName_ = name;
-    boundName_ = name;
-    boundPath_ = name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath();
-}
-
 QString TMainForm::AdoptDialogChoice(const QString& chosen)
 {
     // Confirming a file in a dialog makes its folder the working directory, where the
     // default list and the name files are then read and written. Names are made absolute
     // first, the list's own file too, so that they still name the same files afterwards.
-    const QString listPath = ListPath();
+    const QString listPath = document_.listPath();
     const QFileInfo info(chosen);
     const QString absolute = info.absoluteFilePath();
     QDir::setCurrent(info.absolutePath());
     // Should the list's name now mean a file of the new folder, every text names the
     // list's own file in full from here on.
-    if (!fileName_.isEmpty() && QFileInfo(fileName_).absoluteFilePath() != listPath)
-        BindListFile(listPath);
+    if (!FileName().isEmpty() && QFileInfo(FileName()).absoluteFilePath() != listPath)
+        document_.bind(listPath);
     return absolute;
 }
 
 bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
 {
-    // A file the program refused to read holds something it could not show: it is
-    // replaced only when the user agrees, knowing why.
-    const auto refused = refused_.constFind(path);
-    const bool wasRefused = refused != refused_.cend();
-    if (wasRefused && platform::stampOf(path) == refused->stamp)
-        return dialogs().askYesNo(this, tr("%1 was not opened: %2.  Overwrite it now?").arg(shown, refused->why),
-                                  tr("Overwrite Unread File?"));
-    // Only a file can hold changes worth keeping; anything else is refused when written.
-    if ((path != stampPath_ && !wasRefused) || platform::kindOf(path) != platform::FileKind::Regular)
+    using Kind = ShoppingList::OverwriteQuestion::Kind;
+    const ShoppingList::OverwriteQuestion q = document_.overwriteQuestion(path);
+    switch (q.kind) {
+    case Kind::None:
         return true;
-    const platform::FileStamp now = platform::stampOf(path);
-    if (!now.exists)
-        return true; // nothing left there to lose
-    if (wasRefused || now != listStamp_)
+    case Kind::Unread: {
+        QString why;
+        switch (q.refusal) {
+        case ShoppingList::Refusal::TooLarge:
+            why = tr("it is too large to open (%1 MB)").arg(sizeInMegabytes(q.detail.toLongLong()));
+            break;
+        case ShoppingList::Refusal::Unreadable:
+            why = tr("it could not be read (%1)").arg(q.detail);
+            break;
+        case ShoppingList::Refusal::NotList:
+            why = tr("it is not a valid ShoppingList file");
+            break;
+        case ShoppingList::Refusal::NoMemory:
+            why = tr("there was not enough memory to open it");
+            break;
+        }
+        return dialogs().askYesNo(this, tr("%1 was not opened: %2.  Overwrite it now?").arg(shown, why),
+                                  tr("Overwrite Unread File?"));
+    }
+    case Kind::Changed:
         return dialogs().askYesNo(
             this,
             tr("%1 has been changed on disk since it was opened or saved.  Overwrite it now?").arg(shown),
             tr("Overwrite Changed File?"));
-    if (listDamaged_)
+    case Kind::Damaged:
         return dialogs().askYesNo(this,
                                   tr("%1 could not be read completely when it was opened.  Overwrite it now?").arg(shown),
                                   tr("Overwrite Damaged File?"));
-    if (listUnreadPrices_ > 0)
+    case Kind::UnreadPrices:
         return dialogs().askYesNo(
             this,
             tr("%1 holds prices that could not be read when it was opened; saving writes what the list "
                "shows instead.  Overwrite it now?")
                 .arg(shown),
             tr("Overwrite Unread Prices?"));
+    }
     return true;
 }
 
@@ -501,7 +360,7 @@ bool TMainForm::ConfirmSaveChanges()
     if (!Modified)
         return true;
     if (!dialogs().askYesNo(
-            this, tr("Would you like to save changes to '%1'?").arg(fileName_), tr("Changes have been made...")))
+            this, tr("Would you like to save changes to '%1'?").arg(FileName()), tr("Changes have been made...")))
         return true;
     return SaveXMLFileExecute();
 }
@@ -526,11 +385,11 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
     // When the user wanted to save and could not, the list stays: opening would lose it.
     if (!ConfirmSaveChanges())
         return;
-    QString name = fileName_;
-    QString path = ListPath();
+    QString name = FileName();
+    QString path = document_.listPath();
     if (sender) {
         QString chosen;
-        if (!dialogs().openFileName(this, fileName_, chosen))
+        if (!dialogs().openFileName(this, name, chosen))
             return;
         name = AdoptDialogChoice(chosen);
         path = name;
@@ -557,7 +416,7 @@ bool TMainForm::ReadNamedFile(const QString& path)
 {
     // Unlike a dialog's choice, a name from outside has been confirmed by no one: the
     // working directory follows only a list that opened.
-    ListPath();
+    document_.listPath();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!ReadListFileAt(absolute, absolute))
         return false;
@@ -568,16 +427,16 @@ bool TMainForm::ReadNamedFile(const QString& path)
 bool TMainForm::SaveXMLFileExecute()
 {
     // A list that has no file yet is saved under a name the user chooses.
-    if (fileName_.isEmpty())
+    if (FileName().isEmpty())
         return SaveXMLFileAsExecute();
-    const QString path = ListPath();
+    const QString path = document_.listPath();
     // Once the working directory has moved, a relative name would point elsewhere: the
     // texts name the file in full from then on.
-    if (QFileInfo(fileName_).absoluteFilePath() != path)
-        BindListFile(path);
-    if (!MayOverwriteListFile(fileName_, path))
+    if (QFileInfo(FileName()).absoluteFilePath() != path)
+        document_.bind(path);
+    if (!MayOverwriteListFile(FileName(), path))
         return false;
-    return WriteListFileAt(fileName_, path, false);
+    return WriteListFileAt(FileName(), path, false);
 }
 
 bool TMainForm::SaveXMLFileAsExecute()
@@ -586,7 +445,7 @@ bool TMainForm::SaveXMLFileAsExecute()
     if (!ChooseSaveFileName(chosen))
         return false;
     const bool written = WriteListFile(chosen, false);
-    BindListFile(chosen);
+    document_.bind(chosen);
     if (written)
         ShowStatus(tr("Done saving new Shopping List file '%1'!").arg(chosen), kStatusMs);
     UpdateCaption();
@@ -600,11 +459,12 @@ void TMainForm::SaveAsDefaultList1Click()
                                "that is displayed every time the program starts?"),
                             tr("Save as Default Shopping List?"), platform::MsgIcon::Question))
         return;
-    const QString path = QFileInfo(kDefaultList).absoluteFilePath();
-    if (!MayOverwriteListFile(kDefaultList, path))
+    const QString& name = ShoppingList::kDefaultList;
+    const QString path = QFileInfo(name).absoluteFilePath();
+    if (!MayOverwriteListFile(name, path))
         return;
-    WriteListFileAt(kDefaultList, path, false);
-    BindListFile(kDefaultList);
+    WriteListFileAt(name, path, false);
+    document_.bind(name);
     UpdateCaption();
 }
 
@@ -634,9 +494,5 @@ void TMainForm::NewListExecute()
     // When the user wanted to save and could not, the list stays.
     if (!ConfirmSaveChanges())
         return;
-    Items->clear();
-    ClearHistory();
-    // The amount spent and the report must not go on showing the old list's money.
-    RefreshPending = true;
-    ReportStale = true;
+    document_.clear();
 }

@@ -85,7 +85,7 @@ void TMainForm::AddRowExecute()
         return;
     const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
     const int i = Items->appendRow(row);
-    RecordStep(new RowPresenceStep(*Items, stepText(StepName::AddItem), i, Items->row(i), true));
+    document_.record(new RowPresenceStep(*Items, stepText(StepName::AddItem), i, Items->row(i), true));
     StoreList.add(std::string(row.cell(CellStore)));
     AisleList.add(std::string(row.cell(CellAisle)));
     List->setFocus(Qt::OtherFocusReason);
@@ -108,7 +108,7 @@ void TMainForm::DuplicateRowExecute()
         return;
     const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
     const int i = Items->appendRow(row);
-    RecordStep(new RowPresenceStep(*Items, stepText(StepName::DuplicateItem), i, Items->row(i), true));
+    document_.record(new RowPresenceStep(*Items, stepText(StepName::DuplicateItem), i, Items->row(i), true));
     Modified = true;
     ReportStale = true;
     StoreList.add(std::string(row.cell(CellStore)));
@@ -140,7 +140,7 @@ void TMainForm::ListDblClick()
     Items->setRow(r, row);
     // Saved unchanged, the dialog leaves nothing to undo and nothing to save.
     if (!(Items->row(r) == before)) {
-        RecordStep(new RowChangeStep(*Items, stepText(StepName::EditItem), StepFlags{}, r, before, Items->row(r)));
+        document_.record(new RowChangeStep(*Items, stepText(StepName::EditItem), StepFlags{}, r, before, Items->row(r)));
         Modified = true;
         ReportStale = true;
         RefreshPending = true;
@@ -156,7 +156,7 @@ void TMainForm::DeleteRowExecute()
         return;
     const ItemRow removed = Items->row(selected);
     Items->removeRowAt(selected);
-    RecordStep(new RowPresenceStep(*Items, stepText(StepName::DeleteItem), selected, removed, false));
+    document_.record(new RowPresenceStep(*Items, stepText(StepName::DeleteItem), selected, removed, false));
     // No other row takes over the selection: a repeated Delete, perhaps typed on the
     // report page where the list is out of sight, removes nothing more.
     List->selectionModel()->clearSelection();
@@ -179,7 +179,7 @@ void TMainForm::SetAllChecked(bool checked)
         Modified = true;
         ReportStale = true;
         Items->setChecked(changed, checked);
-        RecordStep(new MarksStep(*Items, stepText(checked ? StepName::CheckAll : StepName::UncheckAll),
+        document_.record(new MarksStep(*Items, stepText(checked ? StepName::CheckAll : StepName::UncheckAll),
                                  std::move(changed), checked));
     }
     RefreshPending = true;

@@ -454,7 +454,7 @@ void TMainForm::ListEdited(int row, int column, const QString& text)
     }
     // What the row holds decides, not what was typed: "2.5" over "2.50" changes nothing.
     if (!(Items->row(row) == before)) {
-        RecordStep(new RowChangeStep(*Items, stepText(StepName::EditCell, column), StepFlags{}, row, before,
+        document_.record(new RowChangeStep(*Items, stepText(StepName::EditCell, column), StepFlags{}, row, before,
                                      Items->row(row)));
         Modified = true;
         ReportStale = true;
@@ -505,7 +505,7 @@ void TMainForm::ListColumnClick(int column)
 {
     // The header takes no focus, so an open editor is still open: its text sorts too.
     CommitCellEdit();
-    BeginSortStep();
+    document_.beginSortStep();
     ShopOrderSorted = false;
     if (column == SortColumn) {
         SortAscending = !SortAscending;
@@ -521,7 +521,7 @@ void TMainForm::ListColumnClick(int column)
             SortRows(column, SortAscending);
     }
     // A header sort changes nothing that is saved as a change, nor the report.
-    EndSortStep(stepText(StepName::SortByColumn, column), StepFlags{false, false, false});
+    document_.endSortStep(stepText(StepName::SortByColumn, column), StepFlags{false, false, false});
 }
 
 void TMainForm::SortRows(int key, bool ascending)

@@ -70,7 +70,7 @@ void TMainForm::PopUpReportMenu()
 
 void TMainForm::RunReportExecute()
 {
-    BeginSortStep();
+    document_.beginSortStep();
     {
         // The window paints between the sort and the report, as it does within them; the
         // report view keeps its last picture until the new report is in.
@@ -85,7 +85,7 @@ void TMainForm::RunReportExecute()
         BuildReport();
     }
     // Undone or redone, the refresh's order stays unsaved and the report follows the rows.
-    EndSortStep(stepText(StepName::Refresh), StepFlags{false, true, true});
+    document_.endSortStep(stepText(StepName::Refresh), StepFlags{false, true, true});
 }
 
 void TMainForm::btnStoreSortClick()
@@ -113,7 +113,7 @@ void TMainForm::PageControlChange(int)
 
 void TMainForm::StoreAisleSortExecute()
 {
-    BeginSortStep();
+    document_.beginSortStep();
     const bool onReport = PageControl->currentWidget() == tsReport;
     // A repeated click reverses the order; the first one after a column sort keeps it.
     if (ShopOrderSorted)
@@ -128,7 +128,7 @@ void TMainForm::StoreAisleSortExecute()
         RunReportExecute();
     ShopOrderSorted = true;
     // The order is saved with the list; on the report page the report followed it.
-    EndSortStep(stepText(StepName::ShoppingOrder), StepFlags{true, true, onReport});
+    document_.endSortStep(stepText(StepName::ShoppingOrder), StepFlags{true, true, onReport});
 }
 
 void TMainForm::ApplicationEvents1Idle()

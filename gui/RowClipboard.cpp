@@ -213,7 +213,7 @@ void TMainForm::PasteRowsExecute()
     const int at = selected.empty() ? Items->size() : selected.back() + 1;
     const int count = static_cast<int>(rows.size());
     Items->insertRowsAt(at, rows);
-    RecordStep(new RowsInsertedStep(*Items, stepText(StepName::Paste), at, std::move(rows)));
+    document_.record(new RowsInsertedStep(*Items, stepText(StepName::Paste), at, std::move(rows)));
     List->setFocus(Qt::OtherFocusReason);
     SelectRows(at, count);
     Modified = true;

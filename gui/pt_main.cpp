@@ -42,14 +42,8 @@
 #include <utility>
 
 bool FirstActivation = true;
-int SortColumn = -1;
-bool SortAscending = false;
-bool ReportSortAscending = false;
 
 namespace {
-const QString kDefaultList = QStringLiteral("./Pantrio.xml");
-const QString kStoresFile = QStringLiteral("./Stores.txt");
-const QString kAislesFile = QStringLiteral("./Aisles.txt");
 
 // The one file of this computer that a drag carries; empty when it carries anything else
 // (several files, a web address, text).
@@ -85,7 +79,19 @@ QAction* TMainForm::MakeAction(const char* objectName, const QString& caption, c
     return a;
 }
 
-TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
+TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      document_(*new ShoppingList(this)),
+      Modified(document_.modified),
+      ReportStale(document_.reportStale),
+      ShopOrderAscending(document_.shopOrderAscending),
+      ShopOrderSorted(document_.shopOrderSorted),
+      RefreshPending(document_.refreshPending),
+      StoreList(document_.stores()),
+      AisleList(document_.aisles()),
+      Items(&document_.items()),
+      History(&document_.history()),
+      dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(tr("Shopping List"));
@@ -145,7 +151,6 @@ void TMainForm::CreateControls()
     tsList->setObjectName(QStringLiteral("tsList"));
     auto* listLayout = new QVBoxLayout(tsList);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    Items = new ItemModel(this);
     List = CreateItemList(tsList);
     List->setObjectName(QStringLiteral("List"));
     List->setAccessibleName(tr("Shopping list items"));
@@ -518,7 +523,8 @@ void TMainForm::LoadNameFiles()
     // Each file on its own: one that cannot be read keeps no names from the other. Each
     // message names its file. Pipes, devices and oversized files are skipped, never waited
     // on; the messages wait until the default list is open.
-    for (const auto& [name, list] : {std::pair{kStoresFile, &StoreList}, std::pair{kAislesFile, &AisleList}}) {
+    for (const auto& [name, list] : {std::pair{ShoppingList::kStoresFile, &StoreList},
+                                      std::pair{ShoppingList::kAislesFile, &AisleList}}) {
         const QString error = loadNameFile(name, *list);
         if (!error.isEmpty())
             nameFileMessages_.append(error);
@@ -528,8 +534,8 @@ void TMainForm::LoadNameFiles()
 void TMainForm::FormCreate()
 {
     PageControl->setCurrentWidget(tsList);
-    if (QFileInfo::exists(kDefaultList))
-        fileName_ = kDefaultList;
+    if (QFileInfo::exists(ShoppingList::kDefaultList))
+        SetFileName(ShoppingList::kDefaultList);
 }
 
 bool TMainForm::event(QEvent* e)
@@ -567,7 +573,7 @@ void TMainForm::SetStartFile(const QString& path)
     startFile_ = path;
     // The default list neither opens nor becomes the list's file: a list that cannot be
     // opened leaves an empty list that no Save writes over the default one.
-    fileName_.clear();
+    SetFileName({});
 }
 
 bool TMainForm::TakeListDrop(QEvent* e)
@@ -768,7 +774,8 @@ void TMainForm::UpdateCaption()
     // The file's own name: only '/' separates folders here (a backslash is a character
     // of the name), and a "[*]" in it is doubled so that the window does not take it for
     // its modified-marker placeholder.
-    QString name = fileName_.mid(fileName_.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString fileName = FileName();
+    QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(tr("Shopping List Manager - %1").arg(name));
 }

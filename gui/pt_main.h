@@ -1,12 +1,12 @@
 #pragma once
-// TMainForm: the main window. It owns every piece of state of a running program: the item
-// model (the one store of item rows), the report view, the store and aisle name lists,
-// the status queue and the flags below. Its handlers are defined in the folder of the
-// subsystem they belong to (listfile/, items/, report/); app/ holds the spine.
+// TMainForm: the main window. It shows one ShoppingList (core/document: the rows, their
+// history, the names, the file and the flags) and owns what is the window's own: the
+// controls, the commands, the report view, the status queue, the current cell and the
+// search. Its handlers are a few lines each that ask the document and show the outcome;
+// they are defined in gui/, one file per part of the window, pt_main.cpp holding the spine.
 
+#include "core/document/ShoppingList.h"
 #include "core/rows/ItemRow.h"
-#include "core/document/ListHistory.h"
-#include "core/listformat/NameList.h"
 #include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
 #include "platform/RecentFiles.h"
@@ -59,15 +59,15 @@ inline constexpr const char* kApplicationTitle = QT_TRANSLATE_NOOP("TMainForm", 
 
 // The default list has not been opened yet.
 extern bool FirstActivation;
-// Column-header sort state, kept for the whole run.
-extern int SortColumn;
-extern bool SortAscending;
-// Direction of the shopping-order sort before every report refresh.
-extern bool ReportSortAscending;
 
 class TMainForm final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY(TMainForm)
+    // The list the window shows (a child of the window, made before everything else): the
+    // fields below that are references are the document's state under the names the
+    // window has always given it.
+    ShoppingList& document_;
+
 public:
     // `dialogs` answers every question and file dialog; it must outlive the window.
     explicit TMainForm(platform::Dialogs& dialogs, QWidget* parent = nullptr);
@@ -75,17 +75,17 @@ public:
 
     // ---- State (initial values as the program starts) ----
     QString SearchText;
-    bool Modified = false;
-    bool ReportStale = true;
-    bool ShopOrderAscending = true;
-    bool ShopOrderSorted = false;
-    bool RefreshPending = false;
+    bool& Modified;
+    bool& ReportStale;
+    bool& ShopOrderAscending;
+    bool& ShopOrderSorted;
+    bool& RefreshPending;
     // The column of the item list's current cell (0, the check mark, to 7, Notes): the one F2
     // edits. It follows the current cell however that moves, and is kept while no row is
     // current, for the next row that becomes current; the first is the Qty cell.
     int EditColumn = 1;
-    NameList StoreList;
-    NameList AisleList;
+    NameList& StoreList;
+    NameList& AisleList;
     QStringList StatusQueue;
 
     // ---- Controls ----
@@ -94,7 +94,7 @@ public:
     QWidget* tsList = nullptr;
     QWidget* tsReport = nullptr;
     QTreeView* List = nullptr;
-    ItemModel* Items = nullptr;
+    ItemModel* Items = nullptr; // the document's rows
     QFrame* pnlSearch = nullptr;
     QLabel* lblSearch = nullptr;      // "Search:"
     QLabel* lblSearchClose = nullptr; // "X"
@@ -143,8 +143,8 @@ public:
     // so that every text box keeps its own Ctrl+C and Ctrl+V.
     QAction* CopyRows = nullptr;
     QAction* PasteRows = nullptr;
-    // The list's history of changes to its rows: one step per action, started afresh
-    // whenever a list is opened or created, clean where the list was last saved.
+    // The list's history of changes to its rows (the document's): one step per action,
+    // started afresh whenever a list is opened or created, clean where the list was last saved.
     QUndoStack* History = nullptr;
 
     // The other two windows, created after this one (set by the program entry).
@@ -152,6 +152,8 @@ public:
     TAboutForm* AboutForm = nullptr;
 
     platform::Dialogs& dialogs() const { return dialogs_; }
+    // The list the window shows.
+    ShoppingList& document() const { return document_; }
 
     // Makes one of the window's commands (disabled until its subsystem connects it). Every
     // command is made here: its first step, before any handler, is CommitCellEdit.
@@ -161,7 +163,7 @@ public:
     // the list as the user sees it. Does nothing when no editor is open.
     void CommitCellEdit();
 
-    // ---- Spine (app/) ----
+    // ---- Spine (gui/pt_main.cpp) ----
     void ShowStatus(const QString& text, int displayMs);
     void StatusTimerTimer();
     void UpdateCaption();
@@ -193,12 +195,12 @@ public:
     // window is shown.
     void SetStartFile(const QString& path);
     // The current file name of the list.
-    QString FileName() const { return fileName_; }
-    void SetFileName(const QString& name) { fileName_ = name; }
+    QString FileName() const { return document_.fileName(); }
+    void SetFileName(const QString& name) { document_.setFileName(name); }
     // The idle handler runs for real in the event loop; tests may call it directly.
     platform::IdleEvent* Idle() const { return idle_; }
 
-    // ---- Money and amounts (report/Amounts.cpp) ----
+    // ---- Money and amounts (gui/Amounts.cpp) ----
     // The price and amount that a quantity and a price text give. A price that is refused
     // counts as 0.00 and is told here, before the caller changes the row, so that the list
     // shows nothing of it while the message is open.
@@ -208,7 +210,7 @@ public:
     void RecalcAmount(int row, std::string_view qtyText, std::string_view priceText);
     void UpdateAmountSpent();
 
-    // ---- List files and file commands (listfile/FileCommands.cpp) ----
+    // ---- List files and file commands (gui/FileCommands.cpp) ----
     bool WriteListFile(const QString& fileName, bool checkedOnly);
     bool ReadListFile(const QString& fileName);
     // Offers to save unsaved changes; false when the user wanted to save and the save did
@@ -227,13 +229,13 @@ public:
     // the working directory moves to the list's folder once the list has opened.
     bool OpenNamedFile(const QString& path);
 
-    // ---- Recent lists (listfile/RecentLists.cpp) ----
+    // ---- Recent lists (gui/RecentLists.cpp) ----
     // Fills the Open Recent submenu from the settings, newest first.
     void UpdateRecentMenu();
     // Opens a recent list; one that no longer exists is reported and forgotten.
     void OpenRecentFile(const QString& path);
 
-    // ---- Item list view (items/ListView.cpp) ----
+    // ---- Item list view (gui/ListView.cpp) ----
     bool CellRect(int row, int column, QRect& rect) const;
     int ColumnAt(int row, int x, int y) const;
     int ColumnCompare(const ItemRow& a, const ItemRow& b, int column, bool ascending) const;
@@ -249,11 +251,11 @@ public:
     // Selects `count` rows from `first` on, the first of them current.
     void SelectRows(int first, int count);
 
-    // ---- Copy and paste of rows (items/RowClipboard.cpp) ----
+    // ---- Copy and paste of rows (gui/RowClipboard.cpp) ----
     void CopyRowsExecute();
     void PasteRowsExecute();
 
-    // ---- Item commands (items/ItemCommands.cpp) ----
+    // ---- Item commands (gui/ItemCommands.cpp) ----
     void AddRowExecute();
     void DuplicateRowExecute();
     void ListDblClick();
@@ -263,21 +265,15 @@ public:
     // Check All (true) or Uncheck All, one step of the history.
     void SetAllChecked(bool checked);
 
-    // ---- Undo and redo (items/UndoRedo.cpp) ----
+    // ---- Undo and redo (gui/UndoRedo.cpp; the history is the document's) ----
     void UndoExecute();
     void RedoExecute();
-    // Keeps a step of an action that has just changed the rows (the history owns it).
-    void RecordStep(ListStep* step);
-    // A new list (opened or created): no step goes back past it, and it is clean.
-    void ClearHistory();
-    // The list was saved whole: undoing or redoing back to this point leaves it unmodified.
-    void MarkHistorySaved();
 
-    // ---- Quick search (items/QuickSearch.cpp) ----
+    // ---- Quick search (gui/QuickSearch.cpp) ----
     void edtSearchChange(const QString& text);
     void Label3Click();
 
-    // ---- Report, report page and printing (report/ReportPage.cpp) ----
+    // ---- Report, report page and printing (gui/ReportPage.cpp) ----
     void BuildReport();
     // The report's headings and store lines in the user's language.
     static ReportWords ReportWordsInLanguage();
@@ -323,7 +319,6 @@ private:
     platform::IdleEvent* idle_ = nullptr;
     // The window's filters on its own controls (every subsystem installs its own here).
     platform::EventFilters filters_;
-    QString fileName_;
     bool destroyed_ = false;
     // The text the status queue last put on the line, and the progress text written over
     // it, if any.
@@ -342,18 +337,13 @@ private:
     void TellWhatDropsOpen(const QDropEvent* event);
 
     // ---- State of the subsystems: each adds its own members in its section ----
-    // listfile/ (file commands)
+    // gui/FileCommands.cpp
     // Fits every column of List to the wider of its header and the widest text of each
     // cell column (rows given per cell, -1 for none), measuring no other rows.
     void FitListColumns(const std::array<int, CellCount>& widestRows);
     // Tells the user that the list could not be saved to `fileName` and why, and whether
     // the file itself was changed by the attempt.
     void ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched);
-    // The list's own file as an absolute path, fixed when the file became the list's, so
-    // that Save writes there however the working directory moves afterwards.
-    QString ListPath();
-    // Makes `name` the list's file: the name shown, and the file it names now.
-    void BindListFile(const QString& name);
     // Reads the file at `path`, calling it `shown` in every text.
     bool ReadListFileAt(const QString& shown, const QString& path);
     // Writes the file at `path`, calling it `shown` in every text.
@@ -364,9 +354,6 @@ private:
     bool MayOverwriteListFile(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
-    // Remembers that the file at `path` was not read, and `why` (as the overwrite
-    // question words it).
-    void NoteRefusedFile(const QString& path, const QString& why);
     // OpenNamedFile after its save-changes question.
     bool ReadNamedFile(const QString& path);
     // Puts the list's own file, just read or written, first among the recent lists.
@@ -374,25 +361,9 @@ private:
     // A change to the recent lists that was not made, on the status line.
     void ReportRecentChange(const platform::RecentFiles::Outcome& outcome);
 
-    QString boundName_;
-    QString boundPath_;
-    // What the file at stampPath_ was when the list last read or wrote it, and whether
-    // that read met the end of the text before the list was complete.
-    QString stampPath_;
-    platform::FileStamp listStamp_;
-    bool listDamaged_ = false;
-    // Prices of that file that read as no number when it was opened (shown as 0.00).
-    int listUnreadPrices_ = 0;
-    // Files the program refused to read, by path: what each was then, and why.
-    struct RefusedFile {
-        platform::FileStamp stamp;
-        QString why;
-    };
-    QHash<QString, RefusedFile> refused_;
-
-    // items/ (list view, item commands, quick search)
+    // gui/ListView.cpp, ItemCommands.cpp, QuickSearch.cpp
 public:
-    // The list view's events, as the view delivers them (items/ListView.cpp).
+    // The list view's events, as the view delivers them (gui/ListView.cpp).
     // A press of any button at (x, y) in the view's client area, after the view's own handling.
     void ListMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Whether the row may be edited in place now (the column is EditColumn).
@@ -402,7 +373,7 @@ public:
     void ListKeyUp(int key);
     // A character typed on the list (13 Enter, 10 Ctrl+Enter, 32 space, ...); true when used.
     bool ListKeyPress(int ch);
-    // A character typed into the search box (items/QuickSearch.cpp); true when used.
+    // A character typed into the search box (gui/QuickSearch.cpp); true when used.
     bool edtSearchKeyPress(int ch);
 
 private:
@@ -431,24 +402,10 @@ private:
     // The text that the quick search last wrote on the status line.
     QString searchEcho_;
 
-    // A sort records one step however many times it reorders the rows (View Shopping
-    // Order on the report page sorts twice): the orders are composed between the
-    // outermost BeginSortStep and its EndSortStep.
-    void BeginSortStep();
-    void EndSortStep(const QString& text, const StepFlags& flags);
-    SortDirections CurrentSortDirections() const;
-    void ApplySortDirections(const SortDirections& directions);
-    // Undoes (back) or redoes one step, then raises the flags its action raised.
+    // Undoes (back) or redoes one step, then selects what the step leaves selected.
     void MoveInHistory(bool back);
-    // Whether a step that changes the list lies between the saved point and now.
-    bool ChangedSinceSaved() const;
-    int sortStepDepth_ = 0;
-    bool sortStepMoved_ = false;
-    std::vector<int> sortStepOrder_;
-    SortDirections sortStepBefore_;
 
-
-    // report/ (money, report, report page, printing)
+    // gui/Report*.cpp, Amounts.cpp
     // Puts the report of `rows` into rpt: the text, the styled headings and totals, the
     // caret at the start.
     void ShowReport(const std::vector<ItemRow>& rows);
