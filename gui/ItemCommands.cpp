@@ -83,16 +83,9 @@ void TMainForm::AddRowExecute()
     if (ItemForm->Execute(QStringLiteral("1"), proposed, QString(), QString(), QString(), QString(), StoreList,
                           AisleList, tr("Add A New Item")) != TItemForm::mrOk)
         return;
-    const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
-    const int i = Items->appendRow(row);
-    document_.record(new RowPresenceStep(*Items, stepText(StepName::AddItem), i, Items->row(i), true));
-    StoreList.add(std::string(row.cell(CellStore)));
-    AisleList.add(std::string(row.cell(CellAisle)));
+    const int i = document_.appendRow(newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm)), StepName::AddItem);
     List->setFocus(Qt::OtherFocusReason);
     SelectRow(i);
-    Modified = true;
-    ReportStale = true;
-    RefreshPending = true;
 }
 
 void TMainForm::DuplicateRowExecute()
@@ -106,16 +99,10 @@ void TMainForm::DuplicateRowExecute()
     const ItemRow source = Items->row(selected);
     if (executeWithRow(*ItemForm, source, StoreList, AisleList) != TItemForm::mrOk)
         return;
-    const ItemRow row = newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm));
-    const int i = Items->appendRow(row);
-    document_.record(new RowPresenceStep(*Items, stepText(StepName::DuplicateItem), i, Items->row(i), true));
-    Modified = true;
-    ReportStale = true;
-    StoreList.add(std::string(row.cell(CellStore)));
-    AisleList.add(std::string(row.cell(CellAisle)));
+    const int i =
+        document_.appendRow(newRowFromDialog(*ItemForm, dialogAmount(*this, *ItemForm)), StepName::DuplicateItem);
     List->setFocus(Qt::OtherFocusReason);
     SelectRow(i);
-    RefreshPending = true;
 }
 
 void TMainForm::ListDblClick()
@@ -139,14 +126,8 @@ void TMainForm::ListDblClick()
     takeDialogTexts(*ItemForm, row, amount);
     Items->setRow(r, row);
     // Saved unchanged, the dialog leaves nothing to undo and nothing to save.
-    if (!(Items->row(r) == before)) {
-        document_.record(new RowChangeStep(*Items, stepText(StepName::EditItem), StepFlags{}, r, before, Items->row(r)));
-        Modified = true;
-        ReportStale = true;
-        RefreshPending = true;
-    }
-    StoreList.add(std::string(row.cell(CellStore)));
-    AisleList.add(std::string(row.cell(CellAisle)));
+    document_.changeRow(r, before, StepName::EditItem);
+    document_.learnNames(row);
 }
 
 void TMainForm::DeleteRowExecute()
@@ -154,33 +135,14 @@ void TMainForm::DeleteRowExecute()
     const int selected = SelectedRow();
     if (selected < 0)
         return;
-    const ItemRow removed = Items->row(selected);
-    Items->removeRowAt(selected);
-    document_.record(new RowPresenceStep(*Items, stepText(StepName::DeleteItem), selected, removed, false));
+    document_.removeRow(selected);
     // No other row takes over the selection: a repeated Delete, perhaps typed on the
     // report page where the list is out of sight, removes nothing more.
     List->selectionModel()->clearSelection();
-    // The deletion is offered for saving, and the totals and the report drop the item.
-    Modified = true;
-    ReportStale = true;
-    RefreshPending = true;
 }
 
 void TMainForm::SelectAllExecute() { SetAllChecked(true); }
 
 void TMainForm::ClearSelectionExecute() { SetAllChecked(false); }
 
-void TMainForm::SetAllChecked(bool checked)
-{
-    // Check marks are saved with the list, so a change of any of them is a change. The
-    // step keeps the rows whose mark changed, never the rows.
-    RowMarks changed = RowMarks::differing(Items->rows(), checked);
-    if (!changed.empty()) {
-        Modified = true;
-        ReportStale = true;
-        Items->setChecked(changed, checked);
-        document_.record(new MarksStep(*Items, stepText(checked ? StepName::CheckAll : StepName::UncheckAll),
-                                 std::move(changed), checked));
-    }
-    RefreshPending = true;
-}
+void TMainForm::SetAllChecked(bool checked) { document_.setAllChecked(checked); }

@@ -452,14 +452,7 @@ void TMainForm::ListEdited(int row, int column, const QString& text)
     } else {
         Items->setCell(row, cell, s);
     }
-    // What the row holds decides, not what was typed: "2.5" over "2.50" changes nothing.
-    if (!(Items->row(row) == before)) {
-        document_.record(new RowChangeStep(*Items, stepText(StepName::EditCell, column), StepFlags{}, row, before,
-                                     Items->row(row)));
-        Modified = true;
-        ReportStale = true;
-        RefreshPending = true;
-    }
+    document_.changeRow(row, before, StepName::EditCell, column);
 }
 
 void TMainForm::ListKeyUp(int key)

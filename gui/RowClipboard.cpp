@@ -212,13 +212,9 @@ void TMainForm::PasteRowsExecute()
     const std::vector<int> selected = SelectedRows();
     const int at = selected.empty() ? Items->size() : selected.back() + 1;
     const int count = static_cast<int>(rows.size());
-    Items->insertRowsAt(at, rows);
-    document_.record(new RowsInsertedStep(*Items, stepText(StepName::Paste), at, std::move(rows)));
+    document_.insertRows(at, std::move(rows));
     List->setFocus(Qt::OtherFocusReason);
     SelectRows(at, count);
-    Modified = true;
-    ReportStale = true;
-    RefreshPending = true;
 
     // One message for the paste, however many prices it could not read.
     const int unreadPrices = pasted.unreadPrices;

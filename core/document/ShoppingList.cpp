@@ -159,6 +159,75 @@ void ShoppingList::endSortStep(const QString& text, const StepFlags& flags)
     record(new ReorderStep(*items_, text, flags, std::move(order), sortStepBefore_, sortDirections()));
 }
 
+// ---- Changes of the rows ----
+
+namespace {
+// What a change of the rows raises: it is offered for saving, and the amount spent and the
+// report catch up with it.
+void raiseAll(ShoppingList& list)
+{
+    list.modified = true;
+    list.reportStale = true;
+    list.refreshPending = true;
+}
+} // namespace
+
+int ShoppingList::appendRow(const ItemRow& row, StepName step)
+{
+    const int i = items_->appendRow(row);
+    record(new RowPresenceStep(*items_, stepText(step), i, items_->row(i), true));
+    learnNames(row);
+    raiseAll(*this);
+    return i;
+}
+
+void ShoppingList::insertRows(int at, std::vector<ItemRow> rows)
+{
+    items_->insertRowsAt(at, rows);
+    record(new RowsInsertedStep(*items_, stepText(StepName::Paste), at, std::move(rows)));
+    raiseAll(*this);
+}
+
+bool ShoppingList::changeRow(int r, const ItemRow& before, StepName step, int column)
+{
+    // What the row holds decides, not what was typed: "2.5" over "2.50" changes nothing.
+    if (items_->row(r) == before)
+        return false;
+    record(new RowChangeStep(*items_, stepText(step, column), StepFlags{}, r, before, items_->row(r)));
+    raiseAll(*this);
+    return true;
+}
+
+void ShoppingList::removeRow(int r)
+{
+    const ItemRow removed = items_->row(r);
+    items_->removeRowAt(r);
+    record(new RowPresenceStep(*items_, stepText(StepName::DeleteItem), r, removed, false));
+    // The deletion is offered for saving, and the totals and the report drop the item.
+    raiseAll(*this);
+}
+
+void ShoppingList::setAllChecked(bool checked)
+{
+    // Check marks are saved with the list, so a change of any of them is a change. The step
+    // keeps the rows whose mark changed, never the rows.
+    RowMarks changed = RowMarks::differing(items_->rows(), checked);
+    if (!changed.empty()) {
+        modified = true;
+        reportStale = true;
+        items_->setChecked(changed, checked);
+        record(new MarksStep(*items_, stepText(checked ? StepName::CheckAll : StepName::UncheckAll),
+                             std::move(changed), checked));
+    }
+    refreshPending = true;
+}
+
+void ShoppingList::learnNames(const ItemRow& row)
+{
+    stores_.add(std::string(row.cell(CellStore)));
+    aisles_.add(std::string(row.cell(CellAisle)));
+}
+
 // ---- Amounts ----
 
 void ShoppingList::setAmount(int row, RowAmount amount)

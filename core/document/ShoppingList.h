@@ -83,6 +83,20 @@ public:
     SortDirections sortDirections() const;
     void applySortDirections(const SortDirections& directions);
 
+    // ---- Changes of the rows: each one step of the history, raising the flags ----
+    // Adds a row at the end (Add, Duplicate); its store and aisle are learnt. Its index.
+    int appendRow(const ItemRow& row, StepName step);
+    // Puts rows in at `at` (Paste), in one step.
+    void insertRows(int at, std::vector<ItemRow> rows);
+    // Replaces row `r` (the item dialog's Edit, a cell edit: `step` and its column). A row
+    // that comes out as it was is no change; false then.
+    bool changeRow(int r, const ItemRow& before, StepName step, int column = 0);
+    void removeRow(int r);
+    // Check All (true) or Uncheck All; only the rows whose mark changes are a change.
+    void setAllChecked(bool checked);
+    // The row's store and aisle become names offered from then on.
+    void learnNames(const ItemRow& row);
+
     // ---- Amounts ----
     // Sets a row's price and amount; the amount spent catches up at the next idle moment.
     void setAmount(int row, RowAmount amount);
