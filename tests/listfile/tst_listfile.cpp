@@ -20,20 +20,8 @@ using listfile::ReadResult;
 
 namespace {
 
-const std::string kHead = "<?xml version='1.0' encoding='UTF-8'?>\r\n"
-                          "<!DOCTYPE ShoppingList [\r\n"
-                          "  <!ELEMENT ShoppingList (Purchase*)>\r\n"
-                          "  <!ELEMENT Purchase (Selected,Qty,Item,Price,Amount,Store,Aisle,Notes)>\r\n"
-                          "  <!ELEMENT Selected (#PCDATA)>\r\n"
-                          "  <!ELEMENT Qty      (#PCDATA)>\r\n"
-                          "  <!ELEMENT Item     (#PCDATA)>\r\n"
-                          "  <!ELEMENT Price    (#PCDATA)>\r\n"
-                          "  <!ELEMENT Amount   (#PCDATA)>\r\n"
-                          "  <!ELEMENT Store    (#PCDATA)>\r\n"
-                          "  <!ELEMENT Aisle    (#PCDATA)>\r\n"
-                          "  <!ELEMENT Notes    (#PCDATA)>\r\n"
-                          "]>\r\n"
-                          "<ShoppingList>";
+// The head of every list file, as the golden file has it.
+const std::string kHead = golden::listHead();
 
 // A row as the reader makes it: the label a single blank.
 ItemRow makeRow(bool checked, const std::array<std::string, CellCount>& cells)

@@ -38,4 +38,13 @@ inline std::string fileBytes()
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The head every list file starts with, up to and including the list's opening tag.
+inline std::string listHead()
+{
+    const std::string bytes = fileBytes();
+    const std::string_view open = "<ShoppingList>";
+    const std::size_t at = bytes.find(open);
+    return at == std::string::npos ? std::string() : bytes.substr(0, at + open.size());
+}
+
 } // namespace golden

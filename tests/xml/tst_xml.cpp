@@ -87,20 +87,7 @@ struct Row {
 
 std::string ListFile(const QList<Row>& rows)
 {
-    std::string s = "<?xml version='1.0' encoding='UTF-8'?>\r\n"
-                    "<!DOCTYPE ShoppingList [\r\n"
-                    "  <!ELEMENT ShoppingList (Purchase*)>\r\n"
-                    "  <!ELEMENT Purchase (Selected,Qty,Item,Price,Amount,Store,Aisle,Notes)>\r\n"
-                    "  <!ELEMENT Selected (#PCDATA)>\r\n"
-                    "  <!ELEMENT Qty      (#PCDATA)>\r\n"
-                    "  <!ELEMENT Item     (#PCDATA)>\r\n"
-                    "  <!ELEMENT Price    (#PCDATA)>\r\n"
-                    "  <!ELEMENT Amount   (#PCDATA)>\r\n"
-                    "  <!ELEMENT Store    (#PCDATA)>\r\n"
-                    "  <!ELEMENT Aisle    (#PCDATA)>\r\n"
-                    "  <!ELEMENT Notes    (#PCDATA)>\r\n"
-                    "]>\r\n"
-                    "<ShoppingList>";
+    std::string s = golden::listHead();
     auto field = [&s](const char* name, const std::string& text) {
         s += std::string("\r\n <") + name + ">" + text + "</" + name + ">";
     };
