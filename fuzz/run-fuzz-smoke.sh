@@ -63,8 +63,12 @@ listfile)
   exit 2
   ;;
 esac
+# Both targets also start from the golden list file the unit tests read, so that the seeds
+# hold one list exactly as the program writes it.
+mkdir -p "$work/golden"
+cp "$src/tests/data/golden.xml" "$work/golden/golden.xml"
 # A failure must not exit with 77, libFuzzer's own default, which CTest takes for "skipped".
 "$work/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -error_exitcode=1 -timeout_exitcode=1 \
   -dict="$src/fuzz/xml.dict" \
-  "$work/new-units" "$corpus"
+  "$work/new-units" "$corpus" "$work/golden"

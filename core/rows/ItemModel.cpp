@@ -218,10 +218,17 @@ void ItemModel::setChecked(const RowMarks& marks, bool checked)
 {
     if (marks.empty())
         return;
+    // Marks that already are so change nothing, and the listeners hear only of a change.
+    bool changed = false;
     marks.forEachRun([&](int begin, int end) {
-        for (int i = begin; i < end && i < size(); ++i)
-            rows_[static_cast<std::size_t>(i)].setChecked(checked);
+        for (int i = begin; i < end && i < size(); ++i) {
+            ItemRow& r = rows_[static_cast<std::size_t>(i)];
+            changed = changed || r.checked() != checked;
+            r.setChecked(checked);
+        }
     });
+    if (!changed)
+        return;
     emit dataChanged(index(marks.first(), ColCheck), index(std::min(marks.last(), size() - 1), ColCheck),
                      {Qt::CheckStateRole, Qt::AccessibleTextRole});
     emit checkMarksChanged();

@@ -237,11 +237,7 @@ void CheckContrast(QWidget* window, int atLeast)
     QVERIFY2(judged >= atLeast, qPrintable(QStringLiteral("only %1 texts found").arg(judged)));
 }
 
-void cleanFolder()
-{
-    if (InOwnTestFolder())
-        emptyFolder(QDir::currentPath());
-}
+OwnTestFolder g_folder;
 
 } // namespace
 
@@ -250,9 +246,9 @@ class TestAccessibility : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+        QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory");
     }
-    void init() { cleanFolder(); }
+    void init() { g_folder.empty(); }
 
     // ---- Names ----
 

@@ -40,11 +40,7 @@ QMenu* topMenu(TMainForm& form, const QString& title)
     return nullptr;
 }
 
-void cleanFolder()
-{
-    if (InOwnTestFolder())
-        emptyFolder(QDir::currentPath());
-}
+OwnTestFolder g_folder;
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -52,9 +48,9 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
+        QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory");
     }
-    void init() { cleanFolder(); }
+    void init() { g_folder.empty(); }
     void cleanup() { QApplication::setLayoutDirection(Qt::LeftToRight); }
 
     void startInAnEmptyFolder()

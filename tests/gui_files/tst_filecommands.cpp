@@ -25,13 +25,7 @@ using platform::MsgResult;
 
 namespace {
 
-QString g_home;
-
-void cleanFolder()
-{
-    if (!g_home.isEmpty()) // only in the test's own folder
-        emptyFolder(g_home);
-}
+OwnTestFolder g_folder;
 
 ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "",
             const char* aisle = "", const char* notes = "")
@@ -48,12 +42,6 @@ QByteArray listFile(const std::vector<ItemRow>& rows)
 const std::vector<ItemRow> kThree = {row(true, "2", "Milk & eggs", "1.25", "Corner", "3"),
                                      row(false, "1", "Bread", "0.99", "Bakery", "1", "rye"),
                                      row(true, "3", "Olives", "2.00", "Deli", "", "")};
-
-// What the status line shows now and what waits in its queue, in order.
-QStringList statusTexts(const TMainForm& w)
-{
-    return QStringList{w.StatusText()} + w.StatusQueue;
-}
 
 QStringList itemTexts(const TMainForm& w)
 {
@@ -74,11 +62,10 @@ class TestFileCommands : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
-        g_home = QDir::currentPath();
+        QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory");
     }
-    void init() { cleanFolder(); }
-    void cleanupTestCase() { cleanFolder(); }
+    void init() { g_folder.empty(); }
+    void cleanupTestCase() { g_folder.empty(); }
 
     // ---- Opening ----
     void startOpensTheDefaultList();
@@ -541,9 +528,9 @@ void TestFileCommands::saveAsDefaultList()
     QCOMPARE(m.caption, QStringLiteral("Save as Default Shopping List?"));
     QCOMPARE(m.icon, MsgIcon::Question);
     // Written into the folder chosen in the open dialog, with the name files.
-    QCOMPARE(MainFormFixture::readFile(g_home + QStringLiteral("/elsewhere/Pantrio.xml")), listFile(w.Items->rows()));
-    QVERIFY(QFile::exists(g_home + QStringLiteral("/elsewhere/Stores.txt")));
-    QVERIFY(!QFile::exists(g_home + QStringLiteral("/Pantrio.xml")));
+    QCOMPARE(MainFormFixture::readFile(g_folder.path() + QStringLiteral("/elsewhere/Pantrio.xml")), listFile(w.Items->rows()));
+    QVERIFY(QFile::exists(g_folder.path() + QStringLiteral("/elsewhere/Stores.txt")));
+    QVERIFY(!QFile::exists(g_folder.path() + QStringLiteral("/Pantrio.xml")));
     QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
 }

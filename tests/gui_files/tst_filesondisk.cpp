@@ -29,13 +29,7 @@ using platform::MsgResult;
 
 namespace {
 
-QString g_home;
-
-void cleanFolder()
-{
-    if (!g_home.isEmpty()) // only in the test's own folder
-        emptyFolder(g_home);
-}
+OwnTestFolder g_folder;
 
 ItemRow row(const char* item, const char* store = "Corner")
 {
@@ -52,12 +46,7 @@ const std::vector<ItemRow> kTheirs = {row("Someone else's list")};
 
 QString abs(const QString& name)
 {
-    return QDir(g_home).absoluteFilePath(name);
-}
-
-QStringList statusTexts(const TMainForm& w)
-{
-    return QStringList{w.StatusText()} + w.StatusQueue;
+    return QDir(g_folder.path()).absoluteFilePath(name);
 }
 
 // Makes an edit that Save must write.
@@ -107,7 +96,7 @@ public:
         ok_ = dir_.isValid() && ::chmod(QFile::encodeName(dir_.path()).constData(), 0755) == 0 &&
               QDir::setCurrent(dir_.path());
     }
-    ~ReachableFolder() { QDir::setCurrent(g_home); }
+    ~ReachableFolder() { QDir::setCurrent(g_folder.path()); }
     ReachableFolder(const ReachableFolder&) = delete;
     ReachableFolder& operator=(const ReachableFolder&) = delete;
     bool ok() const { return ok_; }
@@ -131,11 +120,10 @@ class TestFilesOnDisk : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
-        g_home = QDir::currentPath();
+        QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory");
     }
-    void init() { cleanFolder(); }
-    void cleanupTestCase() { cleanFolder(); }
+    void init() { g_folder.empty(); }
+    void cleanupTestCase() { g_folder.empty(); }
 
     void saveWritesTheListsOwnFile_data();
     void saveWritesTheListsOwnFile();

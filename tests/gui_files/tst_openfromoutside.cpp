@@ -29,7 +29,7 @@
 
 namespace {
 
-QString g_home;
+OwnTestFolder g_folder;
 constexpr uid_t kNobody = 65534;
 
 ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "Market",
@@ -43,7 +43,7 @@ QByteArray listFile(const std::vector<ItemRow>& rows) { return MainFormFixture::
 const std::vector<ItemRow> kWeek = {row(true, "2", "Tea", "1.50"), row(false, "1", "Rice", "2.00")};
 const std::vector<ItemRow> kDefault = {row(true, "1", "Default item", "1.00")};
 
-QString abs(const QString& name) { return QDir(g_home).absoluteFilePath(name); }
+QString abs(const QString& name) { return QDir(g_folder.path()).absoluteFilePath(name); }
 
 // A damaged list: the file ends inside its second item, before the item's name.
 QByteArray damagedList()
@@ -115,11 +115,6 @@ void makeFailingFile(const QString& kind, const QString& path)
     }
 }
 
-QStringList statusTexts(const TMainForm& w)
-{
-    return QStringList{w.StatusText()} + w.StatusQueue;
-}
-
 QString settingsFolder()
 {
     return QFileInfo(platform::RecentFiles::settingsFile()).path();
@@ -140,14 +135,13 @@ class TestOpenFromOutside : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(InOwnTestFolder(), "run it through ctest: it empties its working directory");
-        g_home = QDir::currentPath();
+        QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory");
         // The recent lists must live in a configuration folder of the test's own.
         QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     }
     void init()
     {
-        emptyFolder(g_home);
+        g_folder.empty();
         forgetSettings();
         QDir().mkdir(QStringLiteral("lists"));
         // A default list is there each time: it must never open in a named list's place.
@@ -155,7 +149,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        emptyFolder(g_home);
+        g_folder.empty();
         forgetSettings();
     }
 
@@ -224,7 +218,7 @@ void TestOpenFromOutside::startWithAFile()
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(file)});
     QCOMPARE(w.FileName(), opened ? file : QString());
-    QCOMPARE(QDir::currentPath(), opened ? abs(QStringLiteral("lists")) : g_home);
+    QCOMPARE(QDir::currentPath(), opened ? abs(QStringLiteral("lists")) : g_folder.path());
     QVERIFY(!w.Modified);
     if (opened) {
         QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ") + file);
@@ -262,7 +256,7 @@ void TestOpenFromOutside::startWithANameThatBeginsWithADash()
     QFETCH(QStringList, args);
     MainFormFixture::writeFile(QStringLiteral("-week.xml"), listFile(kWeek));
     const CommandLine command =
-        parseCommandLine(QStringList{QStringLiteral("shopping-list")} + args, g_home, QStringLiteral("1"));
+        parseCommandLine(QStringList{QStringLiteral("shopping-list")} + args, g_folder.path(), QStringLiteral("1"));
     QCOMPARE(command.action, CommandLine::Action::Run);
     MainFormFixture f(true, command.file);
     QCOMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
@@ -414,7 +408,7 @@ void TestOpenFromOutside::dropOpensOneListFile()
     const QString reportBefore = w.rpt->toPlainText();
     QList<QUrl> located;
     for (const QUrl& url : urls)
-        located << (url.isLocalFile() ? QUrl::fromLocalFile(url.toLocalFile().replace("%HOME%", g_home)) : url);
+        located << (url.isLocalFile() ? QUrl::fromLocalFile(url.toLocalFile().replace("%HOME%", g_folder.path())) : url);
     QMimeData mime;
     if (!located.isEmpty())
         mime.setUrls(located);
@@ -532,7 +526,7 @@ void TestOpenFromOutside::missingRecentEntryIsReportedAndRemoved()
     recentEntry(w, 1)->trigger();
     QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\nNo such file or directory"});
     QCOMPARE(f.itemTexts(), QStringList{"Default item"});
-    QCOMPARE(QDir::currentPath(), g_home);
+    QCOMPARE(QDir::currentPath(), g_folder.path());
     QCOMPARE(recentEntries(w),
              (QStringList{"&1 " + abs(QStringLiteral("Pantrio.xml")), "-", "&Clear Recent Lists"}));
 }

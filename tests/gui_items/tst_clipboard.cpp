@@ -117,12 +117,6 @@ void selectByUser(TMainForm& form, const QString& how)
     }
 }
 
-// What the status line shows and has queued.
-QStringList statusTexts(const TMainForm& form)
-{
-    return QStringList{form.StatusText()} + form.StatusQueue;
-}
-
 // The status line says `expected` now or next; with "" it says nothing of pasting.
 bool statusSays(const TMainForm& form, const QString& expected)
 {

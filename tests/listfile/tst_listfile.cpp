@@ -5,6 +5,8 @@
 #include "core/listformat/TextEncoding.h"
 #include "core/xml/ZolXMLDoc.h"
 
+#include "GoldenList.h"
+
 #include <QBuffer>
 #include <QSet>
 #include <QTest>
@@ -18,20 +20,8 @@ using listfile::ReadResult;
 
 namespace {
 
-const std::string kHead = "<?xml version='1.0' encoding='UTF-8'?>\r\n"
-                          "<!DOCTYPE ShoppingList [\r\n"
-                          "  <!ELEMENT ShoppingList (Purchase*)>\r\n"
-                          "  <!ELEMENT Purchase (Selected,Qty,Item,Price,Amount,Store,Aisle,Notes)>\r\n"
-                          "  <!ELEMENT Selected (#PCDATA)>\r\n"
-                          "  <!ELEMENT Qty      (#PCDATA)>\r\n"
-                          "  <!ELEMENT Item     (#PCDATA)>\r\n"
-                          "  <!ELEMENT Price    (#PCDATA)>\r\n"
-                          "  <!ELEMENT Amount   (#PCDATA)>\r\n"
-                          "  <!ELEMENT Store    (#PCDATA)>\r\n"
-                          "  <!ELEMENT Aisle    (#PCDATA)>\r\n"
-                          "  <!ELEMENT Notes    (#PCDATA)>\r\n"
-                          "]>\r\n"
-                          "<ShoppingList>";
+// The head of every list file, as the golden file has it.
+const std::string kHead = golden::listHead();
 
 // A row as the reader makes it: the label a single blank.
 ItemRow makeRow(bool checked, const std::array<std::string, CellCount>& cells)
@@ -85,7 +75,7 @@ std::string fileWith(const std::string& purchases)
 class TestListFile : public QObject {
     Q_OBJECT
 private slots:
-    void oneRowExactBytes();
+    void goldenFileReadAndWrittenBack();
     void emptyListExactBytes();
     void escapesEveryCellAndOnlyCells();
     void charactersAFileCannotKeepAreNotWritten_data();
@@ -97,7 +87,6 @@ private slots:
     void failingDeviceReportsFailure_data();
     void failingDeviceReportsFailure();
 
-    void readsOwnFile();
     void readsFields_data();
     void readsFields();
     void invalidFiles_data();
@@ -112,7 +101,6 @@ private slots:
     void nestingDepth_data();
     void nestingDepth();
     void windows1252File();
-    void utf8FileWithNonAscii();
     void decodesSequenceBySequence_data();
     void decodesSequenceBySequence();
     void decodedBytesOfOneByteSurviveARoundTrip();
@@ -124,27 +112,34 @@ private slots:
     void rootResetLateInALargeText();
 };
 
-void TestListFile::oneRowExactBytes()
+// The golden file, read as the window reads a file: every row as it was written (the
+// amounts are the window's to compute), and written back byte for byte.
+void TestListFile::goldenFileReadAndWrittenBack()
 {
-    const std::vector<ItemRow> rows = {
-        makeRow(true, {"2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""})};
-    const std::string expected = kHead + "\r\n <Purchase>"
-                                         "\r\n <Selected>YES</Selected>"
-                                         "\r\n <Qty>2</Qty>"
-                                         "\r\n <Item>Milk &amp; eggs</Item>"
-                                         "\r\n <Price>1.25</Price>"
-                                         "\r\n <Amount>2.50</Amount>"
-                                         "\r\n <Store>Corner</Store>"
-                                         "\r\n <Aisle>3</Aisle>"
-                                         "\r\n <Notes></Notes>"
-                                         "\r\n </Purchase>"
-                                         "\r\n</ShoppingList>";
-    const std::string text = listfile::listFileText(rows);
-    QCOMPARE(q(text), q(expected));
-    // 14 head lines and 11 more, every break CR LF, none after the last line.
-    QCOMPARE(QByteArray::fromStdString(text).count("\r\n"), 24);
-    QCOMPARE(QByteArray::fromStdString(text).count('\n'), 24);
-    QVERIFY(!text.ends_with("\n"));
+    const std::string bytes = golden::fileBytes();
+    QVERIFY2(!bytes.empty(), SLM_TEST_DATA "/golden.xml cannot be read");
+    const std::string text = decodeFileText(bytes);
+    QVERIFY(text == bytes); // UTF-8 already: decoding leaves it as it is
+    const ReadResult r = read(text);
+    QVERIFY(r.valid);
+    QVERIFY(!r.damaged);
+    QCOMPARE(r.unreadablePrices, 0);
+    QCOMPARE(r.rows.size(), golden::kPurchases.size());
+    std::vector<ItemRow> rows = r.rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const golden::Purchase& p = golden::kPurchases[i];
+        QCOMPARE(rows[i].checked(), p.checked);
+        QCOMPARE(rows[i].label(), std::string_view(" "));
+        for (int c = 0; c < CellCount; ++c)
+            QCOMPARE(q(rows[i].cell(c)), c == CellAmount ? QString() : q(p.fields[static_cast<std::size_t>(c)]));
+        rows[i].setCell(CellAmount, p.fields[CellAmount]);
+    }
+    const std::string written = listfile::listFileText(rows);
+    QCOMPARE(q(written), q(bytes));
+    QVERIFY(written == bytes);
+    // Every break CR LF, none after the last line.
+    QCOMPARE(QByteArray::fromStdString(written).count("\r\n"), QByteArray::fromStdString(written).count('\n'));
+    QVERIFY(!written.ends_with("\n"));
 }
 
 void TestListFile::emptyListExactBytes()
@@ -287,22 +282,6 @@ void TestListFile::failingDeviceReportsFailure()
     QVERIFY(!listfile::writeList(device, rows, false));
     QVERIFY(device.written.size() < full);
     QVERIFY(!device.errorString().isEmpty());
-}
-
-void TestListFile::readsOwnFile()
-{
-    const std::vector<ItemRow> rows = {makeRow(true, {"2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""}),
-                                       makeRow(false, {"1", "Bread", "0.99", "0.99", "Bakery", "", "<rye>"})};
-    const ReadResult r = read(listfile::listFileText(rows));
-    QVERIFY(r.valid);
-    QCOMPARE(r.rows.size(), std::size_t(2));
-    // Amount is left for the caller to compute; everything else comes back as written.
-    std::vector<ItemRow> expected = rows;
-    for (ItemRow& e : expected)
-        e.setCell(CellAmount, {});
-    QCOMPARE(r.rows[0].checked(), true);
-    QCOMPARE(r.rows[1].checked(), false);
-    QVERIFY(r.rows == expected);
 }
 
 void TestListFile::readsFields_data()
@@ -621,15 +600,6 @@ void TestListFile::windows1252File()
     QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("Café"));
     QCOMPARE(q(r.rows[0].cell(CellStore)), QStringLiteral("Crème brûlée"));
     QCOMPARE(q(r.rows[0].cell(CellNotes)), QStringLiteral("€ 5"));
-}
-
-void TestListFile::utf8FileWithNonAscii()
-{
-    const std::string bytes = fileWith("<Purchase><Item>Käse – 日本</Item><Notes>ß€</Notes></Purchase>");
-    const ReadResult r = read(decodeFileText(bytes));
-    QCOMPARE(r.rows.size(), std::size_t(1));
-    QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("Käse – 日本"));
-    QCOMPARE(q(r.rows[0].cell(CellNotes)), QStringLiteral("ß€"));
 }
 
 void TestListFile::decodesSequenceBySequence_data()

@@ -92,6 +92,8 @@ void emptyFolder(const QString& folder)
     }
 }
 
+QStringList statusTexts(const TMainForm& w) { return QStringList{w.StatusText()} + w.StatusQueue; }
+
 bool InOwnTestFolder()
 {
     return QFileInfo(QDir::currentPath()).dir().dirName() == QLatin1String("testdirs");

@@ -36,6 +36,9 @@ struct MainFormFixture {
     void idle();
 };
 
+// What the status line shows now and what waits in its queue, in order.
+QStringList statusTexts(const TMainForm& w);
+
 // Puts every program-wide value back to its start-up state.
 void resetProgramState();
 
@@ -55,6 +58,8 @@ class OwnTestFolder {
 public:
     bool claim();
     void empty() const;
+    // The folder claimed (empty when it was not).
+    const QString& path() const { return home_; }
 
 private:
     QString home_;

@@ -3,6 +3,8 @@
 // entity routines, and nesting deep enough to break any recursion.
 #include "core/xml/ZolXMLDoc.h"
 
+#include "GoldenList.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QTest>
@@ -85,20 +87,7 @@ struct Row {
 
 std::string ListFile(const QList<Row>& rows)
 {
-    std::string s = "<?xml version='1.0' encoding='UTF-8'?>\r\n"
-                    "<!DOCTYPE ShoppingList [\r\n"
-                    "  <!ELEMENT ShoppingList (Purchase*)>\r\n"
-                    "  <!ELEMENT Purchase (Selected,Qty,Item,Price,Amount,Store,Aisle,Notes)>\r\n"
-                    "  <!ELEMENT Selected (#PCDATA)>\r\n"
-                    "  <!ELEMENT Qty      (#PCDATA)>\r\n"
-                    "  <!ELEMENT Item     (#PCDATA)>\r\n"
-                    "  <!ELEMENT Price    (#PCDATA)>\r\n"
-                    "  <!ELEMENT Amount   (#PCDATA)>\r\n"
-                    "  <!ELEMENT Store    (#PCDATA)>\r\n"
-                    "  <!ELEMENT Aisle    (#PCDATA)>\r\n"
-                    "  <!ELEMENT Notes    (#PCDATA)>\r\n"
-                    "]>\r\n"
-                    "<ShoppingList>";
+    std::string s = golden::listHead();
     auto field = [&s](const char* name, const std::string& text) {
         s += std::string("\r\n <") + name + ">" + text + "</" + name + ">";
     };
@@ -349,23 +338,27 @@ void TestXml::usedUpCharacterIsWhole()
 
 void TestXml::listFile_data()
 {
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<Row>>("rows");
-    QTest::newRow("no rows") << QList<Row>{};
-    QTest::newRow("rows with special characters") << QList<Row>{
-        {true, "2", "Milk & eggs", "1.25", "2.50", "Corner", "3", ""},
-        {false, "", "", "", "", "", "", ""},
-        {false, "1",
-         "Cr\xC3\xA8me fra\xC3\xAE"
-         "che {tub} ~|~",
-         "0.99", "0.99", "March\xE9", "'Dairy'", "ask for <small> & \"fresh\" &amp; &#38;"},
-    };
+    QTest::newRow("no rows") << Bytes(ListFile({})) << QList<Row>{};
+    // Checked and unchecked, empty fields, every character that is escaped or could be,
+    // UTF-8 letters, a price with a thousands separator, long notes.
+    QList<Row> purchases;
+    for (const golden::Purchase& p : golden::kPurchases) {
+        const auto& f = p.fields;
+        purchases.append(Row{p.checked, std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3]),
+                             std::string(f[4]), std::string(f[5]), std::string(f[6])});
+    }
+    QTest::newRow("golden file") << Bytes(golden::fileBytes()) << purchases;
 }
 
 void TestXml::listFile()
 {
+    QFETCH(QByteArray, file);
     QFETCH(QList<Row>, rows);
+    QVERIFY2(!file.isEmpty(), "list text missing");
     TXMLMsg doc;
-    QVERIFY(doc.Parse(ListFile(rows)));
+    QVERIFY(doc.Parse(View(file)));
 
     const auto& top = doc.TopLevelElements();
     QCOMPARE(top.size(), std::size_t(12)); // prolog, ten declarations, root
