@@ -487,14 +487,14 @@ private slots:
                  (QStringList{"Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P"}));
         // The access letter V is new: Alt+V presses the button.
         QCOMPARE(w.btnStoreSort->text(), QStringLiteral("&View Shopping Order"));
-        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("&View Shopping Order"));
+        QCOMPARE(command(w, "StoreAisleSort")->text(), QStringLiteral("&View Shopping Order"));
     }
 
     void exitClosesTheWindow()
     {
         MainFormFixture f;
         QVERIFY(f.form->isVisible());
-        f.form->Shutdown->trigger();
+        f.command("Shutdown")->trigger();
         QVERIFY(!f.form->isVisible());
         QVERIFY(!f.form->StatusTimer->isActive());
     }
