@@ -117,14 +117,19 @@ constexpr QKeyCombination ctrlShift(Qt::Key k) { return Qt::CTRL | Qt::SHIFT | k
 
 using Form = TMainForm;
 
-
-// Three commands have a second entry in another menu (Entry): Add a New Item reads
-// "Add a &New Item" in the Items menu and "&Add a New Item" in the list's pop-up, which
-// follows it; Delete the Selected Item is the pop-up's, greyed on the report page, while
-// the Items menu's entry stays enabled there (Ctrl+D deletes on either page); Duplicate the
-// Current Item has Ctrl+Alt+C, window-wide, in the pop-up, and the Items menu shows
-// Ctrl+Alt+U on an entry that follows it. Each entry keeps the field name the window's
-// design gives it.
+// A row: the field that keeps the command, its object name, caption, shortcuts, handler,
+// when it is enabled, where it appears, and its entry of its own, if any.
+//
+// One QAction per command, shown in every menu that offers it. A QAction has one caption,
+// one set of shortcuts and one enabled state wherever it is shown, so where the window's
+// design gives one place its own, that place gets an entry (a second QAction made here,
+// which runs the same handler and whose state comes from its rule, never set elsewhere):
+// Add a New Item reads "Add a &New Item" in the Items menu and "&Add a New Item" in the
+// list's pop-up, which follows the command; Delete the Selected Item is the pop-up's, greyed
+// on the report page, while the Items menu's entry stays enabled there (Ctrl+D deletes on
+// either page); Duplicate the Current Item has Ctrl+Alt+C, window-wide, in the pop-up, and
+// the Items menu shows Ctrl+Alt+U on an entry that follows it. Each entry keeps the field
+// name the window's design gives it.
 const Command kCommands[] = {
     // File
     {fieldOf<&Form::NewList>, "NewList", QT_TRANSLATE_NOOP("TMainForm", "&Create a New Shopping List"),
