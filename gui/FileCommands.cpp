@@ -106,19 +106,6 @@ private:
 };
 } // namespace
 
-void TMainForm::InitFileCommands()
-{
-    for (QAction* a : {NewList, OpenShoppingList1, SaveShoppingList1, SaveShoppingListAs1, SaveAsDefaultList1,
-                       SaveSelectedAs})
-        a->setEnabled(true);
-    connect(NewList, &QAction::triggered, this, &TMainForm::NewListExecute);
-    connect(OpenShoppingList1, &QAction::triggered, this, [this] { OpenXMLFileExecute(OpenShoppingList1); });
-    connect(SaveShoppingList1, &QAction::triggered, this, [this] { SaveXMLFileExecute(); });
-    connect(SaveShoppingListAs1, &QAction::triggered, this, [this] { SaveXMLFileAsExecute(); });
-    connect(SaveAsDefaultList1, &QAction::triggered, this, &TMainForm::SaveAsDefaultList1Click);
-    connect(SaveSelectedAs, &QAction::triggered, this, &TMainForm::SaveSelectedAsExecute);
-}
-
 // ---- Writing ----
 
 bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)

@@ -58,19 +58,6 @@ ItemRow newRowFromDialog(const TItemForm& form, const RowAmount& amount)
 }
 } // namespace
 
-void TMainForm::InitItemCommands()
-{
-    connect(AddRow, &QAction::triggered, this, &TMainForm::AddRowExecute);
-    connect(DeleteRow, &QAction::triggered, this, &TMainForm::DeleteRowExecute);
-    // The main menu's Delete entry is not bound to the action and works on both pages.
-    connect(DeletetheSelectedItem1, &QAction::triggered, this, &TMainForm::DeleteRowExecute);
-    connect(DuplicateRow, &QAction::triggered, this, &TMainForm::DuplicateRowExecute);
-    connect(SelectAll, &QAction::triggered, this, &TMainForm::SelectAllExecute);
-    connect(ClearSelection, &QAction::triggered, this, &TMainForm::ClearSelectionExecute);
-    for (QAction* a : {AddRow, DeleteRow, DeletetheSelectedItem1, DuplicateRow, SelectAll, ClearSelection})
-        a->setEnabled(true);
-}
-
 void TMainForm::AddRowExecute()
 {
     if (!ItemForm)

@@ -222,12 +222,6 @@ void TMainForm::InitListView()
     });
     connect(List->header(), &QHeaderView::sectionClicked, this, &TMainForm::ListColumnClick);
     sortRanks_ = new SortRanks(Items, this);
-    // Items > Sort by: the keyboard's way to a header click on a cell column.
-    for (std::size_t i = 0; i < SortBy.size(); ++i) {
-        SortBy[i]->setEnabled(true);
-        const int column = static_cast<int>(i) + 1;
-        connect(SortBy[i], &QAction::triggered, this, [this, column] { ListColumnClick(column); });
-    }
 
     // No hidden current row: while no row is selected, no row is current either, so the
     // first Down selects the first row and Space has nothing to act on. The view makes

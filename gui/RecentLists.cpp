@@ -54,23 +54,21 @@ QString menuText(int index, const QString& path)
 }
 } // namespace
 
-void TMainForm::InitRecentLists()
+void TMainForm::ClearRecentListsExecute()
 {
-    connect(ClearRecent1, &QAction::triggered, this, [this] {
-        ReportRecentChange(RecentFiles::clear());
-        UpdateRecentMenu();
-    });
-    ClearRecent1->setEnabled(true);
+    ReportRecentChange(RecentFiles::clear());
     UpdateRecentMenu();
 }
 
 void TMainForm::UpdateRecentMenu()
 {
     // An entry may be the one being triggered now: it goes once control is back in the loop.
+    // Clear Recent Lists keeps its place at the end (the command table puts it there).
     for (QAction* a : OpenRecent1->actions()) {
+        if (a == ClearRecent1)
+            continue;
         OpenRecent1->removeAction(a);
-        if (a != ClearRecent1)
-            a->deleteLater();
+        a->deleteLater();
     }
     const QStringList files = RecentFiles::load();
     for (int i = 0; i < files.size(); ++i) {
@@ -78,11 +76,10 @@ void TMainForm::UpdateRecentMenu()
         entry->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
         entry->setData(files[i]);
         connect(entry, &QAction::triggered, this, [this, path = files[i]] { OpenRecentFile(path); });
-        OpenRecent1->addAction(entry);
+        OpenRecent1->insertAction(ClearRecent1, entry);
     }
     if (!files.isEmpty())
-        OpenRecent1->addSeparator();
-    OpenRecent1->addAction(ClearRecent1);
+        OpenRecent1->insertSeparator(ClearRecent1);
     OpenRecent1->menuAction()->setEnabled(!files.isEmpty());
 }
 

@@ -38,16 +38,6 @@ private:
 
 void TMainForm::InitReportPage()
 {
-    // F5, Ctrl+P and Ctrl+Shift+P reach these through the File menu wherever the window has the keyboard.
-    CreateShoppingList->setEnabled(true);
-    connect(CreateShoppingList, &QAction::triggered, this, &TMainForm::RunReportExecute);
-    PrintShoppingList->setEnabled(true);
-    connect(PrintShoppingList, &QAction::triggered, this, &TMainForm::PrintShoppingListExecute);
-    PrintPreview->setEnabled(true);
-    connect(PrintPreview, &QAction::triggered, this, &TMainForm::PrintPreviewExecute);
-    // btnStoreSort follows this action and triggers it.
-    StoreAisleSort->setEnabled(true);
-    connect(StoreAisleSort, &QAction::triggered, this, &TMainForm::StoreAisleSortExecute);
     connect(PageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
     // The pop-up menu from the keyboard: Shift+F10 and the Menu key, and the window system's
     // own request for it (the Menu key on some systems), all at the text cursor.
@@ -143,14 +133,7 @@ void TMainForm::ApplicationEvents1Idle()
             rpt->setFocus();
     }
     // Adding and deleting items belong to the item page.
-    const bool onReport = PageControl->currentWidget() == tsReport;
-    if (onReport && AddRow->isEnabled()) {
-        AddRow->setEnabled(false);
-        DeleteRow->setEnabled(false);
-    } else if (!onReport && !AddRow->isEnabled()) {
-        AddRow->setEnabled(true);
-        DeleteRow->setEnabled(true);
-    }
+    FollowPageInCommands();
 }
 
 void TMainForm::PrintShoppingListExecute() { PrintReportFrom(this); }

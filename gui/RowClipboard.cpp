@@ -119,26 +119,6 @@ PastedRows rowsOfLines(const std::vector<std::string_view>& lines, MoneySeparato
 
 } // namespace
 
-void TMainForm::InitRowClipboard()
-{
-    connect(CopyRows, &QAction::triggered, this, &TMainForm::CopyRowsExecute);
-    connect(PasteRows, &QAction::triggered, this, &TMainForm::PasteRowsExecute);
-    // Copy is there while a row is selected, Paste while the clipboard holds text. The
-    // selection model resets without a signal when the rows are replaced as a whole.
-    const auto followSelection = [this] { CopyRows->setEnabled(List->selectionModel()->hasSelection()); };
-    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, followSelection);
-    connect(Items, &ItemModel::modelReset, this, followSelection);
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto followClipboard = [this, clipboard] {
-        const QMimeData* mime = clipboard->mimeData();
-        PasteRows->setEnabled(mime && mime->hasText());
-    };
-    // The clipboard outlives the window: the entry it greys is the connection's own end.
-    connect(clipboard, &QClipboard::dataChanged, PasteRows, followClipboard);
-    followSelection();
-    followClipboard();
-}
-
 void TMainForm::CopyRowsExecute()
 {
     const std::vector<int> selected = SelectedRows();

@@ -11,19 +11,6 @@
 #include <QTreeView>
 #include <QUndoStack>
 
-void TMainForm::InitUndoRedo()
-{
-    connect(Undo1, &QAction::triggered, this, &TMainForm::UndoExecute);
-    connect(Redo1, &QAction::triggered, this, &TMainForm::RedoExecute);
-    // Each entry names the step it takes and is there only when there is one.
-    connect(History, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
-    connect(History, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
-    connect(History, &QUndoStack::undoTextChanged, Undo1,
-            [this](const QString& step) { Undo1->setText(step.isEmpty() ? tr("Und&o") : tr("Und&o %1").arg(step)); });
-    connect(History, &QUndoStack::redoTextChanged, Redo1,
-            [this](const QString& step) { Redo1->setText(step.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(step)); });
-}
-
 void TMainForm::UndoExecute() { MoveInHistory(true); }
 
 void TMainForm::RedoExecute() { MoveInHistory(false); }

@@ -74,7 +74,7 @@ QAction* TMainForm::MakeAction(const char* objectName, const QString& caption, c
     // Connected before the command itself, so every command, however it is started (key,
     // menu, button, program), finds the text of a cell editor left open in the list.
     connect(a, &QAction::triggered, this, &TMainForm::CommitCellEdit);
-    // Enabled by the subsystem that connects the command.
+    // Enabled as its rule in the command table says (gui/Commands.cpp).
     a->setEnabled(false);
     return a;
 }
@@ -103,18 +103,13 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent)
     resize(platform::scaled(717), platform::scaled(420));
 
     CreateControls();
-    CreateActions();
-    CreateMenus();
     LoadNameFiles();
 
-    InitFileCommands();
     InitListView();
-    InitItemCommands();
     InitQuickSearch();
     InitReportPage();
-    InitRecentLists();
-    InitUndoRedo();
-    InitRowClipboard();
+    // Last: the commands follow the list's selection and history, and fill the menus.
+    CreateCommands();
 
     idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
 
@@ -278,7 +273,8 @@ void TMainForm::CreateControls()
         }
         return false;
     });
-    btnStoreSort = new QPushButton(tr("&View Shopping Order"), pnlData);
+    // Captioned by the command it runs (CreateCommands).
+    btnStoreSort = new QPushButton(pnlData);
     btnStoreSort->setObjectName(QStringLiteral("btnStoreSort"));
     btnStoreSort->setFocusPolicy(Qt::NoFocus);
     connect(edtAmtSpent, &QLineEdit::textChanged, this, [this] { PlaceTabRowControls(); });
@@ -356,166 +352,6 @@ void TMainForm::PlaceTabRowControls()
     // A wider amount box can make the row outgrow the window as it is.
     if (width() < minimumWidth())
         resize(minimumWidth(), height());
-}
-
-void TMainForm::CreateActions()
-{
-    NewList = MakeAction("NewList", tr("&Create a New Shopping List"),
-                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    OpenShoppingList1 = MakeAction("OpenShoppingList1", tr("&Open Shopping List..."),
-                                   QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveShoppingList1 = MakeAction("SaveShoppingList1", tr("&Save Shopping List"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveShoppingListAs1 = MakeAction("SaveShoppingListAs1", tr("Save Shopping List &As..."),
-                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    SaveAsDefaultList1 = MakeAction("SaveAsDefaultList1", tr("Save As &Default List"),
-                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-    SaveSelectedAs = MakeAction("SaveSelectedAs", tr("Save Selected Items to &New List..."),
-                                QKeySequence(Qt::CTRL | Qt::Key_L));
-    CreateShoppingList = MakeAction("CreateShoppingList",
-                                    tr("Create / &Refresh the Shopping List..."), QKeySequence(Qt::Key_F5));
-    PrintShoppingList = MakeAction("PrintShoppingList", tr("&Print..."),
-                                   QKeySequence(Qt::CTRL | Qt::Key_P));
-    PrintPreview = MakeAction("PrintPreview", tr("Print Pre&view..."),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    Shutdown = MakeAction("Shutdown", tr("E&xit"));
-
-    AddRow = MakeAction("AddRow", tr("Add a &New Item"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddaNewItem2 = MakeAction("AddaNewItem2", tr("&Add a New Item"),
-                              QKeySequence(Qt::CTRL | Qt::Key_N));
-    DeletetheSelectedItem1 = MakeAction("DeletetheSelectedItem1", tr("&Delete the Selected Item"),
-                                        QKeySequence(Qt::CTRL | Qt::Key_D));
-    DeleteRow = MakeAction("DeleteRow", tr("&Delete the Selected Item"),
-                           QKeySequence(Qt::CTRL | Qt::Key_D));
-    DuplicateRow = MakeAction("DuplicateRow", tr("D&uplicate the Current Item..."),
-                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    DuplicatetheCurrentItem1 = MakeAction("DuplicatetheCurrentItem1",
-                                          tr("D&uplicate the Current Item..."),
-                                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
-    SelectAll = MakeAction("SelectAll", tr("Select &All Items"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    ClearSelection = MakeAction("ClearSelection", tr("&Unselect All Items"),
-                                QKeySequence(Qt::CTRL | Qt::Key_U));
-    // Also in the Items menu, with an access letter and a shortcut of its own.
-    StoreAisleSort = MakeAction("StoreAisleSort", tr("&View Shopping Order"),
-                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
-    // Sorting by a column from the keyboard: the seven cell columns, as a header click.
-    const char* const sortNames[] = {"SortByQty", "SortByDescription", "SortByPrice", "SortByAmount",
-                                     "SortByStore", "SortByAisle", "SortByNotes"};
-    const char* const sortCaptions[] = {QT_TR_NOOP("&Qty"),   QT_TR_NOOP("&Description"), QT_TR_NOOP("&Price"),
-                                        QT_TR_NOOP("A&mount"), QT_TR_NOOP("&Store"),       QT_TR_NOOP("&Aisle"),
-                                        QT_TR_NOOP("&Notes")};
-    for (std::size_t i = 0; i < SortBy.size(); ++i)
-        SortBy[i] = MakeAction(sortNames[i], tr(sortCaptions[i]));
-    AboutShoppingList1 = MakeAction("AboutShoppingList1", tr("&About Shopping List..."));
-    ClearRecent1 = MakeAction("ClearRecent1", tr("&Clear Recent Lists"));
-    // Enabled while there is a step to undo or redo. Text boxes (a cell editor, the search
-    // box, the report) take these keys for their own undo while they have the keyboard.
-    Undo1 = MakeAction("Undo1", tr("Und&o"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = MakeAction("Redo1", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    // Their keys belong to the item list (and the cell editor inside it, which takes them
-    // for its text first): the search box, the report and the dialogs keep their own.
-    CopyRows = MakeAction("CopyRows", tr("&Copy"));
-    CopyRows->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    PasteRows = MakeAction("PasteRows", tr("&Paste"));
-    PasteRows->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    for (QAction* a : {CopyRows, PasteRows}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        List->addAction(a);
-    }
-
-    // Pop-up entries bound to an action follow its enabled state and run it.
-    connect(AddRow, &QAction::enabledChanged, AddaNewItem2, &QAction::setEnabled);
-    connect(AddaNewItem2, &QAction::triggered, AddRow, &QAction::trigger);
-    connect(DuplicatetheCurrentItem1, &QAction::triggered, DuplicateRow, &QAction::trigger);
-    connect(DuplicateRow, &QAction::enabledChanged, DuplicatetheCurrentItem1, &QAction::setEnabled);
-
-    // Duplicate's own shortcut (Ctrl+Alt+C) works wherever the window has the keyboard,
-    // as do F5 and Ctrl+P, which the menus share.
-    addAction(DuplicateRow);
-
-    Shutdown->setEnabled(true);
-    connect(Shutdown, &QAction::triggered, this, &TMainForm::ShutdownExecute);
-    AboutShoppingList1->setEnabled(true);
-    connect(AboutShoppingList1, &QAction::triggered, this, &TMainForm::AboutShoppingList1Click);
-
-    btnStoreSort->setEnabled(false);
-    connect(StoreAisleSort, &QAction::enabledChanged, btnStoreSort, &QPushButton::setEnabled);
-    // The button shows the action's caption and answers to its access letter (Alt+V).
-    connect(btnStoreSort, &QPushButton::clicked, StoreAisleSort, &QAction::trigger);
-}
-
-void TMainForm::CreateMenus()
-{
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("File1"));
-    file->addAction(NewList);
-    file->addAction(OpenShoppingList1);
-    OpenRecent1 = file->addMenu(tr("Open Rec&ent"));
-    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
-    // Filled afresh each time: another copy of the program may have changed the list.
-    connect(file, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentMenu);
-    file->addAction(SaveShoppingList1);
-    file->addAction(SaveShoppingListAs1);
-    file->addAction(SaveAsDefaultList1);
-    file->addSeparator();
-    file->addAction(SaveSelectedAs);
-    file->addSeparator();
-    file->addAction(CreateShoppingList);
-    file->addAction(PrintShoppingList);
-    file->addAction(PrintPreview);
-    file->addSeparator();
-    file->addAction(Shutdown);
-
-    QMenu* items = menuBar()->addMenu(tr("&Items"));
-    items->setObjectName(QStringLiteral("Items1"));
-    // The program has no Edit menu: undo and redo head the menu of the rows they change,
-    // where an Edit menu would have them.
-    items->addAction(Undo1);
-    items->addAction(Redo1);
-    items->addSeparator();
-    items->addAction(CopyRows);
-    items->addAction(PasteRows);
-    items->addSeparator();
-    items->addAction(AddRow);
-    items->addAction(DeletetheSelectedItem1);
-    items->addAction(DuplicatetheCurrentItem1);
-    items->addSeparator();
-    items->addAction(SelectAll);
-    items->addAction(ClearSelection);
-    items->addSeparator();
-    items->addAction(StoreAisleSort);
-    SortBy1 = items->addMenu(tr("&Sort by"));
-    SortBy1->setObjectName(QStringLiteral("SortBy1"));
-    for (QAction* a : SortBy)
-        SortBy1->addAction(a);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->setObjectName(QStringLiteral("Help1"));
-    help->addAction(AboutShoppingList1);
-
-    puList = new QMenu(this);
-    puList->setObjectName(QStringLiteral("puList"));
-    puList->addAction(SelectAll);
-    puList->addAction(ClearSelection);
-    puList->addSeparator();
-    puList->addAction(SaveSelectedAs);
-    puList->addSeparator();
-    puList->addAction(AddaNewItem2);
-    puList->addAction(DeleteRow);
-    puList->addAction(DuplicateRow);
-    puList->addSeparator();
-    puList->addAction(CopyRows);
-    puList->addAction(PasteRows);
-    connect(List, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { puList->popup(List->viewport()->mapToGlobal(pos)); });
-
-    puReportView = new QMenu(this);
-    puReportView->setObjectName(QStringLiteral("puReportView"));
-    puReportView->addAction(CreateShoppingList);
-    puReportView->addAction(PrintShoppingList);
-    connect(rpt, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { puReportView->popup(rpt->viewport()->mapToGlobal(pos)); });
 }
 
 void TMainForm::LoadNameFiles()
@@ -782,6 +618,5 @@ void TMainForm::UpdateCaption()
 
 bool TMainForm::IdleWanted() const
 {
-    const bool onReport = PageControl->currentWidget() == tsReport;
-    return RefreshPending || (onReport == AddRow->isEnabled());
+    return RefreshPending || PageCommandsBehind();
 }

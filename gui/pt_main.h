@@ -109,7 +109,7 @@ public:
     QMenu* puList = nullptr;
     QMenu* puReportView = nullptr;
 
-    // ---- Actions ----
+    // ---- Actions: declared, made and placed in the command table (gui/Commands.cpp) ----
     QAction* NewList = nullptr;
     QAction* OpenShoppingList1 = nullptr;
     QMenu* OpenRecent1 = nullptr;       // the recent lists, then ClearRecent1
@@ -155,8 +155,8 @@ public:
     // The list the window shows.
     ShoppingList& document() const { return document_; }
 
-    // Makes one of the window's commands (disabled until its subsystem connects it). Every
-    // command is made here: its first step, before any handler, is CommitCellEdit.
+    // Makes one of the window's commands (disabled until the command table's builder enables
+    // it). Every command is made here: its first step, before any handler, is CommitCellEdit.
     QAction* MakeAction(const char* objectName, const QString& caption, const QKeySequence& shortcut = {});
     // Takes the text of a cell editor still open in the list as Enter would, and lets the
     // amount spent and the report catch up with it, so that the command that follows sees
@@ -234,6 +234,7 @@ public:
     void UpdateRecentMenu();
     // Opens a recent list; one that no longer exists is reported and forgotten.
     void OpenRecentFile(const QString& path);
+    void ClearRecentListsExecute();
 
     // ---- Item list view (gui/ListView.cpp) ----
     bool CellRect(int row, int column, QRect& rect) const;
@@ -296,18 +297,19 @@ protected:
 
 private:
     void CreateControls();
-    void CreateActions();
-    void CreateMenus();
     void LoadNameFiles();
-    // Each subsystem connects its own commands and events.
-    void InitFileCommands();
+    // Each subsystem connects the events of its own controls and of the item model.
     void InitListView();
-    void InitItemCommands();
     void InitQuickSearch();
     void InitReportPage();
-    void InitRecentLists();
-    void InitUndoRedo();
-    void InitRowClipboard();
+    // Makes every command of the command table (gui/Commands.cpp), enables each as its rule
+    // says, and places it in its menus, pop-ups and other places.
+    void CreateCommands();
+    // The commands of the item page alone: whether one is not yet greyed or enabled as the
+    // page shown asks, and the idle handler's update of them.
+    bool PageCommandsBehind() const;
+    void FollowPageInCommands();
+    std::vector<QAction*> itemPageCommands_;
     bool IdleWanted() const;
     // Places the amount spent and the shopping-order button on the tab row, beside the
     // tabs in either layout direction, and keeps the window wide enough for the row.

@@ -400,7 +400,7 @@ private slots:
             QCOMPARE(in.translations()->language(), language);
             auto f = in.window();
             QCOMPARE(menuTitles(*f->form), menus);
-            QCOMPARE(f->form->NewList->text(), firstFileEntry);
+            QCOMPARE(f->command("NewList")->text(), firstFileEntry);
 
             // Qt's own buttons of a real question.
             QVERIFY2(in.translations()->hasQtTranslation(), "Qt's translations are not installed");
@@ -438,7 +438,7 @@ private slots:
         w.Modified = true;
         w.SetFileName(QStringLiteral("woche.xml"));
         f->dialogs.answers << platform::MsgResult::No;
-        w.NewList->trigger();
+        command(w, "NewList")->trigger();
         QCOMPARE(f->dialogs.asked.size(), 1);
         QCOMPARE(f->dialogs.asked[0].text, QString::fromUtf8("Möchten Sie die Änderungen an „woche.xml“ speichern?"));
         QCOMPARE(f->dialogs.asked[0].caption, QString::fromUtf8("Es wurden Änderungen vorgenommen …"));
@@ -452,7 +452,7 @@ private slots:
 
         w.Items->setRows({Row(true, "2", "Milch", "1.25", "Markt", "3", "fettarm")});
         w.PageControl->setCurrentWidget(w.tsReport);
-        w.CreateShoppingList->trigger();
+        command(w, "CreateShoppingList")->trigger();
         f->idle();
         const QString report = w.rpt->toPlainText();
         QVERIFY2(report.contains(QStringLiteral("Laden: Markt")), qPrintable(report));

@@ -144,16 +144,16 @@ private slots:
             w.ListColumnClick(ItemModel::ColItem);
             break;
         case Operation::ShoppingOrder:
-            w.StoreAisleSort->trigger();
+            command(w, "StoreAisleSort")->trigger();
             break;
         case Operation::RefreshOnReportPage:
-            w.CreateShoppingList->trigger();
+            command(w, "CreateShoppingList")->trigger();
             break;
         case Operation::FirstReportSwitch:
             w.PageControl->setCurrentWidget(w.tsReport);
             break;
         case Operation::CheckAllOnReportPage:
-            w.SelectAll->trigger();
+            command(w, "SelectAll")->trigger();
             f.idle();
             break;
         case Operation::FirstTypeAhead:
@@ -164,7 +164,7 @@ private slots:
             QVERIFY(w.ReadListFile(QStringLiteral("big.xml")));
             break;
         case Operation::PasteRows:
-            w.PasteRows->trigger();
+            command(w, "PasteRows")->trigger();
             break;
         }
         ticker.stop();

@@ -2,11 +2,18 @@
 // list and name files, the status line's queue, the caption, the menus and closing.
 
 #include "MainFormFixture.h"
+#include "gui/pt_AboutBox.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
+#include "gui/ReportView.h"
+#include "platform/RecentFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -41,6 +48,68 @@ QMenu* topMenu(TMainForm& form, const QString& title)
 }
 
 OwnTestFolder g_folder;
+
+// Closes the first modal dialog that opens while it lives and keeps its class name.
+class ModalCloser final : public QObject {
+public:
+    ModalCloser() { poll(); }
+    QString shown;
+
+private:
+    void poll()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = QString::fromLatin1(dlg->metaObject()->className());
+                dlg->reject();
+                return;
+            }
+            poll();
+        });
+    }
+};
+
+// A click as a user makes it: the press, an idle moment, the release.
+void click(MainFormFixture& f, QWidget* on, const QPoint& at)
+{
+    QTest::mousePress(on, Qt::LeftButton, Qt::NoModifier, at);
+    f.idle();
+    QTest::mouseRelease(on, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Opens the menu of that object name as a user does (a menu bar title by its access letter,
+// the list's pop-up by the Menu key, the report's by Shift+F10, a submenu by a click on its
+// entry) and clicks its entry `entry`, which must be a command of that name.
+void chooseFromMenu(MainFormFixture& f, const QStringList& path)
+{
+    TMainForm& w = *f.form;
+    auto* menu = w.findChild<QMenu*>(path.first());
+    QVERIFY2(menu, qPrintable(path.first()));
+    if (menu == w.puList)
+        QTest::keyClick(w.List, Qt::Key_Menu);
+    else if (menu == w.puReportView)
+        QTest::keyClick(w.rpt, Qt::Key_F10, Qt::ShiftModifier);
+    else
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::mnemonic(menu->title()));
+    QTRY_VERIFY2(menu->isVisible(), qPrintable(path.first()));
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == path[i] || (a->menu() && a->menu()->objectName() == path[i]))
+                entry = a;
+        QVERIFY2(entry, qPrintable(path[i]));
+        QVERIFY2(entry->isEnabled(), qPrintable(path[i] + " is greyed"));
+        const QPoint at = menu->actionGeometry(entry).center();
+        if (entry->menu()) {
+            click(f, menu, at);
+            menu = entry->menu();
+            QTRY_VERIFY2(menu->isVisible(), qPrintable(path[i]));
+            continue;
+        }
+        QCOMPARE(entry, command(w, path[i].toLatin1().constData()));
+        click(f, menu, at);
+    }
+}
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -483,14 +552,225 @@ private slots:
                  (QStringList{"Create / &Refresh the Shopping List...|F5", "&Print...|Ctrl+P"}));
         // The access letter V is new: Alt+V presses the button.
         QCOMPARE(w.btnStoreSort->text(), QStringLiteral("&View Shopping Order"));
-        QCOMPARE(w.StoreAisleSort->text(), QStringLiteral("&View Shopping Order"));
+        QCOMPARE(command(w, "StoreAisleSort")->text(), QStringLiteral("&View Shopping Order"));
+    }
+
+    // Every command of the window, greyed or not as its rule says on either page: with a
+    // row selected, text on the clipboard and no change made yet. The switch to the
+    // report page sorts the list for the report, a step that Undo then offers.
+    void commandsEnabledOnEachPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onItemPage");
+        QTest::addColumn<bool>("onReportPage");
+        const auto row = [](const char* name, bool items, bool report) {
+            QTest::newRow(name) << QString::fromLatin1(name) << items << report;
+        };
+        for (const char* always :
+             {"NewList", "OpenShoppingList1", "SaveShoppingList1", "SaveShoppingListAs1", "SaveAsDefaultList1",
+              "SaveSelectedAs", "CreateShoppingList", "PrintShoppingList", "PrintPreview", "Shutdown",
+              "DeletetheSelectedItem1", "DuplicateRow", "DuplicatetheCurrentItem1", "SelectAll", "ClearSelection",
+              "StoreAisleSort", "SortByQty", "SortByDescription", "SortByPrice", "SortByAmount", "SortByStore",
+              "SortByAisle", "SortByNotes", "AboutShoppingList1", "ClearRecent1", "CopyRows", "PasteRows"})
+            row(always, true, true);
+        // Adding and deleting belong to the item page (the Items menu's Delete entry excepted).
+        row("AddRow", true, false);
+        row("AddaNewItem2", true, false);
+        row("DeleteRow", true, false);
+        row("Undo1", false, true);
+        row("Redo1", false, false);
+    }
+    void commandsEnabledOnEachPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onItemPage);
+        QFETCH(bool, onReportPage);
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        QGuiApplication::clipboard()->setText(QStringLiteral("3\tBread\n"));
+        w.Items->setRows({ItemRow(true, false, {"2", "Milk", "1.25", "2.50", "Market", "3", ""}),
+                          ItemRow(false, false, {"1", "Tea", "2.00", "2.00", "Deli", "1", ""})});
+        w.SelectRow(0);
+        f.idle();
+        QAction* a = command(w, name.toLatin1().constData());
+        QCOMPARE(a->isEnabled(), onItemPage);
+        w.PageControl->setCurrentWidget(w.tsReport);
+        f.idle();
+        QCOMPARE(a->isEnabled(), onReportPage);
+        w.PageControl->setCurrentWidget(w.tsList);
+        f.idle();
+        QCOMPARE(a->isEnabled(), onItemPage || name == QLatin1String("Undo1"));
+        // A button or pop-up entry that runs the command shows its state.
+        if (name == QLatin1String("StoreAisleSort"))
+            QCOMPARE(w.btnStoreSort->isEnabled(), a->isEnabled());
+    }
+
+    // Every command is reached as a user reaches it, by a key on the page it works on or
+    // by a click on its menu entry, and runs its handler (what that did is checked).
+    // `reach` is a key sequence, a menu path of object names or "button"; `before` are keys
+    // pressed first; `outcome` is "kind:what".
+    void everyCommandIsReachedAndRuns_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onReport");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<QString>("outcome");
+        const auto row = [](const char* tag, const char* name, bool report, const char* before, const char* reach,
+                            const char* outcome) {
+            QTest::newRow(tag) << QString::fromLatin1(name) << report << QString::fromLatin1(before)
+                               << QString::fromLatin1(reach) << QString::fromUtf8(outcome);
+        };
+        row("New, key", "NewList", false, "", "Ctrl+Alt+N", "rows:0");
+        row("New, menu", "NewList", false, "", "File1/NewList", "rows:0");
+        row("Open, key", "OpenShoppingList1", false, "", "Ctrl+O", "dialog:open");
+        row("Open, menu on the report page", "OpenShoppingList1", true, "", "File1/OpenShoppingList1",
+            "dialog:open");
+        row("Save, key", "SaveShoppingList1", false, "", "Ctrl+S", "dialog:save");
+        row("Save As, key", "SaveShoppingListAs1", false, "", "Ctrl+Alt+A", "dialog:save");
+        row("Save As, menu", "SaveShoppingListAs1", false, "", "File1/SaveShoppingListAs1", "dialog:save");
+        row("Save As Default, key", "SaveAsDefaultList1", false, "", "Ctrl+Alt+D",
+            "asked:Save as Default Shopping List?");
+        row("Save Selected, key", "SaveSelectedAs", false, "", "Ctrl+L", "dialog:save");
+        row("Save Selected, pop-up", "SaveSelectedAs", false, "", "puList/SaveSelectedAs", "dialog:save");
+        row("Refresh, key", "CreateShoppingList", false, "", "F5", "undo:Und&o Refresh");
+        row("Refresh, report pop-up", "CreateShoppingList", true, "Ctrl+A", "puReportView/CreateShoppingList",
+            "undo:Und&o Refresh");
+        row("Print, key on the report page", "PrintShoppingList", true, "", "Ctrl+P", "dialog:print");
+        row("Print, report pop-up", "PrintShoppingList", true, "", "puReportView/PrintShoppingList",
+            "dialog:print");
+        row("Print Preview, key", "PrintPreview", false, "", "Ctrl+Shift+P", "dialog:preview");
+        row("Exit, menu", "Shutdown", false, "", "File1/Shutdown", "closed");
+        row("Clear Recent Lists, menu", "ClearRecent1", false, "", "File1/OpenRecent1/ClearRecent1", "recent:0");
+        row("Undo, key", "Undo1", false, "Ctrl+A", "Ctrl+Z", "redo:&Redo Check All");
+        row("Undo, menu", "Undo1", false, "Ctrl+A", "Items1/Undo1", "redo:&Redo Check All");
+        row("Redo, key", "Redo1", false, "Ctrl+A, Ctrl+Z", "Ctrl+Shift+Z", "undo:Und&o Check All");
+        row("Redo, other key", "Redo1", false, "Ctrl+A, Ctrl+Z", "Ctrl+Y", "undo:Und&o Check All");
+        row("Copy, key", "CopyRows", false, "", "Ctrl+C", "clipboard:2\tMilk\t1.25");
+        row("Copy, other key", "CopyRows", false, "", "Ctrl+Ins", "clipboard:2\tMilk\t1.25");
+        row("Copy, menu on the report page", "CopyRows", true, "", "Items1/CopyRows", "clipboard:2\tMilk\t1.25");
+        row("Paste, key", "PasteRows", false, "", "Ctrl+V", "undo:Und&o Paste");
+        row("Paste, other key", "PasteRows", false, "", "Shift+Ins", "undo:Und&o Paste");
+        row("Paste, pop-up", "PasteRows", false, "", "puList/PasteRows", "undo:Und&o Paste");
+        row("Add, key", "AddRow", false, "", "Ctrl+N", "modal:TItemForm");
+        row("Add, menu", "AddRow", false, "", "Items1/AddRow", "modal:TItemForm");
+        row("Add, pop-up", "AddaNewItem2", false, "", "puList/AddaNewItem2", "modal:TItemForm");
+        row("Delete, key", "DeletetheSelectedItem1", false, "", "Ctrl+D", "undo:Und&o Delete Item");
+        row("Delete, key on the report page", "DeletetheSelectedItem1", true, "", "Ctrl+D", "undo:Und&o Delete Item");
+        row("Delete, menu on the report page", "DeletetheSelectedItem1", true, "", "Items1/DeletetheSelectedItem1",
+            "undo:Und&o Delete Item");
+        row("Delete, pop-up", "DeleteRow", false, "", "puList/DeleteRow", "undo:Und&o Delete Item");
+        row("Duplicate, window-wide key on the report page", "DuplicateRow", true, "", "Ctrl+Alt+C",
+            "modal:TItemForm");
+        row("Duplicate, pop-up", "DuplicateRow", false, "", "puList/DuplicateRow", "modal:TItemForm");
+        row("Duplicate, Items menu key", "DuplicatetheCurrentItem1", false, "", "Ctrl+Alt+U", "modal:TItemForm");
+        row("Duplicate, menu", "DuplicatetheCurrentItem1", false, "", "Items1/DuplicatetheCurrentItem1",
+            "modal:TItemForm");
+        row("Check All, key", "SelectAll", false, "", "Ctrl+A", "undo:Und&o Check All");
+        row("Check All, key on the report page", "SelectAll", true, "", "Ctrl+A", "undo:Und&o Check All");
+        row("Check All, pop-up", "SelectAll", false, "", "puList/SelectAll", "undo:Und&o Check All");
+        row("Uncheck All, key", "ClearSelection", false, "", "Ctrl+U", "undo:Und&o Uncheck All");
+        row("Uncheck All, pop-up", "ClearSelection", false, "", "puList/ClearSelection", "undo:Und&o Uncheck All");
+        row("Shopping Order, key", "StoreAisleSort", false, "", "Ctrl+Alt+O", "undo:Und&o Shopping Order");
+        row("Shopping Order, menu", "StoreAisleSort", false, "", "Items1/StoreAisleSort", "undo:Und&o Shopping Order");
+        row("Shopping Order, button", "StoreAisleSort", false, "", "button", "undo:Und&o Shopping Order");
+        row("Shopping Order, button's letter", "StoreAisleSort", false, "", "Alt+V", "undo:Und&o Shopping Order");
+        row("Sort by Qty", "SortByQty", false, "", "Items1/SortBy1/SortByQty", "undo:Und&o Sort by Qty");
+        row("Sort by Description", "SortByDescription", false, "", "Items1/SortBy1/SortByDescription",
+            "undo:Und&o Sort by Description");
+        row("Sort by Price", "SortByPrice", false, "", "Items1/SortBy1/SortByPrice", "undo:Und&o Sort by Price");
+        row("Sort by Amount", "SortByAmount", false, "", "Items1/SortBy1/SortByAmount", "undo:Und&o Sort by Amount");
+        row("Sort by Store", "SortByStore", false, "", "Items1/SortBy1/SortByStore", "undo:Und&o Sort by Store");
+        row("Sort by Aisle", "SortByAisle", false, "", "Items1/SortBy1/SortByAisle", "undo:Und&o Sort by Aisle");
+        row("Sort by Notes", "SortByNotes", false, "", "Items1/SortBy1/SortByNotes", "undo:Und&o Sort by Notes");
+        row("About, menu", "AboutShoppingList1", false, "", "Help1/AboutShoppingList1", "modal:TAboutForm");
+    }
+    void everyCommandIsReachedAndRuns()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onReport);
+        QFETCH(QString, before);
+        QFETCH(QString, reach);
+        QFETCH(QString, outcome);
+        MainFormFixture::writeFile(QStringLiteral("old.xml"), MainFormFixture::listFileBytes({}));
+        QVERIFY(platform::RecentFiles::add(QDir::current().absoluteFilePath(QStringLiteral("old.xml"))).status ==
+                platform::RecentFiles::Outcome::Ok);
+        MainFormFixture f;
+        TMainForm& w = *f.form;
+        TAboutForm about(&w);
+        w.AboutForm = &about;
+        f.dialogs.openAnswers << QString();
+        f.dialogs.saveAnswers << QString();
+        f.dialogs.printerAnswers << false;
+        f.dialogs.previewAnswers << false;
+        f.dialogs.answers << platform::MsgResult::No;
+        QGuiApplication::clipboard()->setText(QStringLiteral("3\tBread\n"));
+        // Rows in no column's order: every sort moves them.
+        w.Items->setRows({ItemRow(true, false, {"2", "Milk", "1.25", "2.50", "Market", "3", "b"}),
+                          ItemRow(false, false, {"1", "Tea", "2.00", "2.00", "Deli", "1", "a"}),
+                          ItemRow(false, false, {"3", "Bread", "1.00", "3.00", "Bakery", "2", "c"})});
+        w.SelectRow(0);
+        w.List->setFocus();
+        if (onReport) {
+            w.PageControl->setCurrentWidget(w.tsReport);
+            w.rpt->setFocus();
+        }
+        f.idle();
+        QWidget* keys = onReport ? static_cast<QWidget*>(w.rpt) : w.List;
+        if (!before.isEmpty())
+            QTest::keySequence(keys, QKeySequence(before));
+        f.idle();
+
+        QAction* a = command(w, name.toLatin1().constData());
+        QSignalSpy ran(a, &QAction::triggered);
+        ModalCloser modal;
+        if (reach == QLatin1String("button"))
+            click(f, w.btnStoreSort, w.btnStoreSort->rect().center());
+        else if (reach.contains(QLatin1Char('/')))
+            chooseFromMenu(f, reach.split(QLatin1Char('/')));
+        else
+            QTest::keySequence(keys, QKeySequence(reach));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // The button's access letter shows the press before it clicks.
+        QTRY_COMPARE(ran.count(), 1);
+
+        const QString kind = outcome.section(QLatin1Char(':'), 0, 0);
+        const QString what = outcome.section(QLatin1Char(':'), 1);
+        if (kind == QLatin1String("rows"))
+            QCOMPARE(w.Items->rowCount(), what.toInt());
+        else if (kind == QLatin1String("dialog") && what == QLatin1String("open"))
+            QCOMPARE(f.dialogs.openInitialNames.size(), 1);
+        else if (kind == QLatin1String("dialog") && what == QLatin1String("save"))
+            QCOMPARE(f.dialogs.saveDialogs, 1);
+        else if (kind == QLatin1String("dialog") && what == QLatin1String("print"))
+            QCOMPARE(f.dialogs.printerDialogs, 1);
+        else if (kind == QLatin1String("dialog") && what == QLatin1String("preview"))
+            QCOMPARE(f.dialogs.previewPages.size(), 1);
+        else if (kind == QLatin1String("asked"))
+            QCOMPARE(f.dialogs.asked.value(0).caption, what);
+        else if (kind == QLatin1String("undo"))
+            QCOMPARE(command(w, "Undo1")->text(), what);
+        else if (kind == QLatin1String("redo"))
+            QCOMPARE(command(w, "Redo1")->text(), what);
+        else if (kind == QLatin1String("clipboard"))
+            QVERIFY2(QGuiApplication::clipboard()->text().startsWith(what),
+                     qPrintable(QGuiApplication::clipboard()->text()));
+        else if (kind == QLatin1String("modal"))
+            QTRY_COMPARE(modal.shown, what);
+        else if (kind == QLatin1String("closed"))
+            QVERIFY(!w.isVisible());
+        else if (kind == QLatin1String("recent"))
+            QCOMPARE(platform::RecentFiles::load().size(), what.toInt());
+        else
+            QFAIL(qPrintable("no such outcome: " + outcome));
+        QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join(QLatin1Char('\n'))));
     }
 
     void exitClosesTheWindow()
     {
         MainFormFixture f;
         QVERIFY(f.form->isVisible());
-        f.form->Shutdown->trigger();
+        f.command("Shutdown")->trigger();
         QVERIFY(!f.form->isVisible());
         QVERIFY(!f.form->StatusTimer->isActive());
     }

@@ -116,7 +116,7 @@ int runChild(int argc, char** argv, const QString& scenario)
     out << "limited" << Qt::endl;
     w.show();
     out << "painted " << !w.grab().isNull() << Qt::endl;
-    w.StoreAisleSort->trigger();
+    command(w, "StoreAisleSort")->trigger();
     w.grab();
     out << "shopping order " << toQString(w.Items->row(0).cell(CellStore)) << ' '
         << toQString(w.Items->row(kRows - 1).cell(CellStore)) << Qt::endl;

@@ -133,7 +133,7 @@ void TestFileCommands::openReadsChosenFileAndMovesWorkingDirectory()
     w.Modified = false;
     const QString target = abs(QStringLiteral("lists/week.xml"));
     f.dialogs.openAnswers << target;
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
 
     QCOMPARE(f.dialogs.openInitialNames, QStringList{QString()});
     QCOMPARE(QDir::currentPath(), QFileInfo(target).absolutePath());
@@ -149,7 +149,7 @@ void TestFileCommands::openReadsChosenFileAndMovesWorkingDirectory()
     QVERIFY(statusTexts(w).contains(QStringLiteral("Shopping List file: ") + target));
     // The next open dialog starts with the current file name.
     f.dialogs.openAnswers << QString();
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     QCOMPARE(f.dialogs.openInitialNames.last(), target);
 }
 
@@ -197,7 +197,7 @@ void TestFileCommands::openThatFailsChangesNothing()
     const QString target = abs(name);
     f.dialogs.answers << MsgResult::No; // do not save the edit
     f.dialogs.openAnswers << target;
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
 
     QCOMPARE(itemTexts(w), (QStringList{"Milk & eggs", "Bread", "Olives"}));
     QCOMPARE(cell(w, 0, CellNotes), QStringLiteral("edited"));
@@ -232,7 +232,7 @@ void TestFileCommands::badPricesToldOnceTheListIsOpen()
         behind << m.text + QStringLiteral(" | ") + w.windowTitle() + QStringLiteral(" | ") + w.StatusText();
     };
     f.dialogs.openAnswers << QDir::current().absoluteFilePath(QStringLiteral("week.xml"));
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     QCOMPARE(behind, QStringList{QStringLiteral("Sorry, but '(5.00)' is not a valid price! | Shopping List Manager - "
                                                 "week.xml | Shopping List file: ") +
                                  QDir::current().absoluteFilePath(QStringLiteral("week.xml"))});
@@ -275,7 +275,7 @@ void TestFileCommands::openAsksToSaveBeforeTheDialog()
     w.Modified = true;
     f.dialogs.answers << MsgResult::No;
     f.dialogs.openAnswers << QString(); // cancel
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     QCOMPARE(f.dialogs.texts(), QStringList{"Would you like to save changes to ''?"});
     QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Changes have been made..."));
     QCOMPARE(f.dialogs.asked[0].buttons, MsgButtons::YesNo);
@@ -296,7 +296,7 @@ void TestFileCommands::openKeepsListWhenWantedSaveFails()
     // Yes to saving, then the Save As dialog (no file name yet) is cancelled.
     f.dialogs.answers << MsgResult::Yes;
     f.dialogs.saveAnswers << QString();
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     QCOMPARE(f.dialogs.saveDialogs, 1);
     QVERIFY(f.dialogs.openInitialNames.isEmpty());
     QCOMPARE(itemTexts(w), QStringList{"Unsaved"});
@@ -310,7 +310,7 @@ void TestFileCommands::saveWritesExactBytesAndNameFiles()
     TMainForm& w = *f.form;
     w.Items->setCell(1, CellNotes, "a < b & c");
     w.Modified = true;
-    w.SaveShoppingList1->trigger();
+    command(w, "SaveShoppingList1")->trigger();
     QVERIFY(!w.Modified);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.Items->rows()));
     QVERIFY(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).contains("<Notes>a &lt; b &amp; c</Notes>"));
@@ -343,7 +343,7 @@ void TestFileCommands::saveAsNaming()
     w.Modified = true;
     const QString target = abs(written);
     f.dialogs.saveAnswers << abs(typed);
-    w.SaveShoppingListAs1->trigger();
+    command(w, "SaveShoppingListAs1")->trigger();
     QCOMPARE(MainFormFixture::readFile(target), listFile(kThree));
     QCOMPARE(w.FileName(), target);
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - ") + QFileInfo(target).fileName());
@@ -369,7 +369,7 @@ void TestFileCommands::saveAsOverwriteQuestion()
 
     f.dialogs.saveAnswers << abs(QStringLiteral("old")); // .xml is added before the check
     f.dialogs.answers << MsgResult::No;
-    w.SaveShoppingListAs1->trigger();
+    command(w, "SaveShoppingListAs1")->trigger();
     QCOMPARE(f.dialogs.asked.size(), 1);
     QCOMPARE(f.dialogs.asked[0].text, target + QStringLiteral(" already exists.  Overwrite it now?"));
     QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Overwrite Existing File?"));
@@ -381,7 +381,7 @@ void TestFileCommands::saveAsOverwriteQuestion()
 
     f.dialogs.saveAnswers << target;
     f.dialogs.answers << MsgResult::Yes;
-    w.SaveShoppingListAs1->trigger();
+    command(w, "SaveShoppingListAs1")->trigger();
     QCOMPARE(MainFormFixture::readFile(target), listFile(kThree));
     QCOMPARE(w.FileName(), target);
 }
@@ -393,13 +393,13 @@ void TestFileCommands::saveWithoutFileNameRunsSaveAs()
     w.Items->setRows(kThree);
     w.Modified = true;
     f.dialogs.saveAnswers << abs(QStringLiteral("first"));
-    w.SaveShoppingList1->trigger();
+    command(w, "SaveShoppingList1")->trigger();
     QCOMPARE(f.dialogs.saveDialogs, 1);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("first.xml")), listFile(kThree));
     QCOMPARE(w.FileName(), abs(QStringLiteral("first.xml")));
     QVERIFY(!w.Modified);
     // With a name, Save asks nothing.
-    w.SaveShoppingList1->trigger();
+    command(w, "SaveShoppingList1")->trigger();
     QCOMPARE(f.dialogs.saveDialogs, 1);
 }
 
@@ -513,15 +513,15 @@ void TestFileCommands::saveAsDefaultList()
     MainFormFixture f;
     TMainForm& w = *f.form;
     f.dialogs.openAnswers << abs(QStringLiteral("elsewhere/list.xml"));
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     QCOMPARE(w.Items->rowCount(), 3);
 
     f.dialogs.answers << MsgResult::No;
-    w.SaveAsDefaultList1->trigger();
+    command(w, "SaveAsDefaultList1")->trigger();
     QVERIFY(!QFile::exists(QStringLiteral("Pantrio.xml")));
 
     f.dialogs.answers << MsgResult::Yes;
-    w.SaveAsDefaultList1->trigger();
+    command(w, "SaveAsDefaultList1")->trigger();
     const AskedMessage& m = f.dialogs.asked.last();
     QCOMPARE(m.text, QStringLiteral("Do you want to save the current list as the default list\n"
                                     "that is displayed every time the program starts?"));
@@ -543,7 +543,7 @@ void TestFileCommands::saveSelectedItems()
     w.Items->setCell(1, CellNotes, "unsaved change");
     w.Modified = true;
     f.dialogs.saveAnswers << abs(QStringLiteral("trip"));
-    w.SaveSelectedAs->trigger();
+    command(w, "SaveSelectedAs")->trigger();
     std::vector<ItemRow> checked;
     for (const ItemRow& r : w.Items->rows())
         if (r.checked())
@@ -555,7 +555,7 @@ void TestFileCommands::saveSelectedItems()
     QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
     QVERIFY(w.Modified);
-    w.SaveShoppingList1->trigger();
+    command(w, "SaveShoppingList1")->trigger();
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.Items->rows()));
 }
 
@@ -564,7 +564,7 @@ void TestFileCommands::saveSelectedWithNothingChecked()
     MainFormFixture f;
     TMainForm& w = *f.form;
     w.Items->setRows({row(false, "1", "Tea", "1.00")});
-    w.SaveSelectedAs->trigger();
+    command(w, "SaveSelectedAs")->trigger();
     QCOMPARE(f.dialogs.texts(), QStringList{"There are no items selected to save!  Please select one or\n"
                                             "more items to save to a new list, then try again."});
     QCOMPARE(f.dialogs.asked[0].buttons, MsgButtons::Ok);
@@ -610,12 +610,12 @@ void TestFileCommands::saveAfterHeaderSortWritesTheSortedList()
     QCOMPARE(w.Items->size(), kCount);
     w.List->setFocus();
     QList<bool> savesDuringWork; // for each save, whether it ran inside long work
-    connect(w.SaveShoppingList1, &QAction::triggered, this,
+    connect(command(w, "SaveShoppingList1"), &QAction::triggered, this,
             [&savesDuringWork] { savesDuringWork << platform::LongWork::active(); });
 
     const auto sortOnce = [&] {
         if (sort == QLatin1String("menu")) {
-            w.SortBy[static_cast<std::size_t>(ItemModel::ColItem - 1)]->trigger();
+            command(w, "SortByDescription")->trigger();
             return;
         }
         QHeaderView* header = w.List->header();
@@ -663,7 +663,7 @@ void TestFileCommands::newListWhenUnmodifiedAsksNothing()
     MainFormFixture f;
     TMainForm& w = *f.form;
     // Unmodified: no question.
-    w.NewList->trigger();
+    command(w, "NewList")->trigger();
     QVERIFY(f.dialogs.asked.isEmpty());
     QCOMPARE(w.Items->rowCount(), 0);
 }
@@ -675,7 +675,7 @@ void TestFileCommands::newListAfterNoThenExitAsksAgain()
     TMainForm& w = *f.form;
     w.Modified = true;
     f.dialogs.answers << MsgResult::No;
-    w.NewList->trigger();
+    command(w, "NewList")->trigger();
     QCOMPARE(f.dialogs.texts(), QStringList{"Would you like to save changes to './Pantrio.xml'?"});
     QCOMPARE(w.Items->rowCount(), 0);
     QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
@@ -696,7 +696,7 @@ void TestFileCommands::newListRefreshesAmountSpent()
     QCOMPARE(w.edtAmtSpent->text(), QStringLiteral("8.50"));
     QVERIFY(!w.RefreshPending);
     w.ReportStale = false;
-    w.NewList->trigger();
+    command(w, "NewList")->trigger();
     QVERIFY(w.RefreshPending);
     QVERIFY(w.ReportStale);
     f.idle();
@@ -722,7 +722,7 @@ void TestFileCommands::closeStaysOpenWhenWantedSaveDoesNotHappen()
     QVERIFY(w.Modified);
     // New keeps the list too.
     f.dialogs.answers << MsgResult::Yes;
-    w.NewList->trigger();
+    command(w, "NewList")->trigger();
     QCOMPARE(w.Items->rowCount(), 1);
     // No: the close goes ahead.
     f.dialogs.answers << MsgResult::No;

@@ -185,13 +185,13 @@ void TestFilesOnDisk::saveWritesTheListsOwnFile()
 
     if (move == QLatin1String("selected")) {
         f.dialogs.saveAnswers << abs(QStringLiteral("other/trip.xml"));
-        w.SaveSelectedAs->trigger();
+        command(w, "SaveSelectedAs")->trigger();
         QVERIFY(QFile::exists(abs(QStringLiteral("other/trip.xml"))));
     } else {
         f.dialogs.answers << MsgResult::No; // keep the edit unsaved for now
         f.dialogs.openAnswers << abs(move == QLatin1String("missing") ? QStringLiteral("other/none.xml")
                                                                       : QStringLiteral("other/bad.xml"));
-        w.OpenShoppingList1->trigger();
+        command(w, "OpenShoppingList1")->trigger();
     }
     QCOMPARE(QDir::currentPath(), abs(QStringLiteral("other")));
     QVERIFY(w.Modified);
@@ -289,7 +289,7 @@ void TestFilesOnDisk::readOnlyFolderWritesInPlace()
     MainFormFixture f;
     TMainForm& w = *f.form;
     f.dialogs.openAnswers << abs(QStringLiteral("locked/list.xml"));
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     QCOMPARE(w.Items->rowCount(), 2);
     edit(w);
 
@@ -450,7 +450,7 @@ void TestFilesOnDisk::namedPipesNeverBlock()
     } else if (command == QLatin1String("open")) {
         QVERIFY(makeFifo(fifo));
         f.dialogs.openAnswers << abs(fifo);
-        w.OpenShoppingList1->trigger();
+        f.command("OpenShoppingList1")->trigger();
         QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ") + abs(fifo) + notRegular});
         QCOMPARE(w.Items->rowCount(), 2);
         QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
@@ -555,7 +555,7 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     edit(w);
     f.dialogs.answers << MsgResult::No; // keep the edit
     f.dialogs.openAnswers << abs(name);
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     const AskedMessage& m = f.dialogs.asked.last();
     QCOMPARE(m.text, QStringLiteral("File ") + abs(name) +
                          QStringLiteral(
@@ -638,7 +638,7 @@ void TestFilesOnDisk::plantedLinksAreNeverWrittenThrough()
     MainFormFixture f;
     TMainForm& w = *f.form;
     f.dialogs.openAnswers << abs(QStringLiteral("shared/list.xml"));
-    w.OpenShoppingList1->trigger();
+    f.command("OpenShoppingList1")->trigger();
     QCOMPARE(w.Items->rowCount(), 2);
     edit(w);
     const QString chosen = planted == QLatin1String("sub") ? link + QStringLiteral("/new.xml") : link;
@@ -649,7 +649,7 @@ void TestFilesOnDisk::plantedLinksAreNeverWrittenThrough()
         shown = abs(QStringLiteral("shared/list.xml"));
     } else if (command == QLatin1String("default")) {
         f.dialogs.answers << MsgResult::Yes;
-        w.SaveAsDefaultList1->trigger();
+        f.command("SaveAsDefaultList1")->trigger();
         saved = !w.Modified;
         shown = QStringLiteral("./Pantrio.xml");
     } else {

@@ -237,7 +237,7 @@ void TestOpenFromOutside::startWithAMissingFileSavesNothingOverTheDefault()
     w.Items->setRows({row(true, "1", "New", "1.00")});
     w.Modified = true;
     f.dialogs.saveAnswers << QString();
-    w.SaveShoppingList1->trigger();
+    command(w, "SaveShoppingList1")->trigger();
     QCOMPARE(f.dialogs.saveDialogs, 1);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kDefault));
 }
@@ -343,7 +343,7 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText()
             QTRY_VERIFY(!f.dialogs.asked.isEmpty());
         } else {
             f.dialogs.openAnswers << path;
-            w.OpenShoppingList1->trigger();
+            command(w, "OpenShoppingList1")->trigger();
         }
     }
 
@@ -477,16 +477,16 @@ void TestOpenFromOutside::recentListsFollowOpensAndSaves()
         QVERIFY(w.OpenRecent1->menuAction()->isEnabled());
 
         f.dialogs.openAnswers << week;
-        w.OpenShoppingList1->trigger();
+        command(w, "OpenShoppingList1")->trigger();
         f.dialogs.saveAnswers << copy;
-        w.SaveShoppingListAs1->trigger();
+        command(w, "SaveShoppingListAs1")->trigger();
         // Items saved to a new list leave the window on its own file: not a recent list.
         f.dialogs.saveAnswers << checked;
-        w.SaveSelectedAs->trigger();
+        command(w, "SaveSelectedAs")->trigger();
         QVERIFY(QFileInfo::exists(checked));
         // Saving again moves the list to the top, never twice in the menu.
         f.dialogs.openAnswers << week;
-        w.OpenShoppingList1->trigger();
+        command(w, "OpenShoppingList1")->trigger();
         QCOMPARE(recentEntries(w), (QStringList{"&1 " + week, "&2 " + QString(copy).replace("&", "&&"),
                                                 "&3 " + defaultList, "-", "&Clear Recent Lists"}));
     }
@@ -537,7 +537,7 @@ void TestOpenFromOutside::clearEmptiesTheRecentLists()
     MainFormFixture f;
     TMainForm& w = *f.form;
     QCOMPARE(recentEntries(w).size(), 4);
-    w.ClearRecent1->trigger();
+    command(w, "ClearRecent1")->trigger();
     QCOMPARE(recentEntries(w), QStringList{"&Clear Recent Lists"});
     QVERIFY(!w.OpenRecent1->menuAction()->isEnabled());
     QCOMPARE(platform::RecentFiles::load(), QStringList{});
@@ -615,7 +615,7 @@ void TestOpenFromOutside::recentListsNotRecordedAreReported()
         QCOMPARE(f.itemTexts(), QStringList{"Default item"});
         QCOMPARE(statusTexts(w).count(text), 1);
         f.dialogs.openAnswers << week;
-        w.OpenShoppingList1->trigger();
+        command(w, "OpenShoppingList1")->trigger();
         QCOMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
         QCOMPARE(statusTexts(w).count(text), 2);
         // The File menu reads the lists each time it opens, silently.
@@ -630,7 +630,7 @@ void TestOpenFromOutside::recentListsNotRecordedAreReported()
         QCOMPARE(recentEntries(w), entries);
         QCOMPARE(statusTexts(w), texts);
         // Clear Recent Lists is a change too.
-        w.ClearRecent1->trigger();
+        command(w, "ClearRecent1")->trigger();
         QCOMPARE(statusTexts(w).count(text), 3);
         QVERIFY(!pipe.rescued());
         QVERIFY(!lockWatchdog.rescued());

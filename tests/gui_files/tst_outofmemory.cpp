@@ -59,11 +59,11 @@ int runChild(int argc, char** argv, int megabytes)
     const rlimit bound{limit, saved.rlim_max};
     setrlimit(RLIMIT_AS, &bound);
     f.dialogs.openAnswers << QDir::current().absoluteFilePath(QStringLiteral("big.xml"));
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     setrlimit(RLIMIT_AS, &saved);
     out << "big " << w.Items->rowCount() << ' ' << w.FileName() << Qt::endl;
     f.dialogs.openAnswers << QDir::current().absoluteFilePath(QStringLiteral("small.xml"));
-    w.OpenShoppingList1->trigger();
+    command(w, "OpenShoppingList1")->trigger();
     out << "small " << w.Items->rowCount() << Qt::endl;
     for (const AskedMessage& m : f.dialogs.asked)
         out << "message " << QString(m.text).replace(QLatin1Char('\n'), QLatin1Char('|')) << '\n';

@@ -82,11 +82,6 @@ QList<int> range(int first, int count)
     return out;
 }
 
-QAction* action(TMainForm& form, const char* name)
-{
-    return form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
 QClipboard* clipboard()
 {
     return QGuiApplication::clipboard();
@@ -193,7 +188,7 @@ private slots:
         form.List->setFocus();
         copyKey(form.List, Qt::Key(key));
         QCOMPARE(clipboard()->text(), expected);
-        QAction* copy = action(form, "CopyRows");
+        QAction* copy = command(form, "CopyRows");
         QVERIFY(copy);
         QCOMPARE(copy->isEnabled(), !select.isEmpty());
         // Copying changes nothing.
@@ -305,12 +300,12 @@ private slots:
 
         // One step: Ctrl+Z takes every pasted row back, Ctrl+Shift+Z brings them again.
         QCOMPARE(form.History->count(), 1);
-        QCOMPARE(form.Undo1->text(), "Und&o Paste");
+        QCOMPARE(command(form, "Undo1")->text(), "Und&o Paste");
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rowsOf(form), before);
         QVERIFY(selectedRows(form).isEmpty());
         QVERIFY(!form.Modified);
-        QCOMPARE(form.Redo1->text(), "&Redo Paste");
+        QCOMPARE(command(form, "Redo1")->text(), "&Redo Paste");
         f.idle();
         QCOMPARE(form.edtAmtSpent->text(), "18.00");
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -349,7 +344,7 @@ private slots:
                                             "2\tBrezel\t0,80\t\tBäcker\t1\t\n"));
         pasteKey(form.List);
         QCOMPARE(rowsOf(form), (QStringList{kOlives, kBread, kMilk, "x|2|Brezel|0.80|1.60|Bäcker|1|"}));
-        QCOMPARE(form.Undo1->text(), QString::fromUtf8("&Rückgängig: Einfügen"));
+        QCOMPARE(command(form, "Undo1")->text(), QString::fromUtf8("&Rückgängig: Einfügen"));
     }
 
     // Text that holds no row changes nothing: a picture greys Paste (the keys do nothing),
@@ -390,7 +385,7 @@ private slots:
         QCOMPARE(form.History->count(), 0);
         QVERIFY(!form.Modified);
         QVERIFY2(statusSays(form, status), qPrintable(statusTexts(form).join(" / ")));
-        QAction* paste = action(form, "PasteRows");
+        QAction* paste = command(form, "PasteRows");
         QVERIFY(paste);
         QCOMPARE(paste->isEnabled(), enabled);
         QVERIFY(f.dialogs.asked.isEmpty());
@@ -423,7 +418,7 @@ private slots:
         clipboard()->setText(QStringLiteral("1\tTea\t1.5\r\n3\tJam\t2,00\tignored\tFarm\t2\tstrawberry\r\n"));
         pasteKey(form.List);
         QCOMPARE(selectedRows(form), (QList<int>{4, 5}));
-        QVERIFY(action(form, "CopyRows")->isEnabled());
+        QVERIFY(command(form, "CopyRows")->isEnabled());
         copyKey(form.List);
         const QString copied =
             QStringLiteral("1\tTea\t1.50\t1.50\t\t\t\n3\tJam\t2.00\t6.00\tFarm\t2\tstrawberry\n");
@@ -580,8 +575,8 @@ private slots:
     {
         ClipboardFixture f;
         TMainForm& form = *f.form;
-        QAction* copy = action(form, "CopyRows");
-        QAction* paste = action(form, "PasteRows");
+        QAction* copy = command(form, "CopyRows");
+        QAction* paste = command(form, "PasteRows");
         QVERIFY(copy && paste);
         QVERIFY(!copy->isEnabled());
         QVERIFY(paste->isEnabled());

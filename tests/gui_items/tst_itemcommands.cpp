@@ -102,7 +102,7 @@ private slots:
             retype(d->edtNotes, "strong");
             QTest::mouseClick(d->btnSave, Qt::LeftButton);
         });
-        form.AddRow->trigger();
+        command(form, "AddRow")->trigger();
         QCOMPARE(rowTexts(form, 3), (QStringList{"2", "Flour", "1.50", "3.00", "Corner Shop", "baking", "strong"}));
         QVERIFY(form.StoreList.indexOf("Corner Shop") >= 0);
 
@@ -113,7 +113,7 @@ private slots:
             d->cbStores->setEditText("corner shop");
             QTest::keyClick(d->edtNotes, Qt::Key_Return);
         });
-        form.AddRow->trigger();
+        command(form, "AddRow")->trigger();
         QVERIFY(shown.stores.contains("Corner Shop"));
         QCOMPARE(shown.store, "");
         QCOMPARE(form.StoreList.count(), 4);
@@ -139,7 +139,7 @@ private slots:
             shown = capture(d);
             QTest::mouseClick(save ? d->btnSave : d->btnCancel, Qt::LeftButton);
         });
-        form.AddRow->trigger();
+        command(form, "AddRow")->trigger();
         QCOMPARE(shown.item, "ol"); // as typed, not upper-cased
         QVERIFY(!form.pnlSearch->isVisible());
         QCOMPARE(form.edtSearch->text(), "");
@@ -193,9 +193,9 @@ private slots:
         TMainForm& form = *f.form;
         form.List->selectionModel()->clearSelection();
         ItemDialogDriver guard([](TItemForm* d) { d->reject(); });
-        form.DuplicateRow->trigger();
+        command(form, "DuplicateRow")->trigger();
         QTest::keyClick(form.List, Qt::Key_Return);
-        form.DeleteRow->trigger();
+        command(form, "DeleteRow")->trigger();
         QVERIFY(!guard.shown);
         QCOMPARE(form.Items->size(), 3);
         QVERIFY(!form.Modified);
@@ -460,21 +460,21 @@ private slots:
         form.SelectRow(0);
         form.PageControl->setCurrentWidget(form.tsReport);
         f.idle();
-        QVERIFY(!form.AddRow->isEnabled());
-        QVERIFY(!form.DeleteRow->isEnabled());
-        QVERIFY(form.DeletetheSelectedItem1->isEnabled());
+        QVERIFY(!command(form, "AddRow")->isEnabled());
+        QVERIFY(!command(form, "DeleteRow")->isEnabled());
+        QVERIFY(command(form, "DeletetheSelectedItem1")->isEnabled());
         ItemDialogDriver guard([](TItemForm* d) { d->reject(); });
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
         QVERIFY(!guard.shown);
         QCOMPARE(form.Items->size(), 3);
         QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(form.Items->size(), 2);
-        form.DeletetheSelectedItem1->trigger();
+        command(form, "DeletetheSelectedItem1")->trigger();
 
         form.PageControl->setCurrentWidget(form.tsList);
         f.idle();
-        QVERIFY(form.AddRow->isEnabled());
-        QVERIFY(form.DeleteRow->isEnabled());
+        QVERIFY(command(form, "AddRow")->isEnabled());
+        QVERIFY(command(form, "DeleteRow")->isEnabled());
     }
 
     // ---- The dialog itself ----
@@ -490,7 +490,7 @@ private slots:
             }
             d->reject();
         });
-        f.form->AddRow->trigger();
+        f.command("AddRow")->trigger();
         TItemForm* d = f.form->ItemForm;
         auto box = [](QComboBox* c) -> QWidget* { return c; };
         QList<QWidget*> expected{d->edtItem, d->edtPrice, box(d->cbStores), box(d->cbAisle), d->edtNotes,
@@ -516,7 +516,7 @@ private slots:
             selected = d->edtNotes->selectedText();
             d->reject();
         });
-        f.form->AddRow->trigger();
+        f.command("AddRow")->trigger();
         QCOMPARE(selected, "keep cold");
     }
 
@@ -589,7 +589,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, mods);
         ItemsFixture f(sampleRows());
         TMainForm& form = *f.form;
-        form.SelectAll->trigger(); // a step that Ctrl+Z would take back
+        command(form, "SelectAll")->trigger(); // a step that Ctrl+Z would take back
         const int steps = form.History->index();
         const std::vector<ItemRow> before = form.Items->rows();
         form.SelectRow(0);

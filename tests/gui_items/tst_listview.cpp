@@ -544,7 +544,7 @@ private slots:
         if (!atStart) {
             form.List->setFocus();
             f.dialogs.openAnswers << list;
-            form.OpenShoppingList1->trigger();
+            command(form, "OpenShoppingList1")->trigger();
         }
         QCOMPARE(form.Items->size(), 6);
         form.activateWindow();

@@ -209,7 +209,7 @@ private slots:
                 typeKey(key);
             }
         });
-        form.AddRow->trigger();
+        command(form, "AddRow")->trigger();
         QVERIFY(drive.shown);
         QCOMPARE(inBoxAfterTyping, typed);
         QCOMPARE(seen, offered);

@@ -263,23 +263,23 @@ private slots:
             return;
         QCOMPARE(rowsOf(form), after);
         QCOMPARE(flagsOf(form), actionFlags);
-        QVERIFY(form.Undo1->isEnabled());
-        QCOMPARE(form.Undo1->text(), "Und&o " + step);
-        QVERIFY(!form.Redo1->isEnabled());
+        QVERIFY(command(form, "Undo1")->isEnabled());
+        QCOMPARE(command(form, "Undo1")->text(), "Und&o " + step);
+        QVERIFY(!command(form, "Redo1")->isEnabled());
 
         // Back to the saved list: not modified.
         f.settle();
         f.undo();
         QCOMPARE(rowsOf(form), before);
         QCOMPARE(flagsOf(form), raised);
-        QVERIFY(form.Redo1->isEnabled());
-        QCOMPARE(form.Redo1->text(), "&Redo " + step);
+        QVERIFY(command(form, "Redo1")->isEnabled());
+        QCOMPARE(command(form, "Redo1")->text(), "&Redo " + step);
 
         f.settle();
         f.redo();
         QCOMPARE(rowsOf(form), after);
         QCOMPARE(flagsOf(form), (modifies ? QStringLiteral("M") : QString()) + raised);
-        QVERIFY(!form.Redo1->isEnabled());
+        QVERIFY(!command(form, "Redo1")->isEnabled());
 
         // Saved after the action, undone and saved again: the file is the one before.
         f.save();
@@ -332,10 +332,10 @@ private slots:
             } else if (op == QLatin1String("save")) {
                 f.save();
             } else if (op == QLatin1String("undo")) {
-                QVERIFY(form.Undo1->isEnabled());
+                QVERIFY(command(form, "Undo1")->isEnabled());
                 f.undo();
             } else if (op == QLatin1String("redo")) {
-                QVERIFY(form.Redo1->isEnabled());
+                QVERIFY(command(form, "Redo1")->isEnabled());
                 f.redo();
             }
             f.settle();
@@ -359,7 +359,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
         clickHeader(form, ItemModel::ColItem);
         f.undo();
-        QVERIFY(form.Undo1->isEnabled() && form.Redo1->isEnabled());
+        QVERIFY(command(form, "Undo1")->isEnabled() && command(form, "Redo1")->isEnabled());
         // The save question first: No.
         f.dialogs.answers << platform::MsgResult::No;
         if (open) {
@@ -370,10 +370,10 @@ private slots:
         }
         QCOMPARE(form.Items->size(), open ? 1 : 0);
         QCOMPARE(form.History->count(), 0);
-        QVERIFY(!form.Undo1->isEnabled());
-        QVERIFY(!form.Redo1->isEnabled());
-        QCOMPARE(form.Undo1->text(), "Und&o");
-        QCOMPARE(form.Redo1->text(), "&Redo");
+        QVERIFY(!command(form, "Undo1")->isEnabled());
+        QVERIFY(!command(form, "Redo1")->isEnabled());
+        QCOMPARE(command(form, "Undo1")->text(), "Und&o");
+        QCOMPARE(command(form, "Redo1")->text(), "&Redo");
         // Ctrl+Z has nothing to take back.
         const bool modified = form.Modified;
         f.undo();
@@ -402,8 +402,8 @@ private slots:
         chooseFromItemsMenu(form, {Qt::Key_O});
         QTRY_VERIFY(!cellEditor(form));
         QCOMPARE(cellText(form, 1, CellItem), "Bread");
-        QCOMPARE(form.Redo1->text(), "&Redo Edit Description");
-        QCOMPARE(form.Undo1->text(), "Und&o Check All");
+        QCOMPARE(command(form, "Redo1")->text(), "&Redo Edit Description");
+        QCOMPARE(command(form, "Undo1")->text(), "Und&o Check All");
         f.redo();
         QCOMPARE(cellText(form, 1, CellItem), "Bread roll");
     }
@@ -426,7 +426,7 @@ private slots:
         QTest::keyClick(form.edtSearch, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(form.edtSearch->text() != typed);
         QCOMPARE(rowsOf(form), checked);
-        QVERIFY(form.Undo1->isEnabled());
+        QVERIFY(command(form, "Undo1")->isEnabled());
         QTest::keyClick(form.edtSearch, Qt::Key_Escape);
 
         clickTab(form, 1);

@@ -179,12 +179,12 @@ void TestGuiPrint::previewFromTheFileMenu()
 
     // File > Print Preview..., after Print..., with its shortcut.
     const QList<QAction*> file = w.menuBar()->actions().constFirst()->menu()->actions();
-    const auto print = file.indexOf(w.PrintShoppingList);
+    const auto print = file.indexOf(command(w, "PrintShoppingList"));
     QVERIFY(print >= 0 && print + 1 < file.size());
-    QCOMPARE(file[print + 1], w.PrintPreview);
-    QCOMPARE(w.PrintPreview->text().remove(QLatin1Char('&')), QStringLiteral("Print Preview..."));
-    QCOMPARE(w.PrintPreview->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-    QVERIFY(w.PrintPreview->isEnabled());
+    QCOMPARE(file[print + 1], command(w, "PrintPreview"));
+    QCOMPARE(command(w, "PrintPreview")->text().remove(QLatin1Char('&')), QStringLiteral("Print Preview..."));
+    QCOMPARE(command(w, "PrintPreview")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    QVERIFY(command(w, "PrintPreview")->isEnabled());
 
     // Closed without printing: nothing is asked or written, the report is as it was, and a
     // trip report is one page.
@@ -201,7 +201,7 @@ void TestGuiPrint::previewFromTheFileMenu()
     // Printing from the preview and cancelling the print dialog leaves the preview open.
     f.dialogs.previewAnswers = {true};
     f.dialogs.printerAnswers = {false};
-    w.PrintPreview->trigger();
+    command(w, "PrintPreview")->trigger();
     QCOMPARE(f.dialogs.printerDialogs, 1);
     QCOMPARE(QDir().entryList(QDir::Files), files);
 }
@@ -213,7 +213,7 @@ void TestGuiPrint::selectionPrintsWhatIsSelected()
     LoadRows(f, TripRows());
     f.idle();
     w.PageControl->setCurrentWidget(w.tsReport);
-    w.CreateShoppingList->trigger(); // Deli, then Market
+    command(w, "CreateShoppingList")->trigger(); // Deli, then Market
     w.rpt->setFocus();
 
     // From "Milk" in its item line to the start of the line after the Bread item's notes.
@@ -495,7 +495,7 @@ void TestGuiPrint::plantedLinksAreNeverPrintedThrough()
     QCOMPARE(f.dialogs.asked.constFirst().icon, platform::MsgIcon::Warning);
     // A print preview, with the printer still set to that file, writes nothing either.
     f.dialogs.previewAnswers = {false};
-    f.form->PrintPreview->trigger();
+    f.command("PrintPreview")->trigger();
     QCOMPARE(f.dialogs.previewPages, QList<int>{1});
     QCOMPARE(Entries(shared.path()), QStringList{QFileInfo(link).fileName()});
     QCOMPARE(Entries(victims), victimsBefore);

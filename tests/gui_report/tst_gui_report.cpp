@@ -120,7 +120,7 @@ void TestGuiReport::idleBuildIsShownUnsorted()
     QCOMPARE(w.rpt->textCursor().position(), 0);
 
     // F5 sorts into shopping order: the worked trip, character for character.
-    w.CreateShoppingList->trigger();
+    command(w, "CreateShoppingList")->trigger();
     QCOMPARE(ItemOrder(w), kAscending);
     QCOMPARE(w.rpt->toPlainText(), kTripReport);
     // 25 lines, the last one closed like the others.
@@ -313,12 +313,12 @@ void TestGuiReport::viewShoppingOrderOnReportPage()
     ShowPage(w, w.tsReport);
     QCOMPARE(StoreHeadings(w), (QStringList{"Market", "Deli"}));
     // Its own sort is ascending, but the refresh it triggers (the first one) decides.
-    w.StoreAisleSort->trigger();
+    command(w, "StoreAisleSort")->trigger();
     QCOMPARE(ItemOrder(w), kAscending);
     QCOMPARE(StoreHeadings(w), (QStringList{"Deli", "Market"}));
     QVERIFY(w.Modified);
     QVERIFY(!w.ReportStale);
-    w.StoreAisleSort->trigger();
+    command(w, "StoreAisleSort")->trigger();
     QCOMPARE(ItemOrder(w), kDescending);
     QCOMPARE(StoreHeadings(w), (QStringList{"Market", "Deli"}));
 }
@@ -328,22 +328,22 @@ void TestGuiReport::addAndDeleteFollowThePage()
     MainFormFixture f;
     TMainForm& w = *f.form;
     f.idle();
-    const bool mainMenuDelete = w.DeletetheSelectedItem1->isEnabled();
-    QVERIFY(w.AddRow->isEnabled());
-    QVERIFY(w.DeleteRow->isEnabled());
+    const bool mainMenuDelete = command(w, "DeletetheSelectedItem1")->isEnabled();
+    QVERIFY(command(w, "AddRow")->isEnabled());
+    QVERIFY(command(w, "DeleteRow")->isEnabled());
     ShowPage(w, w.tsReport);
     f.idle();
-    QVERIFY(!w.AddRow->isEnabled());
-    QVERIFY(!w.AddaNewItem2->isEnabled());
-    QVERIFY(!w.DeleteRow->isEnabled());
-    QCOMPARE(w.DeletetheSelectedItem1->isEnabled(), mainMenuDelete);
-    QVERIFY(w.CreateShoppingList->isEnabled());
-    QVERIFY(w.PrintShoppingList->isEnabled());
+    QVERIFY(!command(w, "AddRow")->isEnabled());
+    QVERIFY(!command(w, "AddaNewItem2")->isEnabled());
+    QVERIFY(!command(w, "DeleteRow")->isEnabled());
+    QCOMPARE(command(w, "DeletetheSelectedItem1")->isEnabled(), mainMenuDelete);
+    QVERIFY(command(w, "CreateShoppingList")->isEnabled());
+    QVERIFY(command(w, "PrintShoppingList")->isEnabled());
     ShowPage(w, w.tsList);
     f.idle();
-    QVERIFY(w.AddRow->isEnabled());
-    QVERIFY(w.AddaNewItem2->isEnabled());
-    QVERIFY(w.DeleteRow->isEnabled());
+    QVERIFY(command(w, "AddRow")->isEnabled());
+    QVERIFY(command(w, "AddaNewItem2")->isEnabled());
+    QVERIFY(command(w, "DeleteRow")->isEnabled());
 }
 
 void TestGuiReport::printToPdf()
@@ -355,7 +355,7 @@ void TestGuiReport::printToPdf()
     LoadRows(f, TripRows());
     f.idle();
     ShowPage(w, w.tsReport);
-    w.CreateShoppingList->trigger();
+    command(w, "CreateShoppingList")->trigger();
     // The user's edit is printed with the report.
     w.rpt->moveCursor(QTextCursor::End);
     QTest::keyClicks(w.rpt, QStringLiteral("ask for bags"));
@@ -412,7 +412,7 @@ void TestGuiReport::printWideLinesScaledToThePage()
     LoadRows(f, TripRows());
     f.idle();
     const QString fits = PrintToPdf(f, QStringLiteral("fits.pdf"));
-    w.PrintShoppingList->trigger();
+    command(w, "PrintShoppingList")->trigger();
     const Word normalQty = First(Words(fits), QStringLiteral("Qty"));
     QVERIFY(normalQty.height > 1);
 
@@ -425,7 +425,7 @@ void TestGuiReport::printWideLinesScaledToThePage()
     LoadRows(f, rows);
     f.idle();
     const QString pdf = PrintToPdf(f, QStringLiteral("wide.pdf"));
-    w.PrintShoppingList->trigger();
+    command(w, "PrintShoppingList")->trigger();
     QVERIFY(f.dialogs.unexpected.isEmpty());
     QVERIFY(f.dialogs.texts().isEmpty());
     QCOMPARE(PdfPageCount(pdf), 1);
@@ -520,7 +520,7 @@ void TestGuiReport::printLargeReportCompletely()
             progress << w.StatusText();
     });
     watch.start();
-    w.PrintShoppingList->trigger();
+    command(w, "PrintShoppingList")->trigger();
     watch.stop();
     QVERIFY(f.dialogs.texts().isEmpty());
     QCOMPARE(w.StatusText(), QString());
@@ -813,7 +813,7 @@ void TestGuiReport::printLatestReportFromItemPage()
     ShowPage(w, w.tsReport);
     ShowPage(w, w.tsList);
     w.Items->setChecked(3, true);
-    w.CreateShoppingList->trigger();
+    command(w, "CreateShoppingList")->trigger();
     const QString pdf = QFileInfo(QStringLiteral("latest.pdf")).absoluteFilePath();
     f.dialogs.printerAnswers = {true};
     f.dialogs.onPrinterSetup = [pdf](QPrinter& p) {
@@ -845,7 +845,7 @@ void TestGuiReport::printCancelled()
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(QStringLiteral("cancelled.pdf"));
     };
-    w.PrintShoppingList->trigger();
+    command(w, "PrintShoppingList")->trigger();
     QCOMPARE(f.dialogs.printerDialogs, 1);
     QVERIFY(!QFileInfo::exists(QStringLiteral("cancelled.pdf")));
     QCOMPARE(w.rpt->toPlainText(), before);
@@ -866,10 +866,10 @@ void TestGuiReport::printerChoiceRemembered()
         p.setOutputFileName(QStringLiteral("landscape.pdf"));
         p.setPageOrientation(QPageLayout::Landscape);
     };
-    w.PrintShoppingList->trigger();
+    command(w, "PrintShoppingList")->trigger();
     // The next print offers the setup as the user left it.
     f.dialogs.printerAnswers = {true};
-    w.PrintShoppingList->trigger();
+    command(w, "PrintShoppingList")->trigger();
     QCOMPARE(offered, (QList<QPageLayout::Orientation>{QPageLayout::Portrait, QPageLayout::Landscape}));
 }
 
@@ -884,7 +884,7 @@ void TestGuiReport::printFailureIsReported()
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(QStringLiteral("no-such-folder/trip.pdf"));
     };
-    w.PrintShoppingList->trigger();
+    command(w, "PrintShoppingList")->trigger();
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("The shopping list could not be printed to '") +
                          QFileInfo(QStringLiteral("no-such-folder/trip.pdf")).absoluteFilePath() +

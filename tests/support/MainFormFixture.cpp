@@ -10,6 +10,7 @@
 #include "platform/PaintThreads.h"
 #include "platform/Text.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,19 @@ QStringList MainFormFixture::itemTexts() const
 }
 
 void MainFormFixture::idle() { form->Idle()->runNow(); }
+
+QAction* MainFormFixture::command(const char* objectName) const { return ::command(*form, objectName); }
+
+QAction* command(TMainForm& form, const char* objectName)
+{
+    const QString name = QString::fromLatin1(objectName);
+    if (auto* found = form.findChild<QAction*>(name, Qt::FindDirectChildrenOnly))
+        return found;
+    QTest::qFail(qPrintable(QStringLiteral("the window has no command %1").arg(name)), __FILE__, __LINE__);
+    auto* standIn = new QAction(&form);
+    standIn->setEnabled(false);
+    return standIn;
+}
 
 void emptyFolder(const QString& folder)
 {

@@ -11,9 +11,15 @@
 #include <vector>
 
 class ItemRow;
+class QAction;
 
 class TMainForm;
 class TAboutForm;
+
+// The window's command of that object name, as the command table made it. A name the
+// window does not have fails the test; a disabled stand-in is returned, so that the case
+// ends on its own checks instead of crashing.
+QAction* command(TMainForm& form, const char* objectName);
 
 struct MainFormFixture {
     ScriptedDialogs dialogs;
@@ -34,6 +40,8 @@ struct MainFormFixture {
     QStringList itemTexts() const;
     // Runs the idle handler as the event loop would when the queue runs empty.
     void idle();
+    // The window's command of that object name (see ::command).
+    QAction* command(const char* objectName) const;
 };
 
 // What the status line shows now and what waits in its queue, in order.
