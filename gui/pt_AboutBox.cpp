@@ -79,8 +79,6 @@ void TAboutForm::CreateControls()
         tr("A shopping cart beside the words: Plan the trip, tick it off, spend less."));
     Image2->setGeometry(scaled(QRect(2, 1, 407, 325)));
     Image2->setScaledContents(true);
-    picture_ = platform::themed(QImage(QStringLiteral(":/about/about.jpg")), cream);
-    Image2->setPixmap(QPixmap::fromImage(picture_));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -120,11 +118,6 @@ void TAboutForm::CreateControls()
     const int linkWidth = std::min(Label1->sizeHint().width(), btnClose->x() - scaled(8) - scaled(11));
     Label1->setGeometry(scaled(11), scaled(301), linkWidth, std::max(scaled(13), Label1->sizeHint().height()));
     connect(link, &platform::LinkLabel::activated, this, &TAboutForm::Label1Click);
-    // The link colour, as far from the picture under it as reading needs.
-    QPalette linkPalette = Label1->palette();
-    linkPalette.setColor(QPalette::Link,
-                         platform::readableOn(linkPalette.color(QPalette::Link), BackdropUnder(Label1->geometry())));
-    Label1->setPalette(linkPalette);
     setTabOrder(btnClose, Label1);
 
     Label2 = new QLabel(tr(kTerms), this);
@@ -136,9 +129,31 @@ void TAboutForm::CreateControls()
         Label2->setGeometry(terms.x(), terms.y(), terms.width(),
                             std::max(terms.height(), Label2->heightForWidth(terms.width())));
     }
-    ReadableOnPicture(Label2);
 
     btnClose->setFocus();
+}
+
+void TAboutForm::showEvent(QShowEvent* event)
+{
+    ShowPicture();
+    QDialog::showEvent(event);
+}
+
+void TAboutForm::ShowPicture()
+{
+    if (!picture_.isNull())
+        return;
+    picture_ = platform::themed(QImage(QStringLiteral(":/about/about.jpg")), palette());
+    Image2->setPixmap(QPixmap::fromImage(picture_));
+    // The link colour, as far from the picture under it as reading needs; the texts too.
+    QPalette linkPalette = Label1->palette();
+    linkPalette.setColor(QPalette::Link,
+                         platform::readableOn(linkPalette.color(QPalette::Link), BackdropUnder(Label1->geometry())));
+    Label1->setPalette(linkPalette);
+    ReadableOnPicture(Label2);
+    for (QLabel* label : RowLabels)
+        if (label)
+            ReadableOnPicture(label);
 }
 
 QColor TAboutForm::BackdropUnder(const QRect& area) const
@@ -217,7 +232,6 @@ void TAboutForm::FormCreate(const platform::VersionInfo* info)
     const int fieldX = left + widest + scaled(5);
     for (int i = 0; i < 3; ++i) {
         RowLabels[i]->move(left, top0 + pitch * i);
-        ReadableOnPicture(RowLabels[i]);
         QLineEdit* field = RowFields[i];
         field->setGeometry(fieldX, top0 + pitch * i, Memo1->x() + Memo1->width() - fieldX, fieldSize.height());
         field->setCursorPosition(0);

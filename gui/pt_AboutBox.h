@@ -1,7 +1,9 @@
 #pragma once
 // TAboutForm: the About box. Over a picture it shows the program's version, the name
 // of its executable and the executable's date, a link to the home page, the terms of
-// use and an OK button. The rows are made once, when the box is created.
+// use and an OK button. The rows are made once, when the box is created; the picture is
+// decoded, and the texts over it coloured to read on it, when the box is first shown, so
+// that a start-up pays nothing for it.
 
 #include <QDialog>
 #include <QImage>
@@ -41,8 +43,13 @@ public:
     // The home-page address shown and opened by the link.
     static QString homePage();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateControls();
+    // Once, before the box is first painted: the picture and the colours read on it.
+    void ShowPicture();
     void FormCreate(const platform::VersionInfo* info);
     // The mean colour of the picture under `area` (client coordinates).
     QColor BackdropUnder(const QRect& area) const;

@@ -60,13 +60,18 @@ int Application::run(const std::function<void()>& start)
 
 QIcon Application::themeIcon(const QString& name)
 {
+    // The theme's icon wins when it has one, as QIcon::fromTheme(name, fallback) decides; the
+    // bundled renders are read only when it has none, since adding a file decodes it at once.
+    const QIcon themed = QIcon::fromTheme(name);
+    if (!themed.isNull() && !themed.availableSizes().isEmpty())
+        return themed;
     QIcon bundled;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const QString file = QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
         if (QFile::exists(file))
             bundled.addFile(file, QSize(size, size));
     }
-    return QIcon::fromTheme(name, bundled);
+    return bundled;
 }
 
 void Application::showException(const QString& message)

@@ -285,6 +285,8 @@ private slots:
         QFETCH(int, role);
         MainFormFixture f;
         TAboutForm about(f.form.get());
+        if (window == QLatin1String("about"))
+            about.show(); // its picture is there once it is shown
         // Values a screen reader must not take for the names.
         f.form->ItemForm->cbStores->addItems({"Bakery", "Deli"});
         f.form->ItemForm->cbStores->setCurrentIndex(1);
