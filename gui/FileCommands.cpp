@@ -178,8 +178,8 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
         platform::BusyCursor cursor;
         // The list in the window is still the old one: it may paint meanwhile.
         platform::LongWork work;
+        // Painted at the work's first slice: a list that opens sooner never shows it.
         opening.show(tr("Opening %1...").arg(shown));
-        platform::LongWork::pumpNow();
         loaded = document_.load(path, seps, [&work] { work.pump(); });
     }
     // The list in the window stays as it is unless the file turned out to be a list.

@@ -108,6 +108,17 @@ Outcome change(const std::function<QStringList(const QStringList&)>& makeChange)
     if (const int error = makeFolder(QFileInfo(path).path()))
         return {Outcome::WriteFailed, path, systemErrorText(error)};
 
+    // Most changes change nothing (the list opened at every start is already first): a
+    // look without the lock says so, and nothing is written.
+    {
+        IniText ini;
+        if (readSettings(path, ini).ok()) {
+            const QStringList stored = ini.stringList(kSection, kKey);
+            if (cleaned(makeChange(stored)) == stored)
+                return {};
+        }
+    }
+
     // A lock that is not a regular file of a lock's size is none that a copy of the program
     // made: it is not opened (reading a pipe would wait for ever), and the list stays.
     const QString lockName = RecentFiles::lockFile();
