@@ -9,8 +9,6 @@
 // even one the collation ignores altogether (a control character), while such a text's
 // key equals the empty text's. Callers keep empty texts apart.
 
-#include "platform/Memory.h"
-
 #include <QStringView>
 
 #include <memory>
@@ -20,8 +18,8 @@ namespace platform {
 
 class Locale;
 
-// Keys one after the other, as many as a huge list has: held in large pages.
-using SortKeyBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+// Keys one after the other.
+using SortKeyBytes = std::string;
 
 class SortKeyMaker {
 public:

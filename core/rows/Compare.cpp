@@ -145,7 +145,7 @@ std::uint64_t chunkAt(const platform::SortKeyBytes& keys, const Keyed& k, std::s
     return chunk;
 }
 
-using KeyedValues = std::vector<Keyed, platform::LargeBlockAllocator<Keyed>>;
+using KeyedValues = std::vector<Keyed>;
 
 // Orders keys by their chunks: a radix sort a byte at a time from the last (bytes that
 // every key shares are passed over) where there are many, a comparison sort otherwise.

@@ -1,5 +1,4 @@
 #include "core/rows/ItemModel.h"
-#include "platform/Memory.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -270,7 +269,6 @@ void ItemModel::reorder(const std::vector<int>& order)
     // their new order, written one after the other.
     std::vector<ItemRow> sorted;
     sorted.reserve(rows_.size());
-    platform::preferLargePages(sorted.data(), sorted.capacity() * sizeof(ItemRow));
     for (const int from : order)
         sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
     rows_.swap(sorted);

@@ -1,7 +1,5 @@
 #include "core/rows/ItemRow.h"
 
-#include "platform/Memory.h"
-
 #include <new>
 #include <stdexcept>
 
@@ -28,8 +26,6 @@ ItemRow::Block* ItemRow::makeBlock(const Cells& cells)
     const auto size = static_cast<std::uint32_t>(total);
     const std::size_t offset = textOffset(size);
     void* memory = ::operator new(offset + total);
-    // A cell of megabytes (a pasted document) is copied in at once: large pages.
-    platform::preferLargePages(memory, offset + total);
     auto* block = new (memory) Block{{1}, size};
     char* base = static_cast<char*>(memory);
     std::uint32_t end = 0;
