@@ -85,6 +85,7 @@ std::vector<int> stableOrder(std::size_t n, Less less, const SortProgress& repor
 struct Distinct {
     std::vector<std::uint32_t> id;
     std::vector<std::size_t> first;
+    bool everyRow = false; // every row a value of its own: id[i] == i
 };
 
 template <class Value, class Hash, class ValueOf>
@@ -98,6 +99,7 @@ Distinct distinctValues(const std::vector<ItemRow>& rows, ValueOf valueOf, const
     for (std::size_t i = 0; i < n; ++i) {
         if (i == n / 8 && i >= 4096 && d.first.size() > i / 2) {
             std::iota(d.id.begin(), d.id.end(), 0u);
+            d.everyRow = true;
             d.first.resize(n);
             std::iota(d.first.begin(), d.first.end(), std::size_t(0));
             looking.finish();
@@ -151,8 +153,8 @@ std::vector<int> orderByKeys(const std::vector<ItemRow>& rows, int key, bool asc
         making.finish();
     }
     auto less = [&](std::size_t a, std::size_t b) {
-        const std::uint32_t va = d.id[a];
-        const std::uint32_t vb = d.id[b];
+        const std::size_t va = d.everyRow ? a : d.id[a];
+        const std::size_t vb = d.everyRow ? b : d.id[b];
         if (va == vb)
             return false;
         if (empty[va] || empty[vb])
