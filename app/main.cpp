@@ -8,7 +8,6 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
-#include "platform/Memory.h"
 #include "platform/PaintThreads.h"
 #include "platform/Termination.h"
 #include "platform/Translations.h"
@@ -49,7 +48,6 @@ int main(int argc, char** argv)
         break;
     }
 
-    platform::keepLargeBlocksApart();
     // The application object and the dialogs outlive everything that can throw, so that
     // an error at start-up is shown in a message box before the program ends. Qt sees
     // only the arguments before `--`: the file named after it is the program's.

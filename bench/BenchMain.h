@@ -3,7 +3,6 @@
 // (so that every run formats money alike), then the registered benchmarks.
 
 #include "platform/Locale.h"
-#include "platform/Memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +16,6 @@ template <class App>
 int runBenchmarksWith(int argc, char** argv, const std::function<void()>& cleanup = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::keepLargeBlocksApart(); // as the program does
     // The lists the benchmarks open and save do not become the user's recent lists.
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

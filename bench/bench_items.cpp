@@ -98,30 +98,14 @@ void BM_CollatorSortKeySort(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
-// The program's sort from the rows themselves: ranks (each distinct text collated once)
-// and the counting sort on them.
-void BM_RankSort(benchmark::State& state)
+// The program's sort from the rows themselves: one key per row, a stable sort of them.
+void BM_SortOrder(benchmark::State& state)
 {
     const int key = static_cast<int>(state.range(0));
     const std::vector<ItemRow>& list = rows(state.range(1));
     state.SetLabel(keyName(key));
     for (auto _ : state) {
-        std::vector<int> order = OrderByRanks(SortKeyRanks(list, key), true);
-        benchmark::DoNotOptimize(order.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(1));
-}
-
-// Sorting again by a column whose ranks are kept (the other direction, say).
-void BM_RankSortKept(benchmark::State& state)
-{
-    const int key = static_cast<int>(state.range(0));
-    const Ranks ranks = SortKeyRanks(rows(state.range(1)), key);
-    state.SetLabel(keyName(key));
-    bool ascending = false;
-    for (auto _ : state) {
-        std::vector<int> order = OrderByRanks(ranks, ascending);
-        ascending = !ascending;
+        std::vector<int> order = SortOrder(list, key, true);
         benchmark::DoNotOptimize(order.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(1));
@@ -140,8 +124,8 @@ std::unique_ptr<TMainForm> shownWindow(platform::Dialogs& dialogs, std::int64_t 
     return form;
 }
 
-// A header click in a real window, up to the list painted again: ranks made anew each
-// time (the ranks of the column are forgotten between clicks), rows moved, view laid out.
+// A header click in a real window, up to the list painted again: keys made, rows sorted
+// and moved, view laid out.
 // Also measured: the longest time the window went without handling its events.
 void BM_HeaderSortInWindow(benchmark::State& state)
 {
@@ -152,7 +136,7 @@ void BM_HeaderSortInWindow(benchmark::State& state)
     bench::WindowStalls stalls;
     for (auto _ : state) {
         state.PauseTiming();
-        // Another list of the same rows: no ranks kept.
+        // The same rows unsorted again.
         form->Items->setRows(rows(state.range(1)));
         QApplication::processEvents();
         state.ResumeTiming();
@@ -234,8 +218,7 @@ const std::vector<std::int64_t> kSortKeys = {kShopOrder, ItemModel::ColQty, Item
 
 BENCHMARK(BM_BareCollatorStableSort)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CollatorSortKeySort)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RankSort)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RankSortKept)->ArgsProduct({{kShopOrder, ItemModel::ColItem}, kSizes})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOrder)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HeaderSortInWindow)
     ->ArgsProduct({{ItemModel::ColItem, ItemModel::ColStore}, kSizes})
     ->Unit(benchmark::kMillisecond)

@@ -91,7 +91,7 @@ void BM_SortStep(benchmark::State& state)
     History& h = history();
     const bool undo = state.range(0) == 0;
     state.SetLabel(undo ? "undo" : "redo");
-    std::vector<int> order = ShopOrderSortOrder(h.model.rows(), true);
+    std::vector<int> order = SortOrder(h.model.rows(), kShopOrder, true);
     h.model.reorder(order);
     auto* step = new ReorderStep(h.model, stepText(StepName::ShoppingOrder), StepFlags{}, std::move(order), {}, {});
     h.steps.push(step);

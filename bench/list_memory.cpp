@@ -11,7 +11,6 @@
 #include "ListGenerator.h"
 #include "core/listformat/ListFile.h"
 #include "core/listformat/TextEncoding.h"
-#include "platform/Memory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +82,6 @@ std::string hostileText(std::string_view kind, std::size_t bytes)
 
 int main(int argc, char** argv)
 {
-    platform::keepLargeBlocksApart(); // as the program does
     if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
         const std::string text =
             listfile::listFileText(bench::generateRows(std::strtoul(argv[2], nullptr, 10)));

@@ -54,7 +54,7 @@ listfile)
   # shellcheck disable=SC2086
   $cxx $flags -fPIC -I"$src" "$src/fuzz/fuzz_listfile.cpp" "$src/core/listformat/ListFile.cpp" \
     "$src/core/listformat/TextEncoding.cpp" "$src/core/xml/ZolXMLDoc.cpp" "$src/core/money/Money.cpp" "$src/core/money/MoneyLenient.cpp" \
-    "$src/core/rows/ItemRow.cpp" "$src/core/rows/CellText.cpp" "$src/platform/Memory.cpp" $qt $pugi \
+    "$src/core/rows/ItemRow.cpp" "$src/core/rows/CellText.cpp" $qt $pugi \
     -o "$work/fuzz_listfile"
   corpus="$src/fuzz/corpus-listfile"
   ;;

@@ -221,7 +221,6 @@ void TMainForm::InitListView()
         RefreshPending = true;
     });
     connect(List->header(), &QHeaderView::sectionClicked, this, &TMainForm::ListColumnClick);
-    sortRanks_ = new SortRanks(Items, this);
 
     // No hidden current row: while no row is selected, no row is current either, so the
     // first Down selects the first row and Space has nothing to act on. The view makes
@@ -502,10 +501,7 @@ void TMainForm::ListColumnClick(int column)
     }
     {
         const platform::WaitCursor wait;
-        if (column == ItemModel::ColCheck)
-            Items->reorder(CheckedFirstOrder(Items->rows()));
-        else
-            SortRows(column, SortAscending);
+        SortRows(column, SortAscending);
     }
     // A header sort changes nothing that is saved as a change, nor the report.
     document_.endSortStep(stepText(StepName::SortByColumn, column), StepFlags{false, false, false});
@@ -515,22 +511,17 @@ void TMainForm::SortRows(int key, bool ascending)
 {
     std::vector<int> order;
     {
-        // The ranks are made once for each column (and kept while its texts do not change),
-        // on a thread of their own: the window keeps painting while a huge list is collated.
+        // Each report of the sort's progress lets the window paint; the rows stay as they
+        // are meanwhile, since user input waits for the end of the work.
         platform::LongWork work;
-        if (const Ranks* kept = sortRanks_->find(key)) {
-            order = OrderByRanks(*kept, ascending);
-        } else {
-            Ranks made;
-            const std::vector<ItemRow>& rows = Items->rows();
-            work.runAside(
-                [&](platform::WorkProgress& progress) {
-                    made = SortKeyRanks(rows, key, [&progress](int permille) { progress.set(permille); });
-                    order = OrderByRanks(made, ascending);
-                },
-                [this](int permille) { ShowProgress(tr("Sorting..."), permille); });
-            sortRanks_->keep(key, std::move(made));
-        }
+        int shown = -1;
+        order = SortOrder(Items->rows(), key, ascending, [&](int permille) {
+            if (work.elapsed() >= 1000 && permille / 10 != shown) {
+                shown = permille / 10;
+                ShowProgress(tr("Sorting..."), permille);
+            }
+            work.pump();
+        });
         work.pump();
     }
     Items->reorder(order);

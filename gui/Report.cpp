@@ -4,7 +4,6 @@
 
 #include "core/rows/ItemModel.h"
 #include "platform/EventPump.h"
-#include "platform/Memory.h"
 #include "core/money/MoneyLocale.h"
 #include "core/report/ReportText.h"
 #include "gui/ReportView.h"
@@ -12,11 +11,8 @@
 #include <QTabWidget>
 
 namespace {
-// The report goes into the view this many bytes of text at a time; after every 16 MB the
-// copies its document's text has outgrown go back to the system (more often, giving memory
-// back would cost more than making the report).
+// The report goes into the view this many bytes of text at a time.
 constexpr std::size_t kPieceBytes = 64 * 1024;
-constexpr int kPiecesBetweenReturns = 256;
 } // namespace
 
 ReportWords TMainForm::ReportWordsInLanguage()
@@ -88,8 +84,6 @@ void TMainForm::ShowReport(const std::vector<ItemRow>& rows)
     for (int pieces = 1; !builder.done(); ++pieces) {
         builder.next(kPieceBytes, piece);
         rpt->appendReport(piece, builder.done());
-        if (pieces % kPiecesBetweenReturns == 0)
-            platform::returnFreeMemory();
         if (work.elapsed() >= 1000)
             ShowProgress(tr("Preparing the shopping list..."),
                          static_cast<int>(builder.progress() * 1000));

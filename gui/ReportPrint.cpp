@@ -1,7 +1,6 @@
 #include "gui/ReportPrint.h"
 
 #include "platform/FileWriter.h"
-#include "platform/Memory.h"
 #include "gui/ReportLines.h"
 
 #include <QCoreApplication>
@@ -594,7 +593,6 @@ QString printOnPrinter(const ReportLines& lines, const QFont& base, QPrinter& pr
 
 QString PrintReport(const ReportLines& report, const QFont& base, QPrinter& printer, const PrintProgress& progress)
 {
-    const platform::LargeBlocksReused reused;
     const PrintedLines lines(report, printer);
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return printToPdf(*lines, base, printer, progress);
@@ -603,7 +601,6 @@ QString PrintReport(const ReportLines& report, const QFont& base, QPrinter& prin
 
 void PreviewReport(const ReportLines& report, const QFont& base, QPrinter& printer)
 {
-    const platform::LargeBlocksReused reused;
     const PrintedLines lines(report, printer);
     Paginator pages(*lines, base, printer);
     const std::vector<int> sequence = pageSequence(printer, pages.pageCount(), Drawn::ForPreview);

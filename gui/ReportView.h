@@ -27,6 +27,9 @@ struct ReportStyles;
 
 class ReportView final : public QPlainTextEdit, public ReportLines {
 public:
+    // Blocks of 32 lines earn their place: a block per line showed the report of 100,000
+    // checked rows in 414 ms instead of 53 ms, and made the first switch at 1,000,000 rows
+    // take 9.0 s instead of 0.8 s (bench_report).
     static constexpr int kLinesPerBlock = 32;
 
     explicit ReportView(QWidget* parent = nullptr);

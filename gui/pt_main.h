@@ -41,7 +41,6 @@ class QFrame;
 class ItemModel;
 class ItemGridDelegate;
 class ItemSearchIndex;
-class SortRanks;
 class TItemForm;
 class TAboutForm;
 struct ReportWords;
@@ -243,7 +242,7 @@ public:
     int ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascending) const;
     void ListColumnClick(int column);
     void SortByShopOrder(bool ascending);
-    // Sorts the rows by a column (1 to 7) or in shopping order (kShopOrder).
+    // Sorts the rows checked first (0), by a column (1 to 7) or in shopping order (kShopOrder).
     void SortRows(int key, bool ascending);
     int SelectedRow() const;
     void SelectRow(int row);
@@ -394,7 +393,6 @@ private:
 
     ItemGridDelegate* itemDelegate_ = nullptr;
     ItemSearchIndex* searchIndex_ = nullptr;
-    SortRanks* sortRanks_ = nullptr;
     // The slow second click on the selected row starts an edit once the double-click
     // interval has passed without a second click.
     QTimer* slowClickTimer_ = nullptr;

@@ -5,29 +5,9 @@
 
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 
 namespace platform {
-
-// How far work running on a thread of its own has got, in thousandths (-1: not told).
-class WorkProgress {
-public:
-    void set(int permille)
-    {
-        value_.store(permille, std::memory_order_relaxed);
-        if (told_)
-            told_();
-    }
-    int get() const { return value_.load(std::memory_order_relaxed); }
-
-private:
-    friend class LongWork;
-    std::atomic<int> value_{-1};
-    // Set while the job runs on the window's thread: each report lets the window paint.
-    std::function<void()> told_;
-};
 
 // Marks a stretch of long work. While one is alive, pump() lets repaints and timers run,
 // user input stays queued until the work ends, and the idle handler does not run.
@@ -44,15 +24,6 @@ public:
     // Processes pending events (no user input) now.
     static void pumpNow();
 
-    // Runs `job` on a thread of its own and returns when it is done (rethrowing what it
-    // threw); meanwhile this thread paints and runs timers, user input waits. The job must
-    // touch no widget and nothing those events may change. Once the long work has lasted
-    // about a second, `shown` is called here every 100 ms or so with the job's progress.
-    // When the system starts no thread (the user's process limit, no room for its stack),
-    // the job runs on this thread instead, and each progress it reports is a pump().
-    void runAside(const std::function<void(WorkProgress&)>& job,
-                  const std::function<void(int permille)>& shown = {});
-
     // Milliseconds since the long work began.
     qint64 elapsed() const { return begun_.elapsed(); }
 
@@ -60,14 +31,11 @@ public:
 
     // For tests, which assert that the window went on while long work ran rather than how
     // long the work took: how many times pending events have been processed during long
-    // work so far (on any thread's asking);
+    // work so far;
     static std::uint64_t pumps();
-    // the time between pumps (0: every pump() processes events; a negative value puts back
-    // the program's own slice);
+    // and the time between pumps (0: every pump() processes events; a negative value puts
+    // back the program's own slice).
     static void setSliceForTesting(qint64 ms);
-    // and something to run on the job's own thread before each job that runAside() runs
-    // there (a job can be kept going until the window has pumped; empty: nothing).
-    static void setAsideStartForTesting(std::function<void()> start);
 
 private:
     QElapsedTimer since_;

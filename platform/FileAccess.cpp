@@ -1,6 +1,5 @@
 #include "platform/FileAccess.h"
 
-#include "platform/Memory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,7 +200,6 @@ FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string
     std::size_t used = 0;
     const auto size = static_cast<std::size_t>(st.st_size);
     bytes.reserve(size);
-    preferLargePages(bytes.data(), bytes.capacity());
     for (;;) {
         ssize_t n = 0;
         if (used < size) {

@@ -12,7 +12,7 @@ set -euo pipefail
 
 declare -A sets=(
   [build]="build-essential cmake ninja-build pkg-config
-           qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libicu-dev
+           qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
            qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
            fonts-dejavu-core"
   [headless]="xvfb xauth x11-utils imagemagick qt6ct

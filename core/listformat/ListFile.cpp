@@ -1,7 +1,6 @@
 #include "core/listformat/ListFile.h"
 
 #include "core/rows/CellText.h"
-#include "platform/Memory.h"
 #include "core/xml/ZolXMLDoc.h"
 
 #include <QBuffer>
@@ -297,7 +296,6 @@ Reading readText(std::string_view text, MoneySeparators seps, const ReadPump& pu
                                     static_cast<double>(text.size()) / static_cast<double>(at) * 1.02;
             const double cap = 1.5 * static_cast<double>(text.size()) / sizeof(ItemRow);
             result.rows.reserve(static_cast<std::size_t>(std::min(estimate, cap)) + 16);
-            platform::preferLargePages(result.rows.data(), result.rows.capacity() * sizeof(ItemRow));
         }
     } while (at < text.size() && !finished);
     if (list != nullptr && (doc.Root != list || doc.Prolog != prolog || doc.Root->Tag != "ShoppingList"))

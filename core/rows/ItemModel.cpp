@@ -1,5 +1,4 @@
 #include "core/rows/ItemModel.h"
-#include "platform/Memory.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -254,16 +253,6 @@ void ItemModel::setRow(int i, ItemRow r)
         emit checkMarksChanged();
 }
 
-void ItemModel::sortRows(const std::function<bool(const ItemRow&, const ItemRow&)>& less)
-{
-    std::vector<int> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return less(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);
-    });
-    reorder(order);
-}
-
 void ItemModel::reorder(const std::vector<int>& order)
 {
     if (order.size() != rows_.size())
@@ -273,11 +262,9 @@ void ItemModel::reorder(const std::vector<int>& order)
     std::vector<int> newPos(order.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         newPos[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
-    // Rows are small (their texts stay where they are): gathered into a new array in
-    // their new order, written one after the other.
+    // Gathered into a new array in their new order, written one after the other.
     std::vector<ItemRow> sorted;
     sorted.reserve(rows_.size());
-    platform::preferLargePages(sorted.data(), sorted.capacity() * sizeof(ItemRow));
     for (const int from : order)
         sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
     rows_.swap(sorted);

@@ -57,8 +57,6 @@ public:
     // Replaces a whole row in place.
     void setRow(int i, ItemRow row);
 
-    // Stable sort of all rows with `less`; the view keeps its selection on the same rows.
-    void sortRows(const std::function<bool(const ItemRow&, const ItemRow&)>& less);
     // Reorders rows by a permutation: row k of the result is old row order[k]. The only
     // change of layout the model makes: rowsReordered tells what moved where.
     void reorder(const std::vector<int>& order);

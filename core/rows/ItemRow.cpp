@@ -1,85 +1,43 @@
 #include "core/rows/ItemRow.h"
 
-#include "platform/Memory.h"
+#include <utility>
 
-#include <new>
-#include <stdexcept>
-
-ItemRow::ItemRow(bool checked, bool blankLabel, const Cells& cells)
-    : block_(makeBlock(cells)), checked_(checked), blankLabel_(blankLabel)
+ItemRow::ItemRow(bool checked, bool blankLabel, const Cells& cells) : checked_(checked), blankLabel_(blankLabel)
 {
-}
-
-void ItemRow::destroy(Block* block) noexcept
-{
-    block->~Block();
-    ::operator delete(block);
-}
-
-ItemRow::Block* ItemRow::makeBlock(const Cells& cells)
-{
-    std::size_t total = 0;
-    for (const std::string_view text : cells)
-        total += text.size();
-    if (total == 0)
-        return nullptr;
-    if (total > UINT32_MAX)
-        throw std::length_error("item row texts too long");
-    const auto size = static_cast<std::uint32_t>(total);
-    const std::size_t offset = textOffset(size);
-    void* memory = ::operator new(offset + total);
-    // A cell of megabytes (a pasted document) is copied in at once: large pages.
-    platform::preferLargePages(memory, offset + total);
-    auto* block = new (memory) Block{{1}, size};
-    char* base = static_cast<char*>(memory);
-    std::uint32_t end = 0;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (!cells[c].empty())
-            std::memcpy(base + offset + end, cells[c].data(), cells[c].size());
-        end += static_cast<std::uint32_t>(cells[c].size());
-        if (size <= kNarrowLimit) {
-            const auto narrow = static_cast<std::uint16_t>(end);
-            std::memcpy(base + sizeof(Block) + c * sizeof narrow, &narrow, sizeof narrow);
-        } else {
-            std::memcpy(base + sizeof(Block) + c * sizeof end, &end, sizeof end);
-        }
-    }
-    return block;
+    for (std::size_t c = 0; c < texts_.size(); ++c)
+        texts_[c] = cells[c];
 }
 
 void ItemRow::setCells(const Cells& cells)
 {
-    // The new block is made before the old one goes: the texts may live in it.
-    Block* made = makeBlock(cells);
-    release(block_);
-    block_ = made;
+    // The new texts are copied before the old ones go: the views may point into them.
+    std::array<std::string, CellCount> made;
+    for (std::size_t c = 0; c < made.size(); ++c)
+        made[c] = cells[c];
+    texts_ = std::move(made);
 }
 
 void ItemRow::setCell(int c, std::string_view text)
 {
-    Cells all = cells();
-    all[static_cast<std::size_t>(c)] = text;
-    setCells(all);
+    // assign() copies correctly from a view of the same string.
+    texts_[static_cast<std::size_t>(c)].assign(text);
 }
 
 ItemRow::Cells ItemRow::cells() const
 {
     Cells all;
-    for (int c = 0; c < CellCount; ++c)
-        all[static_cast<std::size_t>(c)] = cell(c);
+    for (std::size_t c = 0; c < all.size(); ++c)
+        all[c] = texts_[c];
     return all;
 }
 
-bool ItemRow::operator==(const ItemRow& other) const
+std::size_t ItemRow::heapBytes() const
 {
-    if (checked_ != other.checked_ || blankLabel_ != other.blankLabel_)
-        return false;
-    if (block_ == other.block_)
-        return true;
-    for (int c = 0; c < CellCount; ++c)
-        if (cell(c) != other.cell(c))
-            return false;
-    return true;
+    // A string's own room is what an empty one has; beyond it the text is on the heap.
+    const std::size_t inside = std::string().capacity();
+    std::size_t bytes = 0;
+    for (const std::string& text : texts_)
+        if (text.capacity() > inside)
+            bytes += text.capacity() + 1;
+    return bytes;
 }
-
-std::size_t ItemRow::heapBytes() const { return block_ ? textOffset(block_->size) + block_->size : 0; }

@@ -1,8 +1,7 @@
 // Long operations on a large list keep the window alive: a timer (as painting and the status
 // line's own timer do) fires while they run, and they still give the right result. What
 // is asserted is that the window went on while the work did, however fast the machine:
-// every pump of the work processes events here, and work on a thread of its own is held
-// until the window has pumped.
+// every pump of the work processes events here.
 
 #include "MainFormFixture.h"
 #include "gui/pt_main.h"
@@ -17,11 +16,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QDeadlineTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
-#include <QThread>
 #include <QUndoStack>
 #include <QTimer>
 #include <QTreeView>
@@ -64,16 +61,6 @@ bool inDescriptionOrder(const TMainForm& w)
     return true;
 }
 
-// Work on a thread of its own goes on until the window's thread has pumped twice since
-// it began (or, should the window never pump, a minute has passed: the case then fails).
-void holdUntilTheWindowPumps()
-{
-    const std::uint64_t begun = platform::LongWork::pumps();
-    const QDeadlineTimer bound(60000);
-    while (platform::LongWork::pumps() < begun + 2 && !bound.hasExpired())
-        QThread::yieldCurrentThread();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -84,12 +71,10 @@ private slots:
     void init()
     {
         platform::LongWork::setSliceForTesting(0);
-        platform::LongWork::setAsideStartForTesting(holdUntilTheWindowPumps);
     }
     void cleanup()
     {
         platform::LongWork::setSliceForTesting(-1);
-        platform::LongWork::setAsideStartForTesting({});
         if (InOwnTestFolder())
             emptyFolder(QDir::currentPath());
     }

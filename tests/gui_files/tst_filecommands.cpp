@@ -574,7 +574,7 @@ void TestFileCommands::saveSelectedWithNothingChecked()
 void TestFileCommands::saveAfterHeaderSortWritesTheSortedList_data()
 {
     QTest::addColumn<QString>("sort"); // "header": a click on the column's header; "menu": Items > Sort by
-    QTest::addColumn<int>("clicks");   // two: the second reverses the order, from the ranks kept
+    QTest::addColumn<int>("clicks");   // two: the second reverses the order
     QTest::addColumn<QString>("keys"); // when Ctrl+S comes
     QTest::newRow("header, Ctrl+S afterwards") << "header" << 1 << "after";
     QTest::newRow("menu, Ctrl+S afterwards") << "menu" << 1 << "after";
@@ -584,7 +584,7 @@ void TestFileCommands::saveAfterHeaderSortWritesTheSortedList_data()
     QTest::newRow("header, Ctrl+S posted before the sort") << "header" << 1 << "posted";
     QTest::newRow("menu, Ctrl+S posted before the sort") << "menu" << 1 << "posted";
     QTest::newRow("header twice, Ctrl+S posted before the second") << "header" << 2 << "posted";
-    // Typed while the sort's keys are made on their thread and delivered at once.
+    // Typed while the sort goes on and delivered at once.
     QTest::newRow("header, Ctrl+S typed during the sort") << "header" << 1 << "during";
 }
 
@@ -593,6 +593,11 @@ void TestFileCommands::saveAfterHeaderSortWritesTheSortedList()
     QFETCH(QString, sort);
     QFETCH(int, clicks);
     QFETCH(QString, keys);
+    // Every pump of the sort processes events, however quickly it sorts these few rows.
+    struct EveryPump {
+        EveryPump() { platform::LongWork::setSliceForTesting(0); }
+        ~EveryPump() { platform::LongWork::setSliceForTesting(-1); }
+    } const everyPump;
     // Descriptions in a shuffled order; sorted, they go by their number.
     constexpr int kCount = 500;
     std::vector<ItemRow> shuffled;

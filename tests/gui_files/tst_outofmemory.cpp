@@ -8,7 +8,6 @@
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
 #include "core/listformat/ListFile.h"
-#include "platform/Memory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,10 +38,10 @@ ItemRow row(const std::string& item, const std::string& store)
 // messages the program showed and the rows it held after each open.
 int runChild(int argc, char** argv, int megabytes)
 {
-    // The program's own rule for large blocks: without it the C library may already hold
-    // the file's buffer in its heap, and how much it holds depends on what ran before.
-    platform::keepLargeBlocksApart();
 #if defined(__GLIBC__)
+    // Blocks from 4 MB up mapped one by one, so the file's buffer never comes from free heap left by what ran before.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
     // One heap for every thread. With more, an allocation the limit refuses is tried again
     // in the heap of a painting thread, whose address space was set aside when it began:
     // then whether the limit binds would depend on which thread painted what, and when.

@@ -34,16 +34,15 @@ private slots:
         QCOMPARE(row.heapBytes(), std::size_t(0));
     }
 
-    // Cells of every size stay apart, also across the point where the offsets need more
-    // than 16 bits.
+    // Cells of every size stay apart, short ones (kept inside the row) and long ones.
     void cellsKeepTheirBorders_data()
     {
         QTest::addColumn<int>("longCell");
         QTest::addColumn<int>("length");
         QTest::newRow("all short") << int(CellNotes) << 3;
         QTest::newRow("empty cells between") << int(CellStore) << 0;
-        QTest::newRow("texts just fit 16-bit offsets") << int(CellItem) << 65535 - 8;
-        QTest::newRow("texts one byte past them") << int(CellItem) << 65536 - 8;
+        QTest::newRow("a description of 15 bytes") << int(CellItem) << 14;
+        QTest::newRow("a description of 16 bytes") << int(CellItem) << 15;
         QTest::newRow("huge last cell") << int(CellNotes) << 300000;
         QTest::newRow("huge first cell") << int(CellQty) << 70000;
     }
@@ -61,9 +60,14 @@ private slots:
             QVERIFY2(row.cell(c) == cells[static_cast<std::size_t>(c)], qPrintable(QString::number(c)));
         QVERIFY(row.checked());
         QCOMPARE(q(row.label()), QStringLiteral(" "));
+        // What the undo history counts as kept: at least the long text, nothing for short ones.
+        if (length >= 100)
+            QVERIFY(row.heapBytes() > static_cast<std::size_t>(length));
+        if (length < 8)
+            QCOMPARE(row.heapBytes(), std::size_t(0));
     }
 
-    // Every write makes new texts: a copy taken before keeps what it had.
+    // A copy taken before a write keeps what it had.
     void copiesDoNotSeeLaterWrites()
     {
         ItemRow row(false, true, {"2", "Bread", "1.00", "2.00", "Bakery", "1", ""});

@@ -166,14 +166,12 @@ private slots:
         QFETCH(bool, ascending);
         platform::Locale::set(locale);
         const std::vector<ItemRow> rows = tricky();
-        const std::vector<int> got =
-            column == kShopOrder ? ShopOrderSortOrder(rows, ascending) : ColumnSortOrder(rows, column, ascending);
-        QCOMPARE(got, pairwiseOrder(rows, column, ascending));
+        QCOMPARE(SortOrder(rows, column, ascending), pairwiseOrder(rows, column, ascending));
         platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
-    // Lists long enough that the sort stops looking for repeated texts in a column of
-    // nearly all different ones, with repeats all the same.
+    // A list long enough for the sort's merging to matter, in columns of nearly all
+    // different texts with exact repeats, and of a few texts shared by many rows.
     void largeListSortsLikeThePairwiseComparison_data()
     {
         QTest::addColumn<int>("column");
@@ -197,60 +195,54 @@ private slots:
             cells[CellStore] = pieces[(i * 3) % pieces.size()].cell(CellStore);
             rows.emplace_back(false, true, cells);
         }
-        QCOMPARE(column == kShopOrder ? ShopOrderSortOrder(rows, ascending) : ColumnSortOrder(rows, column, ascending),
+        QCOMPARE(SortOrder(rows, column, ascending),
                  pairwiseOrder(rows, column, ascending));
     }
 
-    // Ranks kept for a model follow its rows through sorts and are made again when the
-    // texts they stand for change.
-    void keptRanksFollowTheModel()
+    // Sorting again, by another key or the other way, starts from the order the last sort
+    // left, and rows changed in between sort by their new texts.
+    void sortsOneAfterAnotherFollowTheModel()
     {
         ItemModel model;
         model.setRows(sample());
-        SortRanks kept(&model);
-        auto sortBy = [&](int key, bool ascending) {
-            const Ranks* ranks = kept.find(key);
-            if (!ranks)
-                ranks = &kept.keep(key, SortKeyRanks(model.rows(), key));
-            model.reorder(OrderByRanks(*ranks, ascending));
-        };
-        auto expectOrder = [&](int key, bool ascending) {
+        auto sortBy = [&](int key, bool ascending) { model.reorder(SortOrder(model.rows(), key, ascending)); };
+        auto inOrder = [&](int key, bool ascending) {
             std::vector<int> order(static_cast<std::size_t>(model.size()));
             std::iota(order.begin(), order.end(), 0);
             return order == pairwiseOrder(model.rows(), key, ascending);
         };
         sortBy(ItemModel::ColItem, true);
-        QVERIFY(kept.find(ItemModel::ColItem));
         sortBy(ItemModel::ColQty, true);
         sortBy(kShopOrder, false);
-        // Sorting by kept ranks after other sorts moved the rows.
+        QVERIFY(inOrder(kShopOrder, false));
         sortBy(ItemModel::ColItem, false);
-        QVERIFY(expectOrder(ItemModel::ColItem, false));
-        sortBy(ItemModel::ColQty, true);
-        QVERIFY(expectOrder(ItemModel::ColQty, true));
-
-        // A changed description: the description's ranks go, the others stay.
+        QVERIFY(inOrder(ItemModel::ColItem, false));
         model.setCell(0, CellItem, "Aardvark");
-        QVERIFY(!kept.find(ItemModel::ColItem));
-        QVERIFY(kept.find(ItemModel::ColQty));
         sortBy(ItemModel::ColItem, true);
         QCOMPARE(toQString(model.row(0).cell(CellItem)), QStringLiteral("Aardvark"));
-        // A changed store makes the shopping order's ranks go too; a check mark nothing.
-        QVERIFY(kept.find(kShopOrder));
-        model.setChecked(1, !model.row(1).checked());
-        QVERIFY(kept.find(kShopOrder));
         model.setCell(2, CellStore, "Aaa");
-        QVERIFY(!kept.find(kShopOrder));
-        QVERIFY(kept.find(ItemModel::ColItem));
-        // A removed row keeps the rest true; a new row needs new ranks.
-        model.removeRowAt(3);
-        QVERIFY(kept.find(ItemModel::ColItem));
-        sortBy(ItemModel::ColItem, false);
-        QVERIFY(expectOrder(ItemModel::ColItem, false));
-        model.appendRow(row(false, "1", "Zucchini", "1.00"));
-        QVERIFY(!kept.find(ItemModel::ColItem));
-        model.setRows(sample());
-        QVERIFY(!kept.find(ItemModel::ColQty));
+        sortBy(kShopOrder, true);
+        QCOMPARE(toQString(model.row(0).cell(CellStore)), QStringLiteral("Aaa"));
+        sortBy(0, false);
+        QVERIFY(inOrder(0, false));
+    }
+
+    // The sort tells how far it is, in thousandths that never go back, often enough for
+    // the window to paint between.
+    void sortReportsItsProgress()
+    {
+        const std::vector<ItemRow> pieces = tricky();
+        std::vector<ItemRow> rows;
+        for (std::size_t i = 0; i < 20000; ++i)
+            rows.push_back(pieces[(i * 7) % pieces.size()]);
+        for (const int key : {int(kShopOrder), int(ItemModel::ColItem)}) {
+            std::vector<int> told;
+            const std::vector<int> order = SortOrder(rows, key, true, [&](int permille) { told.push_back(permille); });
+            QCOMPARE(order, pairwiseOrder(rows, key, true));
+            QVERIFY2(told.size() >= 10, qPrintable(QString::number(told.size())));
+            QVERIFY(std::is_sorted(told.begin(), told.end()));
+            QVERIFY(told.front() >= 0 && told.back() <= 1000);
+        }
     }
 
     void sortIntoModelKeepsRowsWhole()
@@ -258,7 +250,7 @@ private slots:
         ItemModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRows(sample());
-        model.reorder(ColumnSortOrder(model.rows(), ItemModel::ColQty, true));
+        model.reorder(SortOrder(model.rows(), ItemModel::ColQty, true));
         QStringList qtys;
         for (const ItemRow& r : model.rows())
             qtys << toQString(r.cell(CellQty));
