@@ -1,11 +1,15 @@
 #pragma once
 // One shopping item: a check mark (wanted on the next trip), a label that holds no data,
 // and seven text cells in this order: Qty, Item (the description), Price, Amount, Store,
-// Aisle, Notes. Texts are UTF-8, each held in a string of its own: a copy of the row
-// copies them, so it never sees a later write.
+// Aisle, Notes. Texts are UTF-8, held one after the other in one string of the row's own
+// with where each ends: a copy of the row copies them, so it never sees a later write.
+// (Seven strings of their own would take 232 bytes a row instead of 64: a list of tiny
+// purchases would take 25 times its file, and sorting a million rows would move 3.6 times
+// the bytes.)
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,7 +34,11 @@ public:
 
     // The text of cell `c` (CellQty to CellNotes). It stays valid until this cell is
     // written or the row is destroyed.
-    std::string_view cell(int c) const { return texts_[static_cast<std::size_t>(c)]; }
+    std::string_view cell(int c) const
+    {
+        const std::uint32_t begin = c > 0 ? ends_[static_cast<std::size_t>(c - 1)] : 0;
+        return std::string_view(texts_).substr(begin, ends_[static_cast<std::size_t>(c)] - begin);
+    }
     // The texts may be views of this row's own cells.
     void setCell(int c, std::string_view text);
     void setCells(const Cells& cells);
@@ -43,7 +51,8 @@ public:
     std::size_t heapBytes() const;
 
 private:
-    std::array<std::string, CellCount> texts_;
+    std::string texts_;
+    std::array<std::uint32_t, CellCount> ends_{};
     bool checked_ = false;
     bool blankLabel_ = false;
 };
