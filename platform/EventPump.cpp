@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <time.h>
+
 namespace platform {
 
 namespace {
@@ -10,6 +12,13 @@ int g_depth = 0;
 constexpr qint64 kSliceMs = 30;
 qint64 g_sliceMs = kSliceMs;
 std::uint64_t g_pumps = 0;
+
+std::int64_t coarseNowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 
 void processPending()
 {
@@ -21,7 +30,7 @@ void processPending()
 LongWork::LongWork()
 {
     ++g_depth;
-    since_.start();
+    sinceMs_ = coarseNowMs();
     begun_.start();
 }
 
@@ -29,10 +38,10 @@ LongWork::~LongWork() { --g_depth; }
 
 void LongWork::pump()
 {
-    if (since_.elapsed() < g_sliceMs)
+    if (g_sliceMs > 0 && coarseNowMs() - sinceMs_ < g_sliceMs)
         return;
     pumpNow();
-    since_.restart();
+    sinceMs_ = coarseNowMs();
 }
 
 void LongWork::pumpNow()

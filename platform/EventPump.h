@@ -38,7 +38,10 @@ public:
     static void setSliceForTesting(qint64 ms);
 
 private:
-    QElapsedTimer since_;
+    // When pending events were last processed, in milliseconds of the system's coarse clock
+    // (a few milliseconds fine, and a tenth of the cost of the precise one, which was 8 %
+    // of opening a million-item list at a call per row).
+    std::int64_t sinceMs_ = 0;
     QElapsedTimer begun_;
 };
 

@@ -357,7 +357,9 @@ std::string FormatMoney(double value, MoneySeparators seps)
     if (std::isinf(value))
         return value < 0 ? "(INF)" : "INF";
 
-    std::array<char, kMaxCentDigits> cents{};
+    // Both buffers are written before they are read: left unfilled, since clearing their
+    // thousand bytes cost more than the formatting (twice a row when a list is opened).
+    std::array<char, kMaxCentDigits> cents;
     std::size_t len = centsOf(std::fabs(value), cents);
     const bool zero = len == 1 && cents[0] == '0';
     // At least one digit before the decimals: "0.50".
@@ -371,7 +373,7 @@ std::string FormatMoney(double value, MoneySeparators seps)
 
     // Written into a buffer of its own first, so that the text is allocated once (and not
     // at all when it is short).
-    std::array<char, kMaxCentDigits * 2 + 64> out{};
+    std::array<char, kMaxCentDigits * 2 + 64> out;
     std::size_t n = 0;
     auto put = [&](std::string_view piece) {
         std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(n));
