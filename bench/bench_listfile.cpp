@@ -220,6 +220,35 @@ void BM_SaveList(benchmark::State& state)
 }
 BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
 
+// Save in a shown window, as Ctrl+S does it: the list file and the name files; the longest
+// time the window went without handling its events.
+void BM_SaveInWindow(benchmark::State& state)
+{
+    Setup& s = sizedSetup(state.range(0));
+    if (s.form->Items->size() != state.range(0) && !s.form->ReadListFile(s.listPath))
+        state.SkipWithError("open failed");
+    s.form->resize(800, 600);
+    s.form->show();
+    QCoreApplication::processEvents();
+    const QString path = s.dir.filePath(QStringLiteral("saved-in-window.xml"));
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        stalls.watch(state, [&] {
+            if (!s.form->WriteListFile(path, false))
+                state.SkipWithError("save failed");
+        });
+    }
+    s.form->hide();
+    stalls.report(state);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveInWindow)
+    ->Arg(kRows)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+
 } // namespace
 
 int main(int argc, char** argv)

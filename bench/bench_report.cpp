@@ -9,6 +9,7 @@
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "core/money/Money.h"
 #include "gui/ReportPrint.h"
 #include "core/report/ReportText.h"
@@ -284,6 +285,36 @@ void BM_CheckAllInWindow(benchmark::State& state)
     stalls.report(state);
 }
 
+// Printing the report of a shown window to a PDF file as Print does it, the window
+// painting between pages; the longest time it went without handling its events.
+void BM_PrintInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    const QString pdf = QDir::temp().filePath(QStringLiteral("bench_report_window.pdf"));
+    bench::WindowStalls stalls;
+    int pages = 0;
+    for (auto _ : state) {
+        stalls.watch(state, [&] {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            platform::LongWork work;
+            const QString failure = PrintReport(*form->rpt, form->rpt->font(), printer, [&](int, int count) {
+                pages = count;
+                work.pump();
+            });
+            if (!failure.isEmpty())
+                state.SkipWithError(failure.toUtf8().constData());
+        });
+    }
+    QFile::remove(pdf);
+    state.counters["pages"] = pages;
+    stalls.report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstReportSwitchInWindow)
@@ -292,6 +323,7 @@ BENCHMARK(BM_FirstReportSwitchInWindow)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(2);
+BENCHMARK(BM_PrintInWindow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK(BM_RefreshInWindow)
     ->Arg(100000)
     ->Arg(1000000)
