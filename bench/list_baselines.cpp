@@ -55,7 +55,7 @@ std::vector<QString> sortTexts(const char* path, int key)
     std::vector<QString> texts;
     texts.reserve(read.rows.size());
     for (const ItemRow& r : read.rows)
-        texts.push_back(key == kShopOrder ? ShopOrderKey(r) : toQString(r.cell(key - 1)));
+        texts.push_back(key == kShopOrder ? ShopOrderKey(r) : toQString(r.cell(*cellOf(columnAt(key)))));
     return texts;
 }
 
