@@ -52,9 +52,9 @@ std::vector<QString> sortTexts(const std::vector<ItemRow>& list, int key)
 
 const char* keyName(int key)
 {
-    static const char* const names[] = {"shopping order", "check", "Qty", "Description", "Price",
-                                        "Amount", "Store", "Aisle", "Notes"};
-    return names[key == kShopOrder ? 0 : key + 1];
+    if (key == kShopOrder)
+        return "shopping order";
+    return key == columnIndex(Column::Check) ? "check" : columnSpec(columnAt(key)).caption;
 }
 
 // Baseline: the texts ready as QString, a stable sort of indices comparing them with the
@@ -211,8 +211,12 @@ void BM_QuickSearch_FirstKeystrokeInWindow(benchmark::State& state)
 }
 
 const std::vector<std::int64_t> kSizes = {100000, 1000000};
-const std::vector<std::int64_t> kSortKeys = {kShopOrder, columnIndex(Column::Qty), columnIndex(Column::Item), columnIndex(Column::Price),
-                                             columnIndex(Column::Store), columnIndex(Column::Notes)};
+const std::vector<std::int64_t> kSortKeys = {kShopOrder,
+                                             columnIndex(Column::Qty),
+                                             columnIndex(Column::Item),
+                                             columnIndex(Column::Price),
+                                             columnIndex(Column::Store),
+                                             columnIndex(Column::Notes)};
 
 } // namespace
 

@@ -42,7 +42,8 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
     std::vector<ItemRow> rows = bench::generateRows(count);
     if (shoppingOrder)
         std::stable_sort(rows.begin(), rows.end(), [](const ItemRow& a, const ItemRow& b) {
-            return std::pair(a.cell(Cell::Store), a.cell(Cell::Aisle)) < std::pair(b.cell(Cell::Store), b.cell(Cell::Aisle));
+            return std::pair(a.cell(Cell::Store), a.cell(Cell::Aisle)) <
+                   std::pair(b.cell(Cell::Store), b.cell(Cell::Aisle));
         });
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {

@@ -24,8 +24,9 @@ QString editCaption(const ItemRow& row)
 // Shows the dialog filled with a row's texts; mrOk or mrCancel.
 int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, const NameList& aisles)
 {
-    return form.Execute(toQString(row.cell(Cell::Qty)), toQString(row.cell(Cell::Item)), toQString(row.cell(Cell::Price)),
-                        toQString(row.cell(Cell::Store)), toQString(row.cell(Cell::Aisle)), toQString(row.cell(Cell::Notes)), stores,
+    return form.Execute(toQString(row.cell(Cell::Qty)), toQString(row.cell(Cell::Item)),
+                        toQString(row.cell(Cell::Price)), toQString(row.cell(Cell::Store)),
+                        toQString(row.cell(Cell::Aisle)), toQString(row.cell(Cell::Notes)), stores,
                         aisles, editCaption(row));
 }
 

@@ -182,7 +182,10 @@ int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascen
     return ascending ? loc.compare(s, t) : loc.compare(t, s);
 }
 
-QString ShopOrderKey(const ItemRow& row) { return trimmedUpper(row.cell(Cell::Store)) + trimmedUpper(row.cell(Cell::Aisle)); }
+QString ShopOrderKey(const ItemRow& row)
+{
+    return trimmedUpper(row.cell(Cell::Store)) + trimmedUpper(row.cell(Cell::Aisle));
+}
 
 int ShopOrderCompareRows(const ItemRow& a, const ItemRow& b, bool ascending)
 {
@@ -196,7 +199,8 @@ std::vector<int> SortOrder(const std::vector<ItemRow>& rows, int key, bool ascen
 {
     if (key == columnIndex(Column::Check))
         return stableOrder(
-            rows.size(), [&](std::size_t a, std::size_t b) { return ColumnCompareRows(rows[a], rows[b], key, ascending) < 0; },
+            rows.size(),
+            [&](std::size_t a, std::size_t b) { return ColumnCompareRows(rows[a], rows[b], key, ascending) < 0; },
             progress, 0);
     if (key != kShopOrder && (!isColumnIndex(key) || !cellOf(columnAt(key))))
         return stableOrder(rows.size(), [](std::size_t, std::size_t) { return false; }, {}, 0);

@@ -28,7 +28,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // CheckStateRole on column 0 toggles the row's check mark (the view's own check box
+    // CheckStateRole on the check-mark column toggles the row's check mark (the view's own check box
     // handling); EditRole on an editable cell reports the accepted text through
     // cellEditAccepted and changes nothing itself.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

@@ -222,7 +222,8 @@ std::map<QString, QString> visibleTexts(TMainForm& w, TAboutForm& about)
             w.Items->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString());
     }
     for (int r = 0; r < w.Items->size(); ++r)
-        add(QStringLiteral("row%1.check").arg(r), w.Items->index(r, columnIndex(Column::Check)).data(Qt::AccessibleTextRole).toString());
+        add(QStringLiteral("row%1.check").arg(r),
+            w.Items->index(r, columnIndex(Column::Check)).data(Qt::AccessibleTextRole).toString());
     return out;
 }
 

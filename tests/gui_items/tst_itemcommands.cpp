@@ -303,7 +303,8 @@ private slots:
         QVERIFY(drive.shown);
         const QStringList after = rowTexts(form, 2);
         for (const Cell c : {Cell::Qty, Cell::Item, Cell::Price, Cell::Store, Cell::Aisle, Cell::Notes})
-            QVERIFY2(after[cellIndex(c)] == before[cellIndex(c)], qPrintable(QString("cell %1 changed").arg(cellIndex(c))));
+            QVERIFY2(after[cellIndex(c)] == before[cellIndex(c)],
+                     qPrintable(QString("cell %1 changed").arg(cellIndex(c))));
         QCOMPARE(after[cellIndex(Cell::Item)].size(), 40003);
         QCOMPARE(after[cellIndex(Cell::Notes)].size(), 70003);
     }

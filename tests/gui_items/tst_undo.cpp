@@ -191,9 +191,9 @@ private slots:
                    QTRY_VERIFY(!cellEditor(f));
                })
             << "Edit Price" << QStringList{olives, "x 2 Bread 5.00 10.00", milk} << "MSR" << "MSR";
-        QTest::newRow("check box clicked") << none << Action([](TMainForm& f) { pressCell(f, 2, columnIndex(Column::Check)); })
-                                           << "Check Item" << QStringList{olives, bread, "x 1 Milk 1.20 1.20"} << "MSR"
-                                           << "MSR";
+        QTest::newRow("check box clicked")
+            << none << Action([](TMainForm& f) { pressCell(f, 2, columnIndex(Column::Check)); }) << "Check Item"
+            << QStringList{olives, bread, "x 1 Milk 1.20 1.20"} << "MSR" << "MSR";
         QTest::newRow("space unchecks") << Action([](TMainForm& f) { f.SelectRow(0); })
                                         << Action([](TMainForm& f) { QTest::keyClick(f.List, Qt::Key_Space); })
                                         << "Uncheck Item" << QStringList{"- 3 Olives 4.00 12.00", bread, milk} << "MSR"
