@@ -131,6 +131,15 @@ QString flagsOf(Qt::ItemFlags flags)
     return out;
 }
 
+// A cell's or caption's alignment: 'l'eft, 'c'entred or 'r'ight, then 'v' when centred
+// vertically.
+QString alignmentOf(const QVariant& value)
+{
+    const auto a = value.value<Qt::Alignment>();
+    QString out = a.testFlag(Qt::AlignHCenter) ? QStringLiteral("c") : a.testFlag(Qt::AlignRight) ? "r" : "l";
+    return a.testFlag(Qt::AlignVCenter) ? out + u'v' : out;
+}
+
 QString answer(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
@@ -326,6 +335,16 @@ void TestItemModel::operation_data()
         flags << flagsOf(m.flags(QModelIndex()));
         return flags.join(u' ');
     }) << "esc- es-w es-w es-w es-- es-w es-w es-w ----" << four << QStringList{} << fourAt;
+    // Numbers stand right (the quantity centred), texts left, in the header as in the rows.
+    QTest::newRow("alignment of each column") << four << Operation([](ItemModel& m) {
+        QStringList cells;
+        QStringList captions;
+        for (int column = 0; column < kColumnCount; ++column) {
+            cells << alignmentOf(m.index(1, column).data(Qt::TextAlignmentRole));
+            captions << alignmentOf(m.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole));
+        }
+        return cells.join(u' ') + u'|' + captions.join(u' ');
+    }) << "lv cv lv rv rv lv lv lv|lv cv lv rv rv lv lv lv" << four << QStringList{} << fourAt;
 }
 
 void TestItemModel::operation()
