@@ -149,10 +149,10 @@ void BM_ReadRowsCore(benchmark::State& state)
         const std::string text = decodeFileText(bytes.toStdString());
         listfile::ReadResult r = listfile::readList(text, seps);
         for (ItemRow& row : r.rows) {
-            const RowAmount a = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+            const RowAmount a = ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), seps);
             ItemRow::Cells cells = row.cells();
-            cells[CellPrice] = a.price;
-            cells[CellAmount] = a.amount;
+            cells[cellIndex(Cell::Price)] = a.price;
+            cells[cellIndex(Cell::Amount)] = a.amount;
             row.setCells(cells);
         }
         benchmark::DoNotOptimize(r.rows.data());

@@ -43,15 +43,16 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
     std::vector<ItemRow> rows = bench::generateRows(count);
     if (shoppingOrder)
         std::stable_sort(rows.begin(), rows.end(), [](const ItemRow& a, const ItemRow& b) {
-            return std::pair(a.cell(CellStore), a.cell(CellAisle)) < std::pair(b.cell(CellStore), b.cell(CellAisle));
+            return std::pair(a.cell(Cell::Store), a.cell(Cell::Aisle)) <
+                   std::pair(b.cell(Cell::Store), b.cell(Cell::Aisle));
         });
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {
         r.setChecked(true);
-        const RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        const RowAmount a = ComputeRowAmount(r.cell(Cell::Qty), r.cell(Cell::Price), seps);
         ItemRow::Cells cells = r.cells();
-        cells[CellPrice] = a.price;
-        cells[CellAmount] = a.amount;
+        cells[cellIndex(Cell::Price)] = a.price;
+        cells[cellIndex(Cell::Amount)] = a.amount;
         r.setCells(cells);
     }
     return rows;
@@ -214,10 +215,10 @@ std::unique_ptr<TMainForm> windowWithList(platform::Dialogs& dialogs, std::int64
     std::vector<ItemRow> rows = bench::generateRows(static_cast<std::size_t>(count));
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {
-        const RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        const RowAmount a = ComputeRowAmount(r.cell(Cell::Qty), r.cell(Cell::Price), seps);
         ItemRow::Cells cells = r.cells();
-        cells[CellPrice] = a.price;
-        cells[CellAmount] = a.amount;
+        cells[cellIndex(Cell::Price)] = a.price;
+        cells[cellIndex(Cell::Amount)] = a.amount;
         r.setCells(cells);
     }
     form->Items->setRows(std::move(rows));
