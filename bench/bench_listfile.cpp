@@ -10,6 +10,7 @@
 #include "WindowStalls.h"
 
 #include "gui/pt_main.h"
+#include "core/rows/Compare.h"
 #include "core/rows/ItemModel.h"
 #include "core/listformat/ListFile.h"
 #include "core/listformat/TextEncoding.h"
@@ -242,6 +243,22 @@ void BM_SaveInWindow(benchmark::State& state)
     stalls.report(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The sort of a header click on the rows of a list opened from its file (their texts lie
+// where the reader left them), beside the same sort of generated rows in bench_items.
+void BM_SortOrderAfterOpening(benchmark::State& state)
+{
+    Setup& s = sizedSetup(state.range(0));
+    if (s.form->Items->size() != state.range(0) && !s.form->ReadListFile(s.listPath))
+        state.SkipWithError("open failed");
+    const int key = columnIndex(Column::Item);
+    for (auto _ : state) {
+        std::vector<int> order = SortOrder(s.form->Items->rows(), key, true);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortOrderAfterOpening)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_SaveInWindow)
     ->Arg(kRows)
     ->Arg(1000000)
