@@ -4,6 +4,9 @@
 // for a sync tool's conflict copy, without one. Rows are matched by content and position.
 // The merge never drops a row that one side has and the other did not decide about: where
 // the two sides disagree on a row the result keeps both versions until someone answers.
+// Each merged row is the row of the side it came from, label included (ours for rows both
+// sides kept). Two versions that differ in thousands of places (one side sorted a long
+// list) are merged coarser, by position, but still lose nothing.
 
 #include "core/rows/ItemRow.h"
 
