@@ -36,8 +36,14 @@ QString makePrivateFolder(const QString& path)
     for (const QString& folder : std::as_const(missing)) {
         if (const QString link = refusedLinkOnPath(folder); !link.isEmpty())
             return plantedLinkText(link);
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        const QByteArray name = QFile::encodeName(folder);
+        if (::mkdir(name.constData(), 0700) == 0) {
+            // The umask may have taken the owner's own bits.
+            if (::chmod(name.constData(), 0700) != 0)
+                return systemErrorText(errno);
+        } else if (errno != EEXIST) {
             return systemErrorText(errno);
+        }
     }
     if (const QString link = refusedLinkOnPath(clean); !link.isEmpty())
         return plantedLinkText(link);
@@ -48,7 +54,7 @@ QString makePrivateFolder(const QString& path)
 
 bool removeOwnFile(const QString& path)
 {
-    if (!refusedLinkOnPath(QFileInfo(path).path()).isEmpty())
+    if (!refusedLinkOnPath(path).isEmpty())
         return false;
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }

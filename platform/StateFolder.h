@@ -16,8 +16,8 @@ QString stateHome();
 // the link another user planted on the way (plantedLinkText words it).
 QString makePrivateFolder(const QString& path);
 
-// Removes the file `path` unless the way to it passes a link another user planted; the
-// name itself is removed, never what a link there points at. True when it is gone.
+// Removes the file `path` unless the way to it, or the name itself, is a link another user
+// planted; never what a link points at. True when it is gone.
 bool removeOwnFile(const QString& path);
 
 } // namespace platform
