@@ -141,8 +141,10 @@ private slots:
         checkAll(f);
         QVERIFY(timer->isActive());
         const int left = timer->remainingTime();
+        f.form->SelectRow(0);
         QTest::keyClick(f.form->List, Qt::Key_Space);
         QTest::keyClick(f.form->List, Qt::Key_Space);
+        QCOMPARE(f.form->History->index(), 3);
         QVERIFY(timer->isActive());
         QVERIFY(timer->remainingTime() <= left);
         const QString file = recoveryOf(QStringLiteral("Pantrio.xml"));
@@ -233,6 +235,29 @@ private slots:
             listfile::readList(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).toStdString(), {",", "."});
         QCOMPARE(saved.rows.size(), std::size_t{2});
         QVERIFY(saved.rows[0].checked() && saved.rows[1].checked());
+    }
+
+    // A recovery file that cannot be written is told on the status line, once however
+    // often the write fails, naming the file and the system's reason.
+    void aFailedWriteIsToldOnce()
+    {
+        const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+        MainFormFixture::writeFile(QStringLiteral("not-a-folder"), "x");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("not-a-folder"))));
+        const QString file = recoveryOf(QStringLiteral("Pantrio.xml"));
+        const QString told = QStringLiteral("Unsaved changes could not be kept in %1: Not a directory").arg(file);
+        {
+            MainFormFixture f;
+            checkAll(f);
+            writeNow(f);
+            f.form->SelectRow(0);
+            QTest::keyClick(f.form->List, Qt::Key_Space);
+            QCOMPARE(checkedRows(*f.form), 1);
+            writeNow(f);
+            QCOMPARE(statusTexts(*f.form).count(told), 1);
+            QVERIFY(f.form->Modified);
+        }
+        qputenv("XDG_STATE_HOME", savedState);
     }
 
     // What takes the recovery file away, and what leaves it.
