@@ -46,15 +46,15 @@ std::vector<QString> sortTexts(const std::vector<ItemRow>& list, int key)
     std::vector<QString> texts;
     texts.reserve(list.size());
     for (const ItemRow& r : list)
-        texts.push_back(key == kShopOrder ? ShopOrderKey(r) : toQString(r.cell(key - 1)));
+        texts.push_back(key == kShopOrder ? ShopOrderKey(r) : toQString(r.cell(*cellOf(columnAt(key)))));
     return texts;
 }
 
 const char* keyName(int key)
 {
-    static const char* const names[] = {"shopping order", "check", "Qty", "Description", "Price",
-                                        "Amount", "Store", "Aisle", "Notes"};
-    return names[key == kShopOrder ? 0 : key + 1];
+    if (key == kShopOrder)
+        return "shopping order";
+    return key == columnIndex(Column::Check) ? "check" : columnSpec(columnAt(key)).caption;
 }
 
 // Baseline: the texts ready as QString, a stable sort of indices comparing them with the
@@ -167,7 +167,7 @@ void BM_QuickSearch_Keystroke(benchmark::State& state)
     ItemModel model;
     model.setRows(rows(state.range(1)));
     ItemSearchIndex index(&model);
-    const QString text = state.range(0) == 0 ? toQString(model.rows().back().cell(CellItem)) : QStringLiteral("zz");
+    const QString text = state.range(0) == 0 ? toQString(model.rows().back().cell(Cell::Item)) : QStringLiteral("zz");
     state.SetLabel(state.range(0) == 0 ? "last row" : "no match");
     index.find(text);
     for (auto _ : state)
@@ -181,8 +181,8 @@ void BM_QuickSearch_KeystrokeInWindow(benchmark::State& state)
 {
     platform::QtDialogs dialogs;
     const auto form = shownWindow(dialogs, state.range(0));
-    const QString farText = toQString(form->Items->rows().back().cell(CellItem));
-    const QString nearText = toQString(form->Items->rows().front().cell(CellItem));
+    const QString farText = toQString(form->Items->rows().back().cell(Cell::Item));
+    const QString nearText = toQString(form->Items->rows().front().cell(Cell::Item));
     form->edtSearch->setText(QStringLiteral("x")); // prepares the look-up once
     bool far = true;
     for (auto _ : state) {
@@ -211,8 +211,12 @@ void BM_QuickSearch_FirstKeystrokeInWindow(benchmark::State& state)
 }
 
 const std::vector<std::int64_t> kSizes = {100000, 1000000};
-const std::vector<std::int64_t> kSortKeys = {kShopOrder, ItemModel::ColQty, ItemModel::ColItem, ItemModel::ColPrice,
-                                             ItemModel::ColStore, ItemModel::ColNotes};
+const std::vector<std::int64_t> kSortKeys = {kShopOrder,
+                                             columnIndex(Column::Qty),
+                                             columnIndex(Column::Item),
+                                             columnIndex(Column::Price),
+                                             columnIndex(Column::Store),
+                                             columnIndex(Column::Notes)};
 
 } // namespace
 
@@ -220,7 +224,7 @@ BENCHMARK(BM_BareCollatorStableSort)->ArgsProduct({kSortKeys, kSizes})->Unit(ben
 BENCHMARK(BM_CollatorSortKeySort)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortOrder)->ArgsProduct({kSortKeys, kSizes})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HeaderSortInWindow)
-    ->ArgsProduct({{ItemModel::ColItem, ItemModel::ColStore}, kSizes})
+    ->ArgsProduct({{columnIndex(Column::Item), columnIndex(Column::Store)}, kSizes})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(2);

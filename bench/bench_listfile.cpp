@@ -10,6 +10,7 @@
 #include "WindowStalls.h"
 
 #include "gui/pt_main.h"
+#include "core/rows/Compare.h"
 #include "core/rows/ItemModel.h"
 #include "core/listformat/ListFile.h"
 #include "core/listformat/TextEncoding.h"
@@ -149,10 +150,10 @@ void BM_ReadRowsCore(benchmark::State& state)
         const std::string text = decodeFileText(bytes.toStdString());
         listfile::ReadResult r = listfile::readList(text, seps);
         for (ItemRow& row : r.rows) {
-            const RowAmount a = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+            const RowAmount a = ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), seps);
             ItemRow::Cells cells = row.cells();
-            cells[CellPrice] = a.price;
-            cells[CellAmount] = a.amount;
+            cells[cellIndex(Cell::Price)] = a.price;
+            cells[cellIndex(Cell::Amount)] = a.amount;
             row.setCells(cells);
         }
         benchmark::DoNotOptimize(r.rows.data());
@@ -219,6 +220,51 @@ void BM_SaveList(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * s.bytes.size());
 }
 BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
+
+// Save in a shown window, as Ctrl+S does it: the list file and the name files; the longest
+// time the window went without handling its events.
+void BM_SaveInWindow(benchmark::State& state)
+{
+    Setup& s = sizedSetup(state.range(0));
+    if (s.form->Items->size() != state.range(0) && !s.form->ReadListFile(s.listPath))
+        state.SkipWithError("open failed");
+    s.form->resize(800, 600);
+    s.form->show();
+    QCoreApplication::processEvents();
+    const QString path = s.dir.filePath(QStringLiteral("saved-in-window.xml"));
+    bench::WindowStalls stalls;
+    for (auto _ : state) {
+        stalls.watch(state, [&] {
+            if (!s.form->WriteListFile(path, false))
+                state.SkipWithError("save failed");
+        });
+    }
+    s.form->hide();
+    stalls.report(state);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+// The sort of a header click on the rows of a list opened from its file (their texts lie
+// where the reader left them), beside the same sort of generated rows in bench_items.
+void BM_SortOrderAfterOpening(benchmark::State& state)
+{
+    Setup& s = sizedSetup(state.range(0));
+    if (s.form->Items->size() != state.range(0) && !s.form->ReadListFile(s.listPath))
+        state.SkipWithError("open failed");
+    const int key = columnIndex(Column::Item);
+    for (auto _ : state) {
+        std::vector<int> order = SortOrder(s.form->Items->rows(), key, true);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortOrderAfterOpening)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK(BM_SaveInWindow)
+    ->Arg(kRows)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 } // namespace
 

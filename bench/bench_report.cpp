@@ -9,6 +9,7 @@
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "core/money/Money.h"
 #include "gui/ReportPrint.h"
 #include "core/report/ReportText.h"
@@ -42,15 +43,16 @@ std::vector<ItemRow> CheckedRows(std::size_t count, bool shoppingOrder = true)
     std::vector<ItemRow> rows = bench::generateRows(count);
     if (shoppingOrder)
         std::stable_sort(rows.begin(), rows.end(), [](const ItemRow& a, const ItemRow& b) {
-            return std::pair(a.cell(CellStore), a.cell(CellAisle)) < std::pair(b.cell(CellStore), b.cell(CellAisle));
+            return std::pair(a.cell(Cell::Store), a.cell(Cell::Aisle)) <
+                   std::pair(b.cell(Cell::Store), b.cell(Cell::Aisle));
         });
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {
         r.setChecked(true);
-        const RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        const RowAmount a = ComputeRowAmount(r.cell(Cell::Qty), r.cell(Cell::Price), seps);
         ItemRow::Cells cells = r.cells();
-        cells[CellPrice] = a.price;
-        cells[CellAmount] = a.amount;
+        cells[cellIndex(Cell::Price)] = a.price;
+        cells[cellIndex(Cell::Amount)] = a.amount;
         r.setCells(cells);
     }
     return rows;
@@ -213,10 +215,10 @@ std::unique_ptr<TMainForm> windowWithList(platform::Dialogs& dialogs, std::int64
     std::vector<ItemRow> rows = bench::generateRows(static_cast<std::size_t>(count));
     const MoneySeparators seps{",", "."};
     for (ItemRow& r : rows) {
-        const RowAmount a = ComputeRowAmount(r.cell(CellQty), r.cell(CellPrice), seps);
+        const RowAmount a = ComputeRowAmount(r.cell(Cell::Qty), r.cell(Cell::Price), seps);
         ItemRow::Cells cells = r.cells();
-        cells[CellPrice] = a.price;
-        cells[CellAmount] = a.amount;
+        cells[cellIndex(Cell::Price)] = a.price;
+        cells[cellIndex(Cell::Amount)] = a.amount;
         r.setCells(cells);
     }
     form->Items->setRows(std::move(rows));
@@ -284,6 +286,36 @@ void BM_CheckAllInWindow(benchmark::State& state)
     stalls.report(state);
 }
 
+// Printing the report of a shown window to a PDF file as Print does it, the window
+// painting between pages; the longest time it went without handling its events.
+void BM_PrintInWindow(benchmark::State& state)
+{
+    platform::QtDialogs dialogs;
+    const auto form = windowWithList(dialogs, state.range(0));
+    form->PageControl->setCurrentWidget(form->tsReport);
+    QCoreApplication::processEvents();
+    const QString pdf = QDir::temp().filePath(QStringLiteral("bench_report_window.pdf"));
+    bench::WindowStalls stalls;
+    int pages = 0;
+    for (auto _ : state) {
+        stalls.watch(state, [&] {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            platform::LongWork work;
+            const QString failure = PrintReport(*form->rpt, form->rpt->font(), printer, [&](int, int count) {
+                pages = count;
+                work.pump();
+            });
+            if (!failure.isEmpty())
+                state.SkipWithError(failure.toUtf8().constData());
+        });
+    }
+    QFile::remove(pdf);
+    state.counters["pages"] = pages;
+    stalls.report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstReportSwitchInWindow)
@@ -292,6 +324,7 @@ BENCHMARK(BM_FirstReportSwitchInWindow)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(2);
+BENCHMARK(BM_PrintInWindow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK(BM_RefreshInWindow)
     ->Arg(100000)
     ->Arg(1000000)

@@ -3,7 +3,7 @@
 //   list_baselines pugixml <file>           pugixml loads the file and walks every purchase,
 //                                           reading each field's text
 //   list_baselines collator <file> <key>    a bare std::stable_sort of the texts a sort by
-//                                           <key> compares (a column 1 to 7, or "shop" for
+//                                           <key> compares (a cell's column, 1 for Qty, or "shop" for
 //                                           the shopping order) with QCollator
 //   list_baselines sortkeys <file> <key>    the same with one QCollatorSortKey per text
 // The texts are read and prepared before the clock starts; the locale is the system's, as
@@ -55,7 +55,7 @@ std::vector<QString> sortTexts(const char* path, int key)
     std::vector<QString> texts;
     texts.reserve(read.rows.size());
     for (const ItemRow& r : read.rows)
-        texts.push_back(key == kShopOrder ? ShopOrderKey(r) : toQString(r.cell(key - 1)));
+        texts.push_back(key == kShopOrder ? ShopOrderKey(r) : toQString(r.cell(*cellOf(columnAt(key)))));
     return texts;
 }
 
@@ -83,6 +83,8 @@ int main(int argc, char** argv)
     if (argc != 4 || (std::strcmp(argv[1], "collator") != 0 && std::strcmp(argv[1], "sortkeys") != 0))
         return usage();
     const int key = std::strcmp(argv[3], "shop") == 0 ? kShopOrder : std::atoi(argv[3]);
+    if (key != kShopOrder && (!isColumnIndex(key) || !cellOf(columnAt(key))))
+        return usage();
     const std::vector<QString> texts = sortTexts(argv[2], key);
     const QCollator& collator = platform::Locale::current().collator();
     std::vector<int> order(texts.size());

@@ -96,7 +96,7 @@ void CheckWellFormed(const std::string& file, const std::vector<ItemRow>& rows)
     const pugi::xml_node list = doc.document_element();
     if (std::string_view(list.name()) != "ShoppingList")
         Fail("the written file's root is not ShoppingList");
-    static const char* const kNames[CellCount] = {"Qty", "Item", "Price", "Amount", "Store", "Aisle", "Notes"};
+    static const char* const kNames[kCellCount] = {"Qty", "Item", "Price", "Amount", "Store", "Aisle", "Notes"};
     std::size_t i = 0;
     for (const pugi::xml_node p : list.children()) {
         // The line breaks and blanks between the elements.
@@ -108,9 +108,9 @@ void CheckWellFormed(const std::string& file, const std::vector<ItemRow>& rows)
         const ItemRow& row = rows[i++];
         if (std::string_view(p.child("Selected").child_value()) != (row.checked() ? "YES" : "NO"))
             Fail("check mark written wrongly");
-        for (int c = 0; c < CellCount; ++c)
-            if (p.child(kNames[c]).child_value() != CleanCellText(row.cell(c)))
-                Fail("pugixml reads another cell text:", p.child(kNames[c]).child_value());
+        for (const Cell c : kCells)
+            if (p.child(kNames[cellIndex(c)]).child_value() != CleanCellText(row.cell(c)))
+                Fail("pugixml reads another cell text:", p.child(kNames[cellIndex(c)]).child_value());
     }
     if (i != rows.size())
         Fail("fewer Purchase elements than rows");
@@ -123,11 +123,11 @@ std::vector<ItemRow> RawRows(std::string_view text)
     std::vector<ItemRow> rows;
     ItemRow::Cells cells{};
     std::size_t from = 0;
-    for (int c = 0; c < CellCount; ++c) {
-        std::size_t to = std::min(text.size(), from + text.size() / CellCount + 1);
+    for (const Cell c : kCells) {
+        std::size_t to = std::min(text.size(), from + text.size() / kCellCount + 1);
         while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80)
             ++to;
-        cells[static_cast<std::size_t>(c)] = text.substr(from, to - from);
+        cells[cellIndex(c)] = text.substr(from, to - from);
         from = to;
     }
     rows.emplace_back(!text.empty() && (text[0] & 1) != 0, true, cells);
@@ -161,10 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string_view cell : row.cells())
             if (!ValidUtf8(cell))
                 Fail("cell is not UTF-8", std::string(cell));
-        const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
+        const RowAmount amount = ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), seps);
         ItemRow::Cells cells = row.cells();
-        cells[CellPrice] = amount.price;
-        cells[CellAmount] = amount.amount;
+        cells[cellIndex(Cell::Price)] = amount.price;
+        cells[cellIndex(Cell::Amount)] = amount.amount;
         row.setCells(cells);
     }
     // The writer keeps the file well-formed whatever the cells hold.
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ItemRow& b = second.rows[i];
         if (a.checked() != b.checked())
             Fail("check mark changed");
-        for (int c : {CellQty, CellItem, CellPrice, CellStore, CellAisle, CellNotes})
+        for (const Cell c : {Cell::Qty, Cell::Item, Cell::Price, Cell::Store, Cell::Aisle, Cell::Notes})
             if (CleanCellText(a.cell(c)) != b.cell(c))
                 Fail("cell changed in the round trip", std::string(a.cell(c)) + " -> " + std::string(b.cell(c)));
     }

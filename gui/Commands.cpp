@@ -6,6 +6,7 @@
 
 #include "gui/pt_main.h"
 
+#include "core/rows/Columns.h"
 #include "core/rows/ItemModel.h"
 #include "gui/ReportView.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -183,21 +185,9 @@ const Command kCommands[] = {
     {fieldOf<&Form::StoreAisleSort>, "StoreAisleSort", QT_TRANSLATE_NOOP("TMainForm", "&View Shopping Order"),
      {ctrlAlt(Qt::Key_O)}, call<&Form::StoreAisleSortExecute>, When::Always,
      {{{In::Items, 4, 1}, {In::StoreSortButton}}}},
-    // Sorting by a column from the keyboard: the seven cell columns, as a header click.
-    {sortField<0>, "SortByQty", QT_TRANSLATE_NOOP("TMainForm", "&Qty"), {}, sortByColumn<1>, When::Always,
-     {{{In::SortBy, 0, 1}}}},
-    {sortField<1>, "SortByDescription", QT_TRANSLATE_NOOP("TMainForm", "&Description"), {}, sortByColumn<2>,
-     When::Always, {{{In::SortBy, 0, 2}}}},
-    {sortField<2>, "SortByPrice", QT_TRANSLATE_NOOP("TMainForm", "&Price"), {}, sortByColumn<3>, When::Always,
-     {{{In::SortBy, 0, 3}}}},
-    {sortField<3>, "SortByAmount", QT_TRANSLATE_NOOP("TMainForm", "A&mount"), {}, sortByColumn<4>, When::Always,
-     {{{In::SortBy, 0, 4}}}},
-    {sortField<4>, "SortByStore", QT_TRANSLATE_NOOP("TMainForm", "&Store"), {}, sortByColumn<5>, When::Always,
-     {{{In::SortBy, 0, 5}}}},
-    {sortField<5>, "SortByAisle", QT_TRANSLATE_NOOP("TMainForm", "&Aisle"), {}, sortByColumn<6>, When::Always,
-     {{{In::SortBy, 0, 6}}}},
-    {sortField<6>, "SortByNotes", QT_TRANSLATE_NOOP("TMainForm", "&Notes"), {}, sortByColumn<7>, When::Always,
-     {{{In::SortBy, 0, 7}}}},
+    // Sorting by a column from the keyboard, as a header click: the Sort by entries of the
+    // column table (kSortCommands) go here.
+    {},
 
     {fieldOf<&Form::AboutShoppingList1>, "AboutShoppingList1",
      QT_TRANSLATE_NOOP("TMainForm", "&About Shopping List..."), {}, call<&Form::AboutShoppingList1Click>,
@@ -224,6 +214,32 @@ const Command kCommands[] = {
      {ctrl(Qt::Key_V), QKeyCombination(Qt::SHIFT | Qt::Key_Insert)}, call<&Form::PasteRowsExecute>,
      When::ClipboardText, {{{In::Items, 1, 2}, {In::ListPopup, 3, 2}, {In::ItemList}}}},
 };
+
+// The column whose Sort by entry is the k-th.
+constexpr int sortEntryColumn(std::size_t k)
+{
+    for (const ColumnSpec& c : kColumnTable)
+        if (c.sortName && k-- == 0)
+            return columnIndex(c.column);
+    return -1;
+}
+
+template <std::size_t k>
+constexpr Command sortCommand()
+{
+    const ColumnSpec& c = columnSpec(columnAt(sortEntryColumn(k)));
+    return {sortField<k>, c.sortName, c.sortCaption, {}, sortByColumn<sortEntryColumn(k)>, When::Always,
+            {{{In::SortBy, 0, static_cast<int>(k) + 1}}}};
+}
+
+template <std::size_t... k>
+constexpr std::array<Command, sizeof...(k)> sortCommands(std::index_sequence<k...>)
+{
+    return {sortCommand<k>()...};
+}
+
+// Items > Sort by, one entry per column the column table (core/rows/Columns.h) gives one.
+constexpr auto kSortCommands = sortCommands(std::make_index_sequence<kSortEntryCount>());
 
 // The menus, each after the one it is placed in. A menu with a `filled` member has it
 // run as the menu opens and once as it is made.
@@ -350,7 +366,7 @@ void TMainForm::CreateCommands()
         }
     };
 
-    for (const Command& c : kCommands) {
+    const auto makeCommand = [&](const Command& c) {
         QAction* a = make(c.name, c.caption, c.keys, c.run);
         c.field(*this) = a;
         enable(a, c.when, c);
@@ -362,6 +378,14 @@ void TMainForm::CreateCommands()
             enable(entry, e.when, c);
             place(entry, e.place);
         }
+    };
+    for (const Command& c : kCommands) {
+        if (c.name) {
+            makeCommand(c);
+            continue;
+        }
+        for (const Command& sort : kSortCommands)
+            makeCommand(sort);
     }
 
     std::array<QMenu*, static_cast<std::size_t>(In::StoreSortButton) + 1> menus{};

@@ -220,7 +220,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
     const int unreadPrices = loaded.unreadPrices;
     const QString firstUnreadPrice = loaded.firstUnreadPrice;
     const bool damaged = loaded.damaged;
-    const std::array<int, CellCount> widestRows = loaded.widestRows;
+    const std::array<int, kCellCount> widestRows = loaded.widestRows;
     {
         PageControl->setCurrentWidget(tsList);
         SuspendUpdates frozen(List);
@@ -323,15 +323,15 @@ bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
     return true;
 }
 
-void TMainForm::FitListColumns(const std::array<int, CellCount>& widestRows)
+void TMainForm::FitListColumns(const std::array<int, kCellCount>& widestRows)
 {
     QHeaderView* header = List->header();
-    for (int column = 0; column < ItemModel::ColumnCount; ++column) {
+    for (const Column c : kColumns) {
+        const int column = columnIndex(c);
         int width = header->sectionSizeHint(column);
         // The check-box column looks alike on every row.
-        const int row = column == ItemModel::ColCheck
-                            ? 0
-                            : widestRows[static_cast<std::size_t>(ItemModel::cellOfColumn(column))];
+        const std::optional<Cell> cell = cellOf(c);
+        const int row = cell ? widestRows[cellIndex(*cell)] : 0;
         if (row >= 0 && row < Items->size())
             width = std::max(width, List->sizeHintForIndex(Items->index(row, column)).width());
         header->resizeSection(column, width);

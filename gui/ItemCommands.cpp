@@ -18,14 +18,15 @@ namespace {
 
 QString editCaption(const ItemRow& row)
 {
-    return QCoreApplication::translate("TMainForm", "Edit \"%1\"").arg(toQString(row.cell(CellItem)));
+    return QCoreApplication::translate("TMainForm", "Edit \"%1\"").arg(toQString(row.cell(Cell::Item)));
 }
 
 // Shows the dialog filled with a row's texts; mrOk or mrCancel.
 int executeWithRow(TItemForm& form, const ItemRow& row, const NameList& stores, const NameList& aisles)
 {
-    return form.Execute(toQString(row.cell(CellQty)), toQString(row.cell(CellItem)), toQString(row.cell(CellPrice)),
-                        toQString(row.cell(CellStore)), toQString(row.cell(CellAisle)), toQString(row.cell(CellNotes)), stores,
+    return form.Execute(toQString(row.cell(Cell::Qty)), toQString(row.cell(Cell::Item)),
+                        toQString(row.cell(Cell::Price)), toQString(row.cell(Cell::Store)),
+                        toQString(row.cell(Cell::Aisle)), toQString(row.cell(Cell::Notes)), stores,
                         aisles, editCaption(row));
 }
 

@@ -165,13 +165,13 @@ protected:
                 column = control ? -1 : 0;
                 break;
             case MoveEnd:
-                column = control ? -1 : ItemModel::ColumnCount - 1;
+                column = control ? -1 : kColumnCount - 1;
                 break;
             default:
                 break;
             }
             if (column >= 0 || action == MoveLeft || action == MoveRight)
-                return current.sibling(current.row(), std::clamp(column, 0, ItemModel::ColumnCount - 1));
+                return current.sibling(current.row(), std::clamp(column, 0, kColumnCount - 1));
         }
         const QModelIndex row = QTreeView::moveCursor(action, modifiers);
         return row.isValid() ? row.sibling(row.row(), form_->EditColumn) : row;
@@ -340,7 +340,7 @@ void TMainForm::InstallListEvents()
 
 bool TMainForm::CellRect(int row, int column, QRect& rect) const
 {
-    if (column < 0 || column >= ItemModel::ColumnCount || row < 0 || row >= Items->size())
+    if (column < 0 || column >= kColumnCount || row < 0 || row >= Items->size())
         return false;
     const QRect rowRect = List->visualRect(Items->index(row, 0));
     if (!rowRect.isValid())
@@ -356,7 +356,7 @@ bool TMainForm::CellRect(int row, int column, QRect& rect) const
 
 int TMainForm::ColumnAt(int row, int x, int y) const
 {
-    for (int c = 0; c < ItemModel::ColumnCount; ++c) {
+    for (int c = 0; c < kColumnCount; ++c) {
         QRect cell;
         if (CellRect(row, c, cell) && cell.contains(x, y))
             return c;
@@ -371,11 +371,11 @@ void TMainForm::ListMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int
     const QHeaderView* header = List->header();
     int probeX = x;
     if (header->logicalIndexAt(x) < 0)
-        probeX = header->sectionViewportPosition(ItemModel::ColumnCount - 1);
+        probeX = header->sectionViewportPosition(kColumnCount - 1);
     const QModelIndex hit = List->indexAt(QPoint(probeX, y));
     if (!hit.isValid())
         return;
-    if (ColumnAt(hit.row(), x, y) == ItemModel::ColCheck) {
+    if (ColumnAt(hit.row(), x, y) == columnIndex(Column::Check)) {
         // A press on the check-box column counts as a change of the check mark.
         RefreshPending = true;
         Modified = true;
@@ -402,7 +402,8 @@ bool TMainForm::ListEditing(int row) const
 {
     if (row < 0 || row >= Items->size())
         return false;
-    return EditColumn > 0 && EditColumn != ItemModel::ColAmount && EditColumn < ItemModel::ColumnCount;
+    // The column table says which cells are edited in place.
+    return isColumnIndex(EditColumn) && columnSpec(columnAt(EditColumn)).editedInPlace;
 }
 
 void TMainForm::BeginCellEdit(int row)
@@ -427,20 +428,19 @@ bool TMainForm::CellEditInProgress() const { return itemDelegate_->editing(); }
 
 void TMainForm::ListEdited(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= Items->size() || column <= ItemModel::ColCheck || column == ItemModel::ColAmount ||
-        column >= ItemModel::ColumnCount)
+    if (row < 0 || row >= Items->size() || !isColumnIndex(column) || !columnSpec(columnAt(column)).editedInPlace)
         return;
-    const int cell = ItemModel::cellOfColumn(column);
+    const Cell cell = *cellOf(columnAt(column));
     std::string s = text.toStdString();
     // A changed cell is a change of the list: offered for saving, counted in the report.
     const ItemRow before = Items->row(row);
-    if (column == ItemModel::ColQty || column == ItemModel::ColPrice) {
+    if (cell == Cell::Qty || cell == Cell::Price) {
         // A refused price is told while the row still shows what it showed.
-        const RowAmount amount = column == ItemModel::ColQty ? CheckedAmount(s, before.cell(CellPrice))
-                                                             : CheckedAmount(before.cell(CellQty), s);
+        const RowAmount amount = cell == Cell::Qty ? CheckedAmount(s, before.cell(Cell::Price))
+                                                   : CheckedAmount(before.cell(Cell::Qty), s);
         Items->setCell(row, cell, s);
-        Items->setCell(row, CellPrice, amount.price);
-        Items->setCell(row, CellAmount, amount.amount);
+        Items->setCell(row, Cell::Price, amount.price);
+        Items->setCell(row, Cell::Amount, amount.amount);
         RefreshPending = true;
     } else {
         Items->setCell(row, cell, s);
@@ -476,7 +476,7 @@ bool TMainForm::ListKeyPress(int ch)
         // (the change raises the flags); with no selected row it does nothing.
         const int row = SelectedRow();
         if (row >= 0 && List->currentIndex().row() == row)
-            Items->setData(Items->index(row, ItemModel::ColCheck),
+            Items->setData(Items->index(row, columnIndex(Column::Check)),
                            static_cast<int>(Items->row(row).checked() ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
         return true;
     }
@@ -565,10 +565,10 @@ void TMainForm::SelectRows(int first, int count)
         SelectRow(first);
         return;
     }
-    const QItemSelection rows(Items->index(first, 0), Items->index(first + count - 1, ItemModel::ColumnCount - 1));
+    const QItemSelection rows(Items->index(first, 0), Items->index(first + count - 1, kColumnCount - 1));
     QItemSelectionModel* selection = List->selectionModel();
     // The current cell moves to the first row in the column it is in, as SelectRow does.
-    selection->setCurrentIndex(Items->index(first, std::clamp(EditColumn, 0, ItemModel::ColumnCount - 1)),
+    selection->setCurrentIndex(Items->index(first, std::clamp(EditColumn, 0, kColumnCount - 1)),
                                QItemSelectionModel::NoUpdate);
     selection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     List->scrollTo(Items->index(first + count - 1, 0));
@@ -578,7 +578,7 @@ void TMainForm::SelectRows(int first, int count)
 void TMainForm::SelectRow(int row)
 {
     // The current cell moves to the row in the column it is in.
-    const QModelIndex idx = Items->index(row, std::clamp(EditColumn, 0, ItemModel::ColumnCount - 1));
+    const QModelIndex idx = Items->index(row, std::clamp(EditColumn, 0, kColumnCount - 1));
     List->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     List->scrollTo(idx);
 }

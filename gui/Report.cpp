@@ -18,12 +18,10 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 ReportWords TMainForm::ReportWordsInLanguage()
 {
     ReportWords words;
-    words.qty = tr("Qty", "report column heading").toStdString();
-    words.item = tr("Item", "report column heading").toStdString();
-    words.price = tr("Price", "report column heading").toStdString();
-    words.amount = tr("Amount", "report column heading").toStdString();
-    words.store = tr("Store", "report column heading").toStdString();
-    words.aisle = tr("Aisle", "report column heading").toStdString();
+    // The column headings are the column table's (core/rows/Columns.h).
+    for (const ColumnSpec& c : kColumnTable)
+        if (c.cell && c.reportHeading.source)
+            words.heading(*c.cell) = tr(c.reportHeading.source, c.reportHeading.comment).toStdString();
     words.storeHeading = tr("Store: ").toStdString();
     words.storeTotal = tr("Total spent in this store: ").toStdString();
     return words;

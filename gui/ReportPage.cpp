@@ -176,7 +176,8 @@ bool TMainForm::PrintReportFrom(QWidget* owner)
         // nothing changes the report halfway through (the idle handler waits as well).
         platform::LongWork work;
         failure = PrintReport(*rpt, rpt->font(), printer, [this, &work](int page, int pages) {
-            SetStatusText(tr("Printing page %1 of %2...").arg(page).arg(pages));
+            if (page > 0)
+                SetStatusText(tr("Printing page %1 of %2...").arg(page).arg(pages));
             work.pump();
         });
     }

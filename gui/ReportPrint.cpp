@@ -250,9 +250,15 @@ std::vector<Row> splitLine(const Shape& s, qreal indent, qreal avail, const Face
 
 class Paginator {
 public:
-    Paginator(const ReportLines& source, const QFont& base, QPagedPaintDevice& device)
+    Paginator(const ReportLines& source, const QFont& base, QPagedPaintDevice& device,
+              const PrintProgress& progress = {})
         : source_(source), faces_(base, &device)
     {
+        // Laying out a million lines takes about a second: the window paints meanwhile.
+        const auto laidOut = [&progress](int line) {
+            if (progress && line % 1024 == 1023)
+                progress(0, 0);
+        };
         const Face& plain = faces_.plain();
         indent_ = kIndent * plain.advance;
         above_ = kLinesAbove * plain.lineSpacing;
@@ -268,6 +274,7 @@ public:
                               static_cast<float>(s.ascent)});
             if (s.columnHeading)
                 widestHeading = std::max(widestHeading, s.width);
+            laidOut(line);
         }
 
         // Scaled down until the column headings fit, but no smaller than is readable.
@@ -297,6 +304,7 @@ public:
                 }
                 y += box.height;
             }
+            laidOut(line);
         }
     }
 
@@ -519,7 +527,7 @@ enum class Job { Printed, NoSuchPages, Refused };
 Job drawJob(const ReportLines& lines, const QFont& base, const QPrinter& printer, QPagedPaintDevice& device,
             const PrintProgress& progress, int& pages)
 {
-    Paginator paginator(lines, base, device);
+    Paginator paginator(lines, base, device, progress);
     pages = paginator.pageCount();
     const std::vector<int> sequence = pageSequence(printer, pages, Drawn::ForJob);
     if (sequence.empty())

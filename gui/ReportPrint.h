@@ -21,7 +21,9 @@ class QFont;
 class QPrinter;
 class ReportLines;
 
-// Called before each page is drawn: the page (counted in the order drawn) and how many.
+// Called before each page is drawn: the page (counted in the order drawn) and how many; and
+// now and then while the lines are laid out on pages, with 0 for both, so that the window
+// can paint.
 using PrintProgress = std::function<void(int page, int pages)>;
 
 // Prints `report` (in its `base` font) as one job on `printer`, whose document name the

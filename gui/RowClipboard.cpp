@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QTreeView>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -64,13 +65,16 @@ bool isBlankLine(std::string_view line)
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// A line of column names: each of its first seven cells is the caption of its column, in
-// English or as the header shows it, in any case. Further cells are not looked at.
+// A line of column names: each of its first cells, one per cell column, is the caption of
+// its column (core/rows/Columns.h), in English or as the header shows it, in any case.
+// Further cells are not looked at.
 bool isHeaderLine(const std::vector<std::string_view>& cells, const ItemModel& model)
 {
-    for (std::size_t c = 0; c < cells.size() && c < CellCount; ++c) {
-        const int column = static_cast<int>(c) + 1;
-        const QString cell = toQString(cells[c]).trimmed();
+    for (const Cell c : kCells) {
+        if (cellIndex(c) >= cells.size())
+            break;
+        const int column = columnIndex(columnOf(c));
+        const QString cell = toQString(cells[cellIndex(c)]).trimmed();
         const QString shown = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         if (cell.compare(ItemModel::englishCaption(column), Qt::CaseInsensitive) != 0 &&
             cell.compare(shown, Qt::CaseInsensitive) != 0)
@@ -97,22 +101,23 @@ PastedRows rowsOfLines(const std::vector<std::string_view>& lines, MoneySeparato
         work.pump();
         // Cells in column order; missing ones are empty, further ones are dropped.
         const std::vector<std::string_view> cells = cellsOf(line);
-        std::array<std::string, CellCount> texts;
+        std::array<std::string, kCellCount> texts;
         for (std::size_t c = 0; c < texts.size() && c < cells.size(); ++c)
             texts[c] = CleanCellText(cells[c]);
         // The amount is always the row's own, from its quantity and price; a price is
         // read as one typed in the item dialog is.
-        RowAmount amount = ComputeRowAmountLeniently(texts[CellQty], texts[CellPrice], seps);
+        RowAmount amount =
+            ComputeRowAmountLeniently(texts[cellIndex(Cell::Qty)], texts[cellIndex(Cell::Price)], seps);
         if (amount.priceRejected && out.unreadPrices++ == 0)
-            out.firstUnreadPrice = texts[CellPrice];
-        texts[CellPrice] = std::move(amount.price);
-        texts[CellAmount] = std::move(amount.amount);
-        stores.add(texts[CellStore]);
-        aisles.add(texts[CellAisle]);
+            out.firstUnreadPrice = texts[cellIndex(Cell::Price)];
+        texts[cellIndex(Cell::Price)] = std::move(amount.price);
+        texts[cellIndex(Cell::Amount)] = std::move(amount.amount);
+        stores.add(texts[cellIndex(Cell::Store)]);
+        aisles.add(texts[cellIndex(Cell::Aisle)]);
         // Checked, as a new item is.
-        out.rows.emplace_back(
-            true, false,
-            ItemRow::Cells{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
+        ItemRow::Cells views;
+        std::copy(texts.begin(), texts.end(), views.begin());
+        out.rows.emplace_back(true, false, views);
     }
     return out;
 }
@@ -131,8 +136,8 @@ void TMainForm::CopyRowsExecute()
     std::string text;
     for (const int r : selected) {
         const ItemRow& row = Items->row(r);
-        for (int c = 0; c < CellCount; ++c) {
-            if (c > 0)
+        for (const Cell c : kCells) {
+            if (c != kCells.front())
                 text += '\t';
             const std::string_view cell = row.cell(c);
             if (IsCleanCellText(cell))

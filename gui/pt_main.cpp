@@ -164,9 +164,10 @@ void TMainForm::CreateControls()
     List->header()->setSectionsMovable(false);
     List->header()->setStretchLastSection(true);
     List->header()->setSectionsClickable(true);
-    const int widths[ItemModel::ColumnCount - 1] = {20, 50, 150, 70, 80, 70, 70};
-    for (int c = 0; c < ItemModel::ColumnCount - 1; ++c)
-        List->header()->resizeSection(c, platform::scaled(widths[c]));
+    // The designed widths of the column table; the last column takes the rest.
+    for (const ColumnSpec& c : kColumnTable)
+        if (c.width > 0)
+            List->header()->resizeSection(columnIndex(c.column), platform::scaled(c.width));
     listLayout->addWidget(List);
 
     // The quick-search panel floats over the list's top right corner.

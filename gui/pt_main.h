@@ -6,6 +6,7 @@
 // they are defined in gui/, one file per part of the window, pt_main.cpp holding the spine.
 
 #include "core/document/ShoppingList.h"
+#include "core/rows/Columns.h"
 #include "core/rows/ItemRow.h"
 #include "platform/EventFilter.h"
 #include "platform/FileAccess.h"
@@ -80,10 +81,10 @@ public:
     bool& ShopOrderAscending;
     bool& ShopOrderSorted;
     bool& RefreshPending;
-    // The column of the item list's current cell (0, the check mark, to 7, Notes): the one F2
+    // The column of the item list's current cell (columnIndex, the check mark's included): the one F2
     // edits. It follows the current cell however that moves, and is kept while no row is
     // current, for the next row that becomes current; the first is the Qty cell.
-    int EditColumn = 1;
+    int EditColumn = columnIndex(Column::Qty);
     NameList& StoreList;
     NameList& AisleList;
     QStringList StatusQueue;
@@ -131,9 +132,9 @@ public:
     QAction* SelectAll = nullptr;
     QAction* ClearSelection = nullptr;
     QAction* StoreAisleSort = nullptr;
-    // Items > Sort by: Qty, Description, Price, Amount, Store, Aisle, Notes (columns 1 to 7).
+    // Items > Sort by: an entry for each column the column table gives one (core/rows/Columns.h).
     QMenu* SortBy1 = nullptr;
-    std::array<QAction*, 7> SortBy{};
+    std::array<QAction*, kSortEntryCount> SortBy{};
     QAction* AboutShoppingList1 = nullptr;
     // Items > Undo and Redo, named after the step they take back or do again.
     QAction* Undo1 = nullptr;
@@ -243,7 +244,8 @@ public:
     int ShopOrderCompare(const ItemRow& a, const ItemRow& b, bool ascending) const;
     void ListColumnClick(int column);
     void SortByShopOrder(bool ascending);
-    // Sorts the rows checked first (0), by a column (1 to 7) or in shopping order (kShopOrder).
+    // Sorts the rows by a column (columnIndex; the check mark's puts checked rows first) or in
+    // shopping order (kShopOrder).
     void SortRows(int key, bool ascending);
     int SelectedRow() const;
     void SelectRow(int row);
@@ -342,7 +344,7 @@ private:
     // gui/FileCommands.cpp
     // Fits every column of List to the wider of its header and the widest text of each
     // cell column (rows given per cell, -1 for none), measuring no other rows.
-    void FitListColumns(const std::array<int, CellCount>& widestRows);
+    void FitListColumns(const std::array<int, kCellCount>& widestRows);
     // Tells the user that the list could not be saved to `fileName` and why, and whether
     // the file itself was changed by the attempt.
     void ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched);

@@ -1,5 +1,6 @@
 #include "core/document/ListHistory.h"
 
+#include "core/rows/Columns.h"
 #include "core/rows/ItemModel.h"
 
 #include <QCoreApplication>
@@ -17,20 +18,6 @@ const char* const kStepTexts[] = {
     QT_TRANSLATE_NOOP("ListHistory", "Shopping Order"), QT_TRANSLATE_NOOP("ListHistory", "Refresh"),
     QT_TRANSLATE_NOOP("ListHistory", "Paste"),         QT_TRANSLATE_NOOP("ListHistory", "Recover Unsaved Changes"),
 };
-// Cell edits by column (1 to 7; Amount is never edited).
-const char* const kEditCellTexts[] = {
-    QT_TRANSLATE_NOOP("ListHistory", "Edit Qty"),   QT_TRANSLATE_NOOP("ListHistory", "Edit Description"),
-    QT_TRANSLATE_NOOP("ListHistory", "Edit Price"), QT_TRANSLATE_NOOP("ListHistory", "Edit Amount"),
-    QT_TRANSLATE_NOOP("ListHistory", "Edit Store"), QT_TRANSLATE_NOOP("ListHistory", "Edit Aisle"),
-    QT_TRANSLATE_NOOP("ListHistory", "Edit Notes"),
-};
-// Sorts by column (0, the check marks, to 7).
-const char* const kSortTexts[] = {
-    QT_TRANSLATE_NOOP("ListHistory", "Sort by Check Mark"), QT_TRANSLATE_NOOP("ListHistory", "Sort by Qty"),
-    QT_TRANSLATE_NOOP("ListHistory", "Sort by Description"), QT_TRANSLATE_NOOP("ListHistory", "Sort by Price"),
-    QT_TRANSLATE_NOOP("ListHistory", "Sort by Amount"),      QT_TRANSLATE_NOOP("ListHistory", "Sort by Store"),
-    QT_TRANSLATE_NOOP("ListHistory", "Sort by Aisle"),       QT_TRANSLATE_NOOP("ListHistory", "Sort by Notes"),
-};
 static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::RecoverChanges) + 1);
 
 QString translated(const char* text) { return QCoreApplication::translate("ListHistory", text); }
@@ -39,10 +26,13 @@ QString translated(const char* text) { return QCoreApplication::translate("ListH
 QString stepText(StepName name, int column)
 {
     switch (name) {
+    // The names by column are in the column table (core/rows/Columns.h).
     case StepName::EditCell:
-        return column >= 1 && column <= 7 ? translated(kEditCellTexts[column - 1]) : QString();
+        return isColumnIndex(column) && columnSpec(columnAt(column)).editStep
+                   ? translated(columnSpec(columnAt(column)).editStep)
+                   : QString();
     case StepName::SortByColumn:
-        return column >= 0 && column <= 7 ? translated(kSortTexts[column]) : QString();
+        return isColumnIndex(column) ? translated(columnSpec(columnAt(column)).sortStep) : QString();
     default:
         return translated(kStepTexts[static_cast<std::size_t>(name)]);
     }

@@ -15,7 +15,8 @@
 
 class ItemModel;
 
-// The actions the history names ("Undo Check All"). Every name is in ListHistory.cpp.
+// The actions the history names ("Undo Check All"). Every name is in ListHistory.cpp, but
+// for the names by column, which are in the column table (core/rows/Columns.h).
 enum class StepName {
     AddItem,
     DuplicateItem,
@@ -26,7 +27,7 @@ enum class StepName {
     UncheckItem,
     CheckAll,
     UncheckAll,
-    SortByColumn, // with the column, 0 (the check marks) to 7
+    SortByColumn, // with the column, the check marks' included
     ShoppingOrder,
     Refresh,
     Paste,

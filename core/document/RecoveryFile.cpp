@@ -164,11 +164,9 @@ Read read(const QString& file, const QString& ourVersion, MoneySeparators seps, 
     if (!list.valid || list.damaged)
         return r;
     for (ItemRow& row : list.rows) {
-        const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-        ItemRow::Cells cells = row.cells();
-        cells[CellPrice] = amount.price;
-        cells[CellAmount] = amount.amount;
-        row.setCells(cells);
+        const RowAmount amount = ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), seps);
+        row.setCell(Cell::Price, amount.price);
+        row.setCell(Cell::Amount, amount.amount);
     }
     r.rows = std::move(list.rows);
     r.status = Read::Status::Ok;

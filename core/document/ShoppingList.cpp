@@ -234,8 +234,8 @@ void ShoppingList::setAllChecked(bool checked)
 
 void ShoppingList::learnNames(const ItemRow& row)
 {
-    stores_.add(std::string(row.cell(CellStore)));
-    aisles_.add(std::string(row.cell(CellAisle)));
+    stores_.add(std::string(row.cell(Cell::Store)));
+    aisles_.add(std::string(row.cell(Cell::Aisle)));
 }
 
 // ---- Amounts ----
@@ -243,8 +243,8 @@ void ShoppingList::learnNames(const ItemRow& row)
 void ShoppingList::setAmount(int row, RowAmount amount)
 {
     if (row >= 0 && row < items_->size()) {
-        items_->setCell(row, CellPrice, std::move(amount.price));
-        items_->setCell(row, CellAmount, std::move(amount.amount));
+        items_->setCell(row, Cell::Price, std::move(amount.price));
+        items_->setCell(row, Cell::Amount, std::move(amount.amount));
     }
     refreshPending = true;
 }
@@ -253,7 +253,7 @@ namespace {
 bool withoutQuantity(const ItemRow& row)
 {
     int qty = -1;
-    return !ReadWholeNumber(row.cell(CellQty), qty) || qty < 1;
+    return !ReadWholeNumber(row.cell(Cell::Qty), qty) || qty < 1;
 }
 } // namespace
 
@@ -277,14 +277,14 @@ double ShoppingList::amountSpent(MoneySeparators seps, bool changeToOne, const s
         if (!items_->row(i).checked())
             continue;
         if (changeToOne && withoutQuantity(items_->row(i))) {
-            items_->setCell(i, CellQty, "1");
+            items_->setCell(i, Cell::Qty, "1");
             // The amount follows the new quantity at once, so the sum includes it.
-            const std::string price(items_->row(i).cell(CellPrice));
+            const std::string price(items_->row(i).cell(Cell::Price));
             setAmount(i, ComputeRowAmountLeniently("1", price, seps));
         }
         double amount = 0;
         // Amount cells hold money text; one that overflowed to "INF" adds nothing.
-        if (ReadMoney(items_->row(i).cell(CellAmount), seps, amount))
+        if (ReadMoney(items_->row(i).cell(Cell::Amount), seps, amount))
             sum += amount;
     }
     return sum;
@@ -366,7 +366,7 @@ ShoppingList::Loaded ShoppingList::load(const QString& path, MoneySeparators sep
         // a huge list makes one model reset instead of a signal per cell. The widest text of
         // each cell column is noted on the way for fitting the columns.
         std::unordered_set<std::string> rejected;
-        std::array<int, CellCount> widestLengths{};
+        std::array<int, kCellCount> widestLengths{};
         std::vector<ItemRow>& rows = result.rows;
         NameList::Batch stores(stores_);
         NameList::Batch aisles(aisles_);
@@ -374,22 +374,22 @@ ShoppingList::Loaded ShoppingList::load(const QString& path, MoneySeparators sep
             if (pump)
                 pump();
             ItemRow& row = rows[i];
-            const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), seps);
-            if (amount.priceRejected && rejected.insert(std::string(row.cell(CellPrice))).second)
-                loaded.rejectedPrices.push_back(toQString(row.cell(CellPrice)));
+            const RowAmount amount = ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), seps);
+            if (amount.priceRejected && rejected.insert(std::string(row.cell(Cell::Price))).second)
+                loaded.rejectedPrices.push_back(toQString(row.cell(Cell::Price)));
             // A list this program saved already holds them as they are written: the row
             // (and a huge note in it) is made again only when they differ.
-            if (row.cell(CellPrice) != amount.price || row.cell(CellAmount) != amount.amount) {
+            if (row.cell(Cell::Price) != amount.price || row.cell(Cell::Amount) != amount.amount) {
                 ItemRow::Cells cells = row.cells();
-                cells[CellPrice] = amount.price;
-                cells[CellAmount] = amount.amount;
+                cells[cellIndex(Cell::Price)] = amount.price;
+                cells[cellIndex(Cell::Amount)] = amount.amount;
                 row.setCells(cells);
             }
-            stores.add(std::string(row.cell(CellStore)));
-            aisles.add(std::string(row.cell(CellAisle)));
-            for (int c = 0; c < CellCount; ++c) {
+            stores.add(std::string(row.cell(Cell::Store)));
+            aisles.add(std::string(row.cell(Cell::Aisle)));
+            for (const Cell c : kCells) {
                 const std::string_view text = row.cell(c);
-                const auto cu = static_cast<std::size_t>(c);
+                const std::size_t cu = cellIndex(c);
                 // A text has no more characters than bytes: count only possible winners.
                 if (static_cast<int>(text.size()) > widestLengths[cu]) {
                     const int length = utf8Length(text);

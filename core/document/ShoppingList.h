@@ -137,7 +137,7 @@ public:
         QString firstUnreadPrice;
         bool damaged = false;
         // For each cell, the row with the widest text (-1 for none), to fit the columns.
-        std::array<int, CellCount> widestRows{};
+        std::array<int, kCellCount> widestRows{};
         platform::FileStamp stamp;
         bool ok() const { return status == Status::Ok; }
     };

@@ -15,30 +15,56 @@ namespace listfile {
 
 namespace {
 
-constexpr std::string_view kHead =
-    "<?xml version='1.0' encoding='UTF-8'?>\r\n"
-    "<!DOCTYPE ShoppingList [\r\n"
-    "  <!ELEMENT ShoppingList (Purchase*)>\r\n"
-    "  <!ELEMENT Purchase (Selected,Qty,Item,Price,Amount,Store,Aisle,Notes)>\r\n"
-    "  <!ELEMENT Selected (#PCDATA)>\r\n"
-    "  <!ELEMENT Qty      (#PCDATA)>\r\n"
-    "  <!ELEMENT Item     (#PCDATA)>\r\n"
-    "  <!ELEMENT Price    (#PCDATA)>\r\n"
-    "  <!ELEMENT Amount   (#PCDATA)>\r\n"
-    "  <!ELEMENT Store    (#PCDATA)>\r\n"
-    "  <!ELEMENT Aisle    (#PCDATA)>\r\n"
-    "  <!ELEMENT Notes    (#PCDATA)>\r\n"
-    "]>\r\n"
-    "<ShoppingList>";
+// The fixed texts of the file, made from the column table: the head (declaration and
+// DOCTYPE, one element per column) and the pieces of a purchase around its cells (every
+// piece starts on a new line): "<Purchase>", "<Selected>YES</Selected>" or NO, then each
+// cell between "<Name>" and "</Name>", then "</Purchase>", all indented by one blank.
+struct FixedTexts {
+    std::string head;
+    std::string rowStartChecked;
+    std::string rowStartUnchecked;
+    std::array<std::string, kCellCount> afterCell;
+};
 
-// The fixed text of a purchase around its cells (every piece starts on a new line):
-// "<Purchase>", "<Selected>YES</Selected>" or NO, then each cell between "<Name>" and
-// "</Name>", then "</Purchase>", all indented by one blank.
-constexpr std::string_view kRowStartChecked = "\r\n <Purchase>\r\n <Selected>YES</Selected>\r\n <Qty>";
-constexpr std::string_view kRowStartUnchecked = "\r\n <Purchase>\r\n <Selected>NO</Selected>\r\n <Qty>";
-constexpr std::string_view kAfterCell[CellCount] = {
-    "</Qty>\r\n <Item>",    "</Item>\r\n <Price>",  "</Price>\r\n <Amount>",   "</Amount>\r\n <Store>",
-    "</Store>\r\n <Aisle>", "</Aisle>\r\n <Notes>", "</Notes>\r\n </Purchase>"};
+FixedTexts makeFixedTexts()
+{
+    FixedTexts t;
+    std::size_t tagWidth = 0;
+    std::string children;
+    for (const ColumnSpec& c : kColumnTable) {
+        tagWidth = std::max(tagWidth, std::strlen(c.tag));
+        children += children.empty() ? "" : ",";
+        children += c.tag;
+    }
+    t.head = "<?xml version='1.0' encoding='UTF-8'?>\r\n"
+             "<!DOCTYPE ShoppingList [\r\n"
+             "  <!ELEMENT ShoppingList (Purchase*)>\r\n"
+             "  <!ELEMENT Purchase (" + children + ")>\r\n";
+    for (const ColumnSpec& c : kColumnTable) {
+        std::string tag = c.tag;
+        tag.resize(tagWidth, ' ');
+        t.head += "  <!ELEMENT " + tag + " (#PCDATA)>\r\n";
+    }
+    t.head += "]>\r\n<ShoppingList>";
+    // The check mark comes first (Columns.h), the cells after it in their order.
+    const std::string check = kColumnTable[0].tag;
+    const std::string firstCell = cellSpec(kCells.front()).tag;
+    t.rowStartChecked = "\r\n <Purchase>\r\n <" + check + ">YES</" + check + ">\r\n <" + firstCell + ">";
+    t.rowStartUnchecked = "\r\n <Purchase>\r\n <" + check + ">NO</" + check + ">\r\n <" + firstCell + ">";
+    for (const Cell cell : kCells) {
+        const std::size_t i = cellIndex(cell);
+        t.afterCell[i] = std::string("</") + cellSpec(cell).tag + ">\r\n ";
+        t.afterCell[i] += i + 1 < kCells.size() ? std::string("<") + cellSpec(kCells[i + 1]).tag + ">"
+                                                : std::string("</Purchase>");
+    }
+    return t;
+}
+
+const FixedTexts& fixedTexts()
+{
+    static const FixedTexts texts = makeFixedTexts();
+    return texts;
+}
 
 // Collects the file in pieces of this size before handing them to the device.
 constexpr std::size_t kBufferSize = 64 * 1024;
@@ -123,16 +149,17 @@ private:
 bool writeAll(BufferedOut& out, const std::vector<ItemRow>& rows, bool checkedOnly,
               const WriteProgress& progress)
 {
-    out.append(kHead);
+    const FixedTexts& fixed = fixedTexts();
+    out.append(fixed.head);
     const int n = static_cast<int>(rows.size());
     for (int i = 0; i < n; ++i) {
         const ItemRow& row = rows[static_cast<std::size_t>(i)];
         if (checkedOnly && !row.checked())
             continue;
-        out.append(row.checked() ? kRowStartChecked : kRowStartUnchecked);
-        for (int c = 0; c < CellCount; ++c) {
+        out.append(row.checked() ? fixed.rowStartChecked : fixed.rowStartUnchecked);
+        for (const Cell c : kCells) {
             out.appendEscaped(row.cell(c));
-            out.append(kAfterCell[c]);
+            out.append(fixed.afterCell[cellIndex(c)]);
         }
         if (!out.ok())
             return false;
@@ -143,17 +170,15 @@ bool writeAll(BufferedOut& out, const std::vector<ItemRow>& rows, bool checkedOn
     return out.flush();
 }
 
-bool equalsUpper(std::string_view tag, std::string_view upper)
+// Tags are read in any case.
+bool sameTag(std::string_view tag, std::string_view name)
 {
-    if (tag.size() != upper.size())
+    if (tag.size() != name.size())
         return false;
-    for (std::size_t i = 0; i < tag.size(); ++i) {
-        char c = tag[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i])
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        if (upper(tag[i]) != upper(name[i]))
             return false;
-    }
     return true;
 }
 
@@ -182,13 +207,11 @@ constexpr std::size_t kPieceSize = 512 * 1024;
 
 void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, ReadResult& result)
 {
-    // Defaults first: Qty "0", Price "0.00", the rest empty.
-    ItemRow::Cells cells{"0", {}, "0.00", {}, {}, {}, {}};
-    std::array<std::string, CellCount> held; // decoded texts the cells point into
-    auto take = [&](int cell, std::string_view text) {
-        const auto c = static_cast<std::size_t>(cell);
-        cells[c] = cellText(text, held[c]);
-    };
+    // Defaults first (Qty "0", Price "0.00", the rest empty), for the elements a purchase lacks.
+    ItemRow::Cells cells{};
+    for (const Cell cell : kCells)
+        cells[cellIndex(cell)] = cellSpec(cell).absent;
+    std::array<std::string, kCellCount> held; // decoded texts the cells point into
     char letter = 'N';
     // Whether any field the reader reads holds a text: a whole purchase that holds nothing
     // at all gives no row.
@@ -196,46 +219,40 @@ void readPurchase(const ZolXMLDoc::TXMLElement* p, MoneySeparators seps, ReadRes
     bool pricePresent = false;
     for (const ZolXMLDoc::TXMLElement* c = p->Children.First; c; c = c->Next) {
         const std::string_view tag = c->Tag;
-        if (equalsUpper(tag, "SELECTED")) {
+        if (sameTag(tag, kColumnTable[0].tag)) {
             if (!c->Text.empty()) {
                 letter = c->Text.front();
                 if (letter >= 'a' && letter <= 'z')
                     letter = static_cast<char>(letter - 'a' + 'A');
             }
-        } else if (equalsUpper(tag, "ITEM")) {
-            take(CellItem, c->Text);
-        } else if (equalsUpper(tag, "STORE")) {
-            take(CellStore, c->Text);
-        } else if (equalsUpper(tag, "AISLE")) {
-            take(CellAisle, c->Text);
-        } else if (equalsUpper(tag, "PRICE")) {
-            take(CellPrice, c->Text);
-            pricePresent = true;
-        } else if (equalsUpper(tag, "QTY")) {
-            take(CellQty, c->Text);
-        } else if (equalsUpper(tag, "NOTES")) {
-            take(CellNotes, c->Text);
         } else {
-            continue;
+            const auto read = std::find_if(kCells.begin(), kCells.end(), [tag](Cell cell) {
+                return cellSpec(cell).read && sameTag(tag, cellSpec(cell).tag);
+            });
+            if (read == kCells.end())
+                continue;
+            const std::size_t i = cellIndex(*read);
+            cells[i] = cellText(c->Text, held[i]);
+            pricePresent = pricePresent || *read == Cell::Price;
         }
         holdsSomething = holdsSomething || !c->Text.empty();
     }
     // A purchase cut off by the end of a damaged text gives a row only with its description:
     // a check mark and a quantity alone are what is left of an item the file lost.
     const bool finished = p->State == 12;
-    if (!holdsSomething || (!finished && cells[CellItem].empty()))
+    if (!holdsSomething || (!finished && cells[cellIndex(Cell::Item)].empty()))
         return;
     if (pricePresent) {
         // Read in the locale's way or, failing that, in the other common one. A price
         // that still gives no number is counted: the caller tells the user.
-        const std::string_view price = cells[CellPrice];
+        const std::string_view price = cells[cellIndex(Cell::Price)];
         std::string normalized = NormalizeMoneyLeniently(price, seps);
         if (normalized.empty() && IsUnreadablePrice(price, seps)) {
             if (result.unreadablePrices++ == 0)
                 result.firstUnreadablePrice = std::string(price);
         }
-        held[CellPrice] = std::move(normalized);
-        cells[CellPrice] = held[CellPrice];
+        held[cellIndex(Cell::Price)] = std::move(normalized);
+        cells[cellIndex(Cell::Price)] = held[cellIndex(Cell::Price)];
     }
     result.rows.emplace_back(letter == 'Y', true, cells);
 }

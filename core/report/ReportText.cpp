@@ -9,8 +9,22 @@
 
 namespace {
 
-// The six measured columns, in report order; Notes has no width.
-constexpr std::array<int, 6> kWidthCells = {CellQty, CellItem, CellPrice, CellAmount, CellStore, CellAisle};
+// The measured columns, in report order: the cells the column table gives a report heading.
+// Notes has none and no width: it has a line of its own under each item.
+constexpr std::size_t kReportColumnCount = [] {
+    std::size_t n = 0;
+    for (const Cell cell : kCells)
+        n += cellSpec(cell).reportHeading.source ? 1 : 0;
+    return n;
+}();
+constexpr std::array<Cell, kReportColumnCount> kWidthCells = [] {
+    std::array<Cell, kReportColumnCount> out{};
+    std::size_t k = 0;
+    for (const Cell cell : kCells)
+        if (cellSpec(cell).reportHeading.source)
+            out[k++] = cell;
+    return out;
+}();
 
 // printf's "%-Ns": the text, then blanks up to N characters; never cut.
 void appendLeft(std::string& out, std::string_view text, std::size_t width)
@@ -53,9 +67,8 @@ std::string_view fixedText(double value, std::array<char, 400>& buf)
     return {buf.data(), static_cast<std::size_t>(res.ptr - buf.data())};
 }
 
-struct Widths {
-    std::size_t qty = 0, item = 0, price = 0, amount = 0, store = 0, aisle = 0;
-};
+// The width of each measured column, in characters.
+using Widths = std::array<std::size_t, kReportColumnCount>;
 
 } // namespace
 
@@ -65,22 +78,21 @@ public:
     Writer(MoneySeparators seps, const Widths& w, const ReportWords& words)
         : seps_(seps), w_(w), storeHeading_(words.storeHeading), storeTotal_(words.storeTotal)
     {
-        // The heading line: Qty, Price and Amount right-aligned, the others left-aligned.
+        // The heading line: the headings of columns shown centred or right-aligned in the
+        // list (Qty, Price and Amount) right-aligned, the others left-aligned.
         heading_ = "      ";
-        appendRight(heading_, words.qty, w.qty);
-        heading_ += ' ';
-        appendLeft(heading_, words.item, w.item);
-        heading_ += ' ';
-        appendRight(heading_, words.price, w.price);
-        heading_ += ' ';
-        appendRight(heading_, words.amount, w.amount);
-        heading_ += ' ';
-        appendLeft(heading_, words.store, w.store);
-        heading_ += ' ';
-        appendLeft(heading_, words.aisle, w.aisle);
+        for (std::size_t k = 0; k < kWidthCells.size(); ++k) {
+            if (k > 0)
+                heading_ += ' ';
+            const Cell cell = kWidthCells[k];
+            if (cellSpec(cell).align == CellAlign::Left)
+                appendLeft(heading_, words.heading(cell), w[k]);
+            else
+                appendRight(heading_, words.heading(cell), w[k]);
+        }
 
         dashes_ = "      ";
-        for (const std::size_t width : {w.qty, w.item, w.price, w.amount, w.store, w.aisle}) {
+        for (const std::size_t width : w) {
             if (dashes_.size() > 6)
                 dashes_ += ' ';
             dashes_.append(width, '-');
@@ -125,24 +137,27 @@ public:
     {
         std::string& t = piece->text;
         int qty = 1;
-        if (!ReadWholeNumber(row.cell(CellQty), qty))
+        if (!ReadWholeNumber(row.cell(Cell::Qty), qty))
             qty = 1;
         std::array<char, 16> ibuf{};
         std::array<char, 400> fbuf{};
         t += "\n ____ ";
-        appendRightAscii(t, intText(qty, ibuf), w_.qty);
-        t += ' ';
-        appendLeftSpaced(row.cell(CellItem), w_.item);
-        t += ' ';
-        appendRightAscii(t, fixedText(price, fbuf), w_.price);
-        t += ' ';
-        appendRightAscii(t, fixedText(amount, fbuf), w_.amount);
-        t += ' ';
-        appendLeftSpaced(row.cell(CellStore), w_.store);
-        t += ' ';
-        appendLeftSpaced(row.cell(CellAisle), w_.aisle);
+        for (std::size_t k = 0; k < kWidthCells.size(); ++k) {
+            if (k > 0)
+                t += ' ';
+            const Cell cell = kWidthCells[k];
+            // The quantity as a whole number, the price and the amount as read.
+            if (cell == Cell::Qty)
+                appendRightAscii(t, intText(qty, ibuf), w_[k]);
+            else if (cell == Cell::Price)
+                appendRightAscii(t, fixedText(price, fbuf), w_[k]);
+            else if (cell == Cell::Amount)
+                appendRightAscii(t, fixedText(amount, fbuf), w_[k]);
+            else
+                appendLeftSpaced(row.cell(cell), w_[k]);
+        }
         t += "\n          ";
-        t += row.cell(CellNotes);
+        t += row.cell(Cell::Notes);
         t += " \n";
     }
 
@@ -156,7 +171,13 @@ public:
     }
 
     // What one item line and its notes line take without the notes: for reserving.
-    std::size_t itemBytes() const { return 7 + w_.qty + w_.item + w_.price + w_.amount + w_.store + w_.aisle + 16; }
+    std::size_t itemBytes() const
+    {
+        std::size_t bytes = 7 + 16;
+        for (const std::size_t width : w_)
+            bytes += width;
+        return bytes;
+    }
 
 private:
     // "%-Ns" of the cell followed by one blank.
@@ -204,28 +225,18 @@ ReportBuilder::ReportBuilder(const std::vector<ItemRow>& rows, MoneySeparators s
     }
     finished_ = !any;
     Widths w;
-    w.qty = width[0] + 2;
-    w.item = width[1] + 2;
-    w.price = width[2] + 2;
-    w.amount = width[3] + 2;
-    w.store = width[4] + 2;
-    w.aisle = width[5] + 2;
+    for (std::size_t k = 0; k < w.size(); ++k)
+        w[k] = width[k] + 2;
     // The English headings lie over the columns as the report was designed, sticking out
     // over a narrow column where they must. A heading longer than the English one of its
     // column (another language's word) widens the column to its own length instead, so
     // that the headings of a translated report still stand over their columns.
     const ReportWords english;
-    const auto fit = [](std::size_t& column, const std::string& word, const std::string& englishWord) {
-        const std::size_t length = Utf8Length(word);
-        if (length > Utf8Length(englishWord))
-            column = std::max(column, length);
-    };
-    fit(w.qty, words.qty, english.qty);
-    fit(w.item, words.item, english.item);
-    fit(w.price, words.price, english.price);
-    fit(w.amount, words.amount, english.amount);
-    fit(w.store, words.store, english.store);
-    fit(w.aisle, words.aisle, english.aisle);
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        const std::size_t length = Utf8Length(words.heading(kWidthCells[k]));
+        if (length > Utf8Length(english.heading(kWidthCells[k])))
+            w[k] = std::max(w[k], length);
+    }
     writer_ = std::make_unique<Writer>(seps, w, words);
 }
 
@@ -253,7 +264,7 @@ void ReportBuilder::next(std::size_t bytes, ReportText& piece)
         const ItemRow& row = rows_[at_];
         if (!row.checked())
             continue;
-        const std::string_view rowStore = row.cell(CellStore);
+        const std::string_view rowStore = row.cell(Cell::Store);
         if (!groupOpen_ || rowStore != store_) {
             if (groupOpen_)
                 b.closeGroup(total_);
@@ -262,8 +273,8 @@ void ReportBuilder::next(std::size_t bytes, ReportText& piece)
             groupOpen_ = true;
             b.openGroup(rowStore);
         }
-        const double amount = b.readMoney(row.cell(CellAmount));
-        b.addItem(row, b.readMoney(row.cell(CellPrice)), amount);
+        const double amount = b.readMoney(row.cell(Cell::Amount));
+        b.addItem(row, b.readMoney(row.cell(Cell::Price)), amount);
         total_ += amount;
     }
     if (at_ == rows_.size()) {

@@ -6,6 +6,7 @@
 #include "core/rows/ItemRow.h"
 #include "core/money/Money.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -38,12 +39,18 @@ struct ReportText {
 // pushing the rest of the heading line to the right; "Store: " opens a store's group and
 // "Total spent in this store: " stands before its total.
 struct ReportWords {
-    std::string qty = "Qty";
-    std::string item = "Item";
-    std::string price = "Price";
-    std::string amount = "Amount";
-    std::string store = "Store";
-    std::string aisle = "Aisle";
+    // The English words: the column headings of the column table (core/rows/Columns.h).
+    ReportWords()
+    {
+        for (const ColumnSpec& c : kColumnTable)
+            if (c.cell && c.reportHeading.source)
+                headings[cellIndex(*c.cell)] = c.reportHeading.source;
+    }
+    // The heading over a cell's column; none for a cell the report has no column for.
+    std::string& heading(Cell c) { return headings[cellIndex(c)]; }
+    const std::string& heading(Cell c) const { return headings[cellIndex(c)]; }
+
+    std::array<std::string, kCellCount> headings;
     std::string storeHeading = "Store: ";
     std::string storeTotal = "Total spent in this store: ";
 

@@ -29,7 +29,7 @@ QString trimmedUpper(std::string_view s)
 // The text a row is sorted by.
 QString sortText(const ItemRow& row, int key)
 {
-    return key == kShopOrder ? ShopOrderKey(row) : toQString(row.cell(key - 1));
+    return key == kShopOrder ? ShopOrderKey(row) : toQString(row.cell(*cellOf(columnAt(key))));
 }
 
 // Reports `done` of `total` steps as [from, to] thousandths, every few thousand steps, and
@@ -136,9 +136,9 @@ std::vector<int> orderByKeys(const std::vector<ItemRow>& rows, int key, bool asc
     const Distinct d =
         key == kShopOrder
             ? distinctValues<std::pair<std::string_view, std::string_view>, CellPairHash>(
-                  rows, [](const ItemRow& r) { return std::pair(r.cell(CellStore), r.cell(CellAisle)); }, report)
+                  rows, [](const ItemRow& r) { return std::pair(r.cell(Cell::Store), r.cell(Cell::Aisle)); }, report)
             : distinctValues<std::string_view, std::hash<std::string_view>>(
-                  rows, [key](const ItemRow& r) { return r.cell(key - 1); }, report);
+                  rows, [cell = *cellOf(columnAt(key))](const ItemRow& r) { return r.cell(cell); }, report);
     std::vector<Key> keys;
     std::vector<char> empty(d.first.size());
     keys.reserve(d.first.size());
@@ -170,18 +170,22 @@ std::vector<int> orderByKeys(const std::vector<ItemRow>& rows, int key, bool asc
 
 int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascending)
 {
-    if (column == 0) {
+    const std::optional<Cell> cell = isColumnIndex(column) ? cellOf(columnAt(column)) : std::nullopt;
+    if (!cell) {
         if (a.checked() == b.checked())
             return 0;
         return a.checked() ? -1 : 1;
     }
-    const QString s = toQString(a.cell(column - 1));
-    const QString t = toQString(b.cell(column - 1));
+    const QString s = toQString(a.cell(*cell));
+    const QString t = toQString(b.cell(*cell));
     const platform::Locale& loc = platform::Locale::current();
     return ascending ? loc.compare(s, t) : loc.compare(t, s);
 }
 
-QString ShopOrderKey(const ItemRow& row) { return trimmedUpper(row.cell(CellStore)) + trimmedUpper(row.cell(CellAisle)); }
+QString ShopOrderKey(const ItemRow& row)
+{
+    return trimmedUpper(row.cell(Cell::Store)) + trimmedUpper(row.cell(Cell::Aisle));
+}
 
 int ShopOrderCompareRows(const ItemRow& a, const ItemRow& b, bool ascending)
 {
@@ -193,11 +197,12 @@ int ShopOrderCompareRows(const ItemRow& a, const ItemRow& b, bool ascending)
 
 std::vector<int> SortOrder(const std::vector<ItemRow>& rows, int key, bool ascending, const SortProgress& progress)
 {
-    if (key == 0)
+    if (key == columnIndex(Column::Check))
         return stableOrder(
-            rows.size(), [&](std::size_t a, std::size_t b) { return ColumnCompareRows(rows[a], rows[b], 0, ascending) < 0; },
+            rows.size(),
+            [&](std::size_t a, std::size_t b) { return ColumnCompareRows(rows[a], rows[b], key, ascending) < 0; },
             progress, 0);
-    if (key != kShopOrder && (key < 1 || key > CellCount))
+    if (key != kShopOrder && (!isColumnIndex(key) || !cellOf(columnAt(key))))
         return stableOrder(rows.size(), [](std::size_t, std::size_t) { return false; }, {}, 0);
     const QCollator& collator = platform::Locale::current().collator();
     // The C locale compares code units, which its collator's keys (UTF-8 bytes) do not

@@ -8,8 +8,9 @@
 #include <functional>
 #include <vector>
 
-// Column 0: checked rows before unchecked ones, whatever the direction. Columns 1 to 7:
-// the cells as text, with the locale's case-sensitive comparison.
+// By model column (columnIndex). The check-mark column: checked rows before unchecked ones,
+// whatever the direction. The others: the cells as text, with the locale's case-sensitive
+// comparison.
 int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascending);
 
 // The shopping-order key: the Store cell trimmed (spaces and control characters) and
@@ -17,7 +18,8 @@ int ColumnCompareRows(const ItemRow& a, const ItemRow& b, int column, bool ascen
 QString ShopOrderKey(const ItemRow& row);
 int ShopOrderCompareRows(const ItemRow& a, const ItemRow& b, bool ascending);
 
-// What a sort is by: checked first (0), a column (1 to 7) or the shopping order.
+// What a sort is by: a column (columnIndex; the check marks' puts checked rows first) or the
+// shopping order.
 inline constexpr int kShopOrder = -1;
 
 // Told now and then how far the sort is, in thousandths; the caller may let the window

@@ -6,16 +6,26 @@
 #include <numeric>
 
 namespace {
-const char* const kCaptions[ItemModel::ColumnCount] = {
-    " ",
-    QT_TRANSLATE_NOOP("ItemModel", "Qty"),
-    QT_TRANSLATE_NOOP("ItemModel", "Description"),
-    QT_TRANSLATE_NOOP("ItemModel", "Price"),
-    QT_TRANSLATE_NOOP("ItemModel", "Amount"),
-    QT_TRANSLATE_NOOP("ItemModel", "Store"),
-    QT_TRANSLATE_NOOP("ItemModel", "Aisle"),
-    QT_TRANSLATE_NOOP("ItemModel", "Notes"),
-};
+constexpr int kCheck = columnIndex(Column::Check);
+
+QVariant alignment(int column)
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    switch (columnSpec(columnAt(column)).align) {
+    case CellAlign::Left:
+        break;
+    case CellAlign::Center:
+        horizontal = Qt::AlignHCenter;
+        break;
+    case CellAlign::Right:
+        horizontal = Qt::AlignRight;
+        break;
+    }
+    return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+}
+
+// Whether an in-place edit of the column may be accepted.
+bool editable(int column) { return isColumnIndex(column) && columnSpec(columnAt(column)).editedInPlace; }
 
 // The list shows at most this many characters of a cell: laying out a text of megabytes
 // to size and paint one row would freeze the window, and no column shows that much.
@@ -45,12 +55,12 @@ ItemModel::ItemModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 QString ItemModel::englishCaption(int column)
 {
-    return column >= 0 && column < ColumnCount ? QString::fromLatin1(kCaptions[column]) : QString();
+    return isColumnIndex(column) ? QString::fromLatin1(columnSpec(columnAt(column)).caption) : QString();
 }
 
 int ItemModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }
 
-int ItemModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int ItemModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
 QVariant ItemModel::data(const QModelIndex& index, int role) const
 {
@@ -58,28 +68,25 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const
         return {};
     const ItemRow& r = row(index.row());
     const int col = index.column();
+    const std::optional<Cell> cell = isColumnIndex(col) ? cellOf(columnAt(col)) : std::nullopt;
     switch (role) {
     case Qt::DisplayRole:
-        return col == ColCheck ? toQString(r.label()) : shownText(r.cell(cellOfColumn(col)));
+        return cell ? shownText(r.cell(*cell)) : toQString(r.label());
     case Qt::EditRole:
         // The whole text: the cell editor edits all of it.
-        return toQString(col == ColCheck ? r.label() : r.cell(cellOfColumn(col)));
+        return toQString(cell ? r.cell(*cell) : r.label());
     case Qt::CheckStateRole:
-        if (col == ColCheck)
+        if (col == kCheck)
             return r.checked() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::AccessibleTextRole:
         // The check column says what it holds: a screen reader that is not told that the
         // cell is checkable would say nothing at all for an unchecked item.
-        if (col == ColCheck)
+        if (col == kCheck)
             return r.checked() ? tr("Checked") : tr("Not checked");
         return {};
     case Qt::TextAlignmentRole:
-        if (col == ColQty)
-            return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
-        if (col == ColPrice || col == ColAmount)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        return isColumnIndex(col) ? alignment(col) : QVariant();
     default:
         return {};
     }
@@ -87,20 +94,16 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const
 
 QVariant ItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || !isColumnIndex(section))
         return {};
+    const char* const caption = columnSpec(columnAt(section)).caption;
     if (role == Qt::DisplayRole)
-        return section == ColCheck ? QString::fromLatin1(kCaptions[section]) : tr(kCaptions[section]);
+        return section == kCheck ? QString::fromLatin1(caption) : tr(caption);
     // The check column's caption is a blank; heard, it is the check mark.
-    if (role == Qt::AccessibleTextRole && section == ColCheck)
+    if (role == Qt::AccessibleTextRole && section == kCheck)
         return tr("Check mark");
-    if (role == Qt::TextAlignmentRole) {
-        if (section == ColQty)
-            return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
-        if (section == ColPrice || section == ColAmount)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    if (role == Qt::TextAlignmentRole)
+        return alignment(section);
     return {};
 }
 
@@ -109,9 +112,9 @@ Qt::ItemFlags ItemModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == ColCheck)
+    if (index.column() == kCheck)
         f |= Qt::ItemIsUserCheckable;
-    else if (index.column() != ColAmount)
+    else if (editable(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -120,7 +123,7 @@ bool ItemModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (!index.isValid() || index.row() >= size())
         return false;
-    if (role == Qt::CheckStateRole && index.column() == ColCheck) {
+    if (role == Qt::CheckStateRole && index.column() == kCheck) {
         const bool checked = value.toInt() == Qt::Checked;
         if (row(index.row()).checked() != checked) {
             setChecked(index.row(), checked);
@@ -128,7 +131,7 @@ bool ItemModel::setData(const QModelIndex& index, const QVariant& value, int rol
         }
         return true;
     }
-    if (role == Qt::EditRole && index.column() != ColCheck && index.column() != ColAmount) {
+    if (role == Qt::EditRole && editable(index.column())) {
         emit cellEditAccepted(index.row(), index.column(), value.toString());
         return true;
     }
@@ -195,7 +198,7 @@ void ItemModel::setChecked(int i, bool checked)
     if (r.checked() == checked)
         return;
     r.setChecked(checked);
-    const QModelIndex idx = index(i, ColCheck);
+    const QModelIndex idx = index(i, kCheck);
     emit dataChanged(idx, idx, {Qt::CheckStateRole, Qt::AccessibleTextRole});
     emit checkMarksChanged();
 }
@@ -209,7 +212,7 @@ void ItemModel::setAllChecked(bool checked)
     }
     if (!changed)
         return;
-    emit dataChanged(index(0, ColCheck), index(size() - 1, ColCheck), {Qt::CheckStateRole, Qt::AccessibleTextRole});
+    emit dataChanged(index(0, kCheck), index(size() - 1, kCheck), {Qt::CheckStateRole, Qt::AccessibleTextRole});
     emit checkMarksChanged();
 }
 
@@ -228,18 +231,18 @@ void ItemModel::setChecked(const RowMarks& marks, bool checked)
     });
     if (!changed)
         return;
-    emit dataChanged(index(marks.first(), ColCheck), index(std::min(marks.last(), size() - 1), ColCheck),
+    emit dataChanged(index(marks.first(), kCheck), index(std::min(marks.last(), size() - 1), kCheck),
                      {Qt::CheckStateRole, Qt::AccessibleTextRole});
     emit checkMarksChanged();
 }
 
-void ItemModel::setCell(int i, int cell, std::string_view text)
+void ItemModel::setCell(int i, Cell cell, std::string_view text)
 {
     ItemRow& r = rows_[static_cast<std::size_t>(i)];
     if (r.cell(cell) == text)
         return;
     r.setCell(cell, text);
-    const QModelIndex idx = index(i, cell + 1);
+    const QModelIndex idx = index(i, columnIndex(columnOf(cell)));
     emit dataChanged(idx, idx, {Qt::DisplayRole, Qt::EditRole});
 }
 
@@ -248,7 +251,7 @@ void ItemModel::setRow(int i, ItemRow r)
     ItemRow& old = rows_[static_cast<std::size_t>(i)];
     const bool checkChanged = old.checked() != r.checked();
     old = std::move(r);
-    emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
+    emit dataChanged(index(i, 0), index(i, kColumnCount - 1));
     if (checkChanged)
         emit checkMarksChanged();
 }

@@ -15,10 +15,9 @@ class ItemModel final : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY(ItemModel)
 public:
-    // Column 0 shows the check box and the label; column c (1 to 7) shows cell c - 1.
-    enum Column : int { ColCheck = 0, ColQty, ColItem, ColPrice, ColAmount, ColStore, ColAisle, ColNotes,
-                        ColumnCount };
-    static int cellOfColumn(int column) { return column - 1; }
+    // The model's columns are those of core/rows/Columns.h, by columnIndex: the check-mark
+    // column shows the check box and the label, every other column its cell.
+    //
     // A column's caption in English, as the sources spell it (the header shows it translated).
     static QString englishCaption(int column);
 
@@ -29,7 +28,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // CheckStateRole on column 0 toggles the row's check mark (the view's own check box
+    // CheckStateRole on the check-mark column toggles the row's check mark (the view's own check box
     // handling); EditRole on an editable cell reports the accepted text through
     // cellEditAccepted and changes nothing itself.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -53,7 +52,7 @@ public:
     void setAllChecked(bool checked);
     // Sets the check mark of every row in `rows`.
     void setChecked(const RowMarks& rows, bool checked);
-    void setCell(int i, int cell, std::string_view text);
+    void setCell(int i, Cell cell, std::string_view text);
     // Replaces a whole row in place.
     void setRow(int i, ItemRow row);
 

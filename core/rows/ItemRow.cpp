@@ -15,7 +15,7 @@ void ItemRow::setCells(const Cells& cells)
         size += text.size();
     std::string made;
     made.reserve(size);
-    std::array<std::uint32_t, CellCount> ends{};
+    std::array<std::uint32_t, kCellCount> ends{};
     for (std::size_t c = 0; c < cells.size(); ++c) {
         made.append(cells[c]);
         ends[c] = static_cast<std::uint32_t>(made.size());
@@ -24,18 +24,18 @@ void ItemRow::setCells(const Cells& cells)
     ends_ = ends;
 }
 
-void ItemRow::setCell(int c, std::string_view text)
+void ItemRow::setCell(Cell c, std::string_view text)
 {
     Cells all = cells();
-    all[static_cast<std::size_t>(c)] = text;
+    all[cellIndex(c)] = text;
     setCells(all);
 }
 
 ItemRow::Cells ItemRow::cells() const
 {
     Cells all;
-    for (std::size_t c = 0; c < all.size(); ++c)
-        all[c] = cell(static_cast<int>(c));
+    for (const Cell c : kCells)
+        all[cellIndex(c)] = cell(c);
     return all;
 }
 

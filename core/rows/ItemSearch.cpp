@@ -20,7 +20,7 @@ ItemSearchIndex::ItemSearchIndex(const ItemModel* model, QObject* parent) : QObj
             [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 if (!valid_)
                     return;
-                if (from.column() > ItemModel::ColItem || to.column() < ItemModel::ColItem)
+                if (from.column() > columnIndex(Column::Item) || to.column() < columnIndex(Column::Item))
                     return;
                 if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
                     return;
@@ -93,7 +93,7 @@ std::uint32_t ItemSearchIndex::prepare(int from, int to)
     };
     int inBatch = 0;
     for (int r = from; r < to; ++r) {
-        const std::string_view item = model_->row(r).cell(CellItem);
+        const std::string_view item = model_->row(r).cell(Cell::Item);
         if (item.find('\n') != std::string_view::npos) {
             // A description with a line break of its own is upper-cased alone.
             if (inBatch > 0)

@@ -34,11 +34,11 @@ ItemRow makeRow(bool checked, const std::string& qty, const std::string& item, c
 std::vector<ItemRow> withAmounts(std::vector<ItemRow> rows)
 {
     for (ItemRow& row : rows) {
-        const RowAmount amount = ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), kSeps);
-        ItemRow::Cells cells = row.cells();
-        cells[CellPrice] = amount.price;
-        cells[CellAmount] = amount.amount;
-        row.setCells(cells);
+        const RowAmount amount = ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), kSeps);
+        row.setCell(Cell::Price, amount.price);
+        row.setCell(Cell::Amount, amount.amount);
+        // Rows read from a file have a blank label.
+        row.setBlankLabel(true);
     }
     return rows;
 }
@@ -179,13 +179,7 @@ private slots:
         QCOMPARE(read.header.changedAt, header(listPath).changedAt);
         QCOMPARE(read.header.programVersion, kVersion);
         QCOMPARE(read.header.formatVersion, recovery::kFormatVersion);
-        const std::vector<ItemRow> expected = withAmounts(rows);
-        QCOMPARE(read.rows.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            QCOMPARE(read.rows[i].checked(), expected[i].checked());
-            for (int c = 0; c < CellCount; ++c)
-                QCOMPARE(read.rows[i].cell(c), expected[i].cell(c));
-        }
+        QCOMPARE(read.rows, withAmounts(rows));
         // The rows are a list file, as Open reads one.
         const QByteArray bytes = readAll(file);
         const qsizetype body = bytes.indexOf("\n\n") + 2;

@@ -86,13 +86,13 @@ private slots:
         const ShoppingList::Loaded loaded = openInto(list, path_);
         QCOMPARE(loaded.status, Status::Ok);
         QCOMPARE(list.items().size(), 3);
-        QCOMPARE(list.items().row(0).cell(CellAmount), std::string_view("2.50"));
-        QCOMPARE(list.items().row(2).cell(CellAmount), std::string_view("1.50"));
+        QCOMPARE(list.items().row(0).cell(Cell::Amount), std::string_view("2.50"));
+        QCOMPARE(list.items().row(2).cell(Cell::Amount), std::string_view("1.50"));
         QCOMPARE(list.stores().count(), 2);
         QCOMPARE(list.aisles().count(), 2);
         // The widest description is "Bread" (row 1); the widest store "Dairy Barn" (row 0).
-        QCOMPARE(loaded.widestRows[CellItem], 1);
-        QCOMPARE(loaded.widestRows[CellStore], 0);
+        QCOMPARE(loaded.widestRows[cellIndex(Cell::Item)], 1);
+        QCOMPARE(loaded.widestRows[cellIndex(Cell::Store)], 0);
         QVERIFY(!list.modified);
         QVERIFY(list.refreshPending);
         QVERIFY(!list.history().canUndo());
@@ -338,14 +338,14 @@ private slots:
         list.items().setRows(rows);
         for (int i = 0; i < list.items().size(); ++i) {
             const ItemRow& row = list.items().row(i);
-            list.setAmount(i, ComputeRowAmount(row.cell(CellQty), row.cell(CellPrice), kSeps));
+            list.setAmount(i, ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), kSeps));
         }
         QVERIFY(list.checkedRowWithoutQuantity());
         int pumps = 0;
         QCOMPARE(list.amountSpent(kSeps, changeToOne, [&pumps] { ++pumps; }), sum);
         QVERIFY(pumps >= list.items().size());
-        QCOMPARE(QString::fromStdString(std::string(list.items().row(3).cell(CellQty))), qtyAfter);
-        QCOMPARE(list.items().row(4).cell(CellQty), std::string_view("0"));
+        QCOMPARE(QString::fromStdString(std::string(list.items().row(3).cell(Cell::Qty))), qtyAfter);
+        QCOMPARE(list.items().row(4).cell(Cell::Qty), std::string_view("0"));
         QCOMPARE(list.checkedRowWithoutQuantity(), !changeToOne);
     }
 

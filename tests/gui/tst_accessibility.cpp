@@ -57,7 +57,7 @@ QStringList Descriptions(const TMainForm& w)
 {
     QStringList out;
     for (const ItemRow& r : w.Items->rows())
-        out << QString::fromStdString(std::string(r.cell(CellItem)));
+        out << QString::fromStdString(std::string(r.cell(Cell::Item)));
     return out;
 }
 
@@ -695,7 +695,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.List->setFocus();
         TypeKeys(QStringLiteral("Down, Right, Right"));
-        QCOMPARE(w.List->currentIndex(), w.Items->index(0, ItemModel::ColPrice));
+        QCOMPARE(w.List->currentIndex(), w.Items->index(0, columnIndex(Column::Price)));
         QTest::qWait(20);
         const QPixmap grabbed = w.List->viewport()->grab();
         const QImage shot = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
@@ -720,16 +720,16 @@ private slots:
             }
             return double(standing) / edge.size();
         };
-        QVERIFY2(framed(ItemModel::ColPrice) > 0.95,
-                 qPrintable(QString::number(framed(ItemModel::ColPrice))));
-        for (const int other : {int(ItemModel::ColItem), int(ItemModel::ColAmount)})
+        QVERIFY2(framed(columnIndex(Column::Price)) > 0.95,
+                 qPrintable(QString::number(framed(columnIndex(Column::Price)))));
+        for (const int other : {int(columnIndex(Column::Item)), int(columnIndex(Column::Amount))})
             QVERIFY2(framed(other) < 0.5, qPrintable(QString::number(framed(other))));
         // Without the keyboard the list shows no current cell.
         w.edtAmtSpent->setFocus();
         QTest::qWait(20);
         const QImage away = w.List->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QRect cell;
-        QVERIFY(w.CellRect(0, ItemModel::ColPrice, cell));
+        QVERIFY(w.CellRect(0, columnIndex(Column::Price), cell));
         const QPoint corner(int(cell.left() * dpr), int(cell.top() * dpr));
         QVERIFY(platform::contrastRatio(QColor::fromRgb(away.pixel(corner)),
                                         QColor::fromRgb(shot.pixel(corner))) > 1.5);

@@ -216,13 +216,14 @@ std::map<QString, QString> visibleTexts(TMainForm& w, TAboutForm& about)
     }
     for (int i = 0; i < w.PageControl->count(); ++i)
         add(QStringLiteral("tab%1").arg(i), w.PageControl->tabText(i));
-    for (int c = 0; c < ItemModel::ColumnCount; ++c) {
+    for (int c = 0; c < kColumnCount; ++c) {
         add(QStringLiteral("column%1").arg(c), w.Items->headerData(c, Qt::Horizontal).toString());
         add(QStringLiteral("column%1.name").arg(c),
             w.Items->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString());
     }
     for (int r = 0; r < w.Items->size(); ++r)
-        add(QStringLiteral("row%1.check").arg(r), w.Items->index(r, ItemModel::ColCheck).data(Qt::AccessibleTextRole).toString());
+        add(QStringLiteral("row%1.check").arg(r),
+            w.Items->index(r, columnIndex(Column::Check)).data(Qt::AccessibleTextRole).toString());
     return out;
 }
 
@@ -612,8 +613,8 @@ private slots:
         platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(f->form->ReadListFile(QStringLiteral("liste.xml")));
         QCOMPARE(f->itemTexts(), (QStringList{"Milch", "Brot"}));
-        QCOMPARE(QString::fromStdString(std::string(f->form->Items->row(0).cell(CellPrice))), QStringLiteral("1,234.50"));
-        QCOMPARE(QString::fromStdString(std::string(f->form->Items->row(1).cell(CellPrice))), QStringLiteral("2.10"));
+        QCOMPARE(QString::fromStdString(std::string(f->form->Items->row(0).cell(Cell::Price))), QStringLiteral("1,234.50"));
+        QCOMPARE(QString::fromStdString(std::string(f->form->Items->row(1).cell(Cell::Price))), QStringLiteral("2.10"));
         QVERIFY(f->dialogs.texts().isEmpty());
     }
 

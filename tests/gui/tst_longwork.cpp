@@ -55,8 +55,8 @@ enum class Operation { HeaderSort, ShoppingOrder, RefreshOnReportPage, FirstRepo
 bool inDescriptionOrder(const TMainForm& w)
 {
     for (int i = 1; i < w.Items->size(); ++i)
-        if (platform::Locale::current().compare(toQString(w.Items->row(i - 1).cell(CellItem)),
-                                                toQString(w.Items->row(i).cell(CellItem))) > 0)
+        if (platform::Locale::current().compare(toQString(w.Items->row(i - 1).cell(Cell::Item)),
+                                                toQString(w.Items->row(i).cell(Cell::Item))) > 0)
             return false;
     return true;
 }
@@ -103,7 +103,7 @@ private slots:
             QString table;
             for (const ItemRow& r : rows) {
                 QStringList cells;
-                for (int c = 0; c < CellCount; ++c)
+                for (const Cell c : kCells)
                     cells << toQString(r.cell(c));
                 table += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
             }
@@ -126,7 +126,7 @@ private slots:
         const std::uint64_t pumpsBefore = platform::LongWork::pumps();
         switch (operation) {
         case Operation::HeaderSort:
-            w.ListColumnClick(ItemModel::ColItem);
+            w.ListColumnClick(columnIndex(Column::Item));
             break;
         case Operation::ShoppingOrder:
             command(w, "StoreAisleSort")->trigger();
@@ -163,13 +163,13 @@ private slots:
             QVERIFY(inDescriptionOrder(w));
             break;
         case Operation::ShoppingOrder:
-            QCOMPARE(toQString(w.Items->row(0).cell(CellStore)), QStringLiteral("Bakery"));
-            QCOMPARE(toQString(w.Items->row(count - 1).cell(CellStore)), QStringLiteral("Market"));
+            QCOMPARE(toQString(w.Items->row(0).cell(Cell::Store)), QStringLiteral("Bakery"));
+            QCOMPARE(toQString(w.Items->row(count - 1).cell(Cell::Store)), QStringLiteral("Market"));
             break;
         case Operation::RefreshOnReportPage:
             // The page's first showing refreshed in ascending order; F5 reverses it.
-            QCOMPARE(toQString(w.Items->row(0).cell(CellStore)), QStringLiteral("Market"));
-            QCOMPARE(toQString(w.Items->row(count - 1).cell(CellStore)), QStringLiteral("Bakery"));
+            QCOMPARE(toQString(w.Items->row(0).cell(Cell::Store)), QStringLiteral("Market"));
+            QCOMPARE(toQString(w.Items->row(count - 1).cell(Cell::Store)), QStringLiteral("Bakery"));
             QVERIFY(w.rpt->toPlainText().startsWith(QStringLiteral("Store: Market\n")));
             break;
         case Operation::FirstReportSwitch:
@@ -179,7 +179,7 @@ private slots:
             break;
         case Operation::FirstTypeAhead:
             QCOMPARE(w.SelectedRow(), 6); // the first row whose description begins with "O"
-            QVERIFY(toQString(w.Items->row(6).cell(CellItem)).startsWith(QStringLiteral("Olives")));
+            QVERIFY(toQString(w.Items->row(6).cell(Cell::Item)).startsWith(QStringLiteral("Olives")));
             break;
         case Operation::OpenList:
             QCOMPARE(w.Items->size(), count);
@@ -187,7 +187,7 @@ private slots:
         case Operation::PasteRows:
             // After the rows already there, checked, in one step.
             QCOMPARE(w.Items->size(), 2 * count);
-            QCOMPARE(toQString(w.Items->row(count + 1).cell(CellItem)), toQString(w.Items->row(1).cell(CellItem)));
+            QCOMPARE(toQString(w.Items->row(count + 1).cell(Cell::Item)), toQString(w.Items->row(1).cell(Cell::Item)));
             QVERIFY(w.Items->row(count + 1).checked());
             QCOMPARE(w.History->count(), 1);
             break;

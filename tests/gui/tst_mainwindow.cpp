@@ -154,7 +154,7 @@ private slots:
         QVERIFY(w.ShopOrderAscending);
         QVERIFY(!w.ShopOrderSorted);
         QVERIFY(!w.RefreshPending);
-        QCOMPARE(w.EditColumn, int(ItemModel::ColQty)); // the current cell starts on Qty
+        QCOMPARE(w.EditColumn, int(columnIndex(Column::Qty))); // the current cell starts on Qty
         QVERIFY(w.StatusQueue.isEmpty());
         QVERIFY(FirstActivation);
         QCOMPARE(SortColumn, -1);
@@ -233,11 +233,11 @@ private slots:
         MainFormFixture f;
         TMainForm& w = *f.form;
         ItemRow r;
-        r.setCell(CellItem, "Milk");
+        r.setCell(Cell::Item, "Milk");
         w.Items->setRows({r, r});
         w.SelectRow(0);
         w.List->setFocus();
-        w.EditColumn = ItemModel::ColItem;
+        w.EditColumn = columnIndex(Column::Item);
         QTest::keyClick(w.List, Qt::Key_F2);
         QTRY_VERIFY(QApplication::focusWidget() != nullptr && QApplication::focusWidget() != w.List);
         QVERIFY(w.isVisible());

@@ -118,12 +118,12 @@ int runChild(int argc, char** argv, const QString& scenario)
     out << "painted " << !w.grab().isNull() << Qt::endl;
     command(w, "StoreAisleSort")->trigger();
     w.grab();
-    out << "shopping order " << toQString(w.Items->row(0).cell(CellStore)) << ' '
-        << toQString(w.Items->row(kRows - 1).cell(CellStore)) << Qt::endl;
-    w.ListColumnClick(ItemModel::ColItem);
+    out << "shopping order " << toQString(w.Items->row(0).cell(Cell::Store)) << ' '
+        << toQString(w.Items->row(kRows - 1).cell(Cell::Store)) << Qt::endl;
+    w.ListColumnClick(columnIndex(Column::Item));
     w.grab();
-    out << "by description " << toQString(w.Items->row(0).cell(CellItem)) << ' '
-        << toQString(w.Items->row(kRows - 1).cell(CellItem)) << Qt::endl;
+    out << "by description " << toQString(w.Items->row(0).cell(Cell::Item)) << ' '
+        << toQString(w.Items->row(kRows - 1).cell(Cell::Item)) << Qt::endl;
     return 0;
 }
 

@@ -47,11 +47,11 @@ QStringList itemTexts(const TMainForm& w)
 {
     QStringList out;
     for (const ItemRow& r : w.Items->rows())
-        out << toQString(r.cell(CellItem));
+        out << toQString(r.cell(Cell::Item));
     return out;
 }
 
-QString cell(const TMainForm& w, int r, int c) { return toQString(w.Items->row(r).cell(c)); }
+QString cell(const TMainForm& w, int r, Cell c) { return toQString(w.Items->row(r).cell(c)); }
 
 QString abs(const QString& name) { return QDir::current().absoluteFilePath(name); }
 
@@ -125,7 +125,7 @@ void TestFileCommands::openReadsChosenFileAndMovesWorkingDirectory()
     QDir().mkdir(QStringLiteral("lists"));
     // The file's Amount is never trusted, and its names join the name lists.
     std::vector<ItemRow> rows = {row(true, "3", "Tea", "2.00", "Market", "A7")};
-    rows[0].setCell(CellAmount, "99.00");
+    rows[0].setCell(Cell::Amount, "99.00");
     MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(rows));
     MainFormFixture f;
     TMainForm& w = *f.form;
@@ -141,8 +141,8 @@ void TestFileCommands::openReadsChosenFileAndMovesWorkingDirectory()
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
     QCOMPARE(w.PageControl->currentWidget(), w.tsList);
     QCOMPARE(w.Items->rowCount(), 1);
-    QCOMPARE(cell(w, 0, CellAmount), QStringLiteral("6.00"));
-    QCOMPARE(cell(w, 0, CellPrice), QStringLiteral("2.00"));
+    QCOMPARE(cell(w, 0, Cell::Amount), QStringLiteral("6.00"));
+    QCOMPARE(cell(w, 0, Cell::Price), QStringLiteral("2.00"));
     QVERIFY(w.StoreList.indexOf("Market") >= 0);
     QVERIFY(w.AisleList.indexOf("A7") >= 0);
     QVERIFY(w.RefreshPending);
@@ -190,7 +190,7 @@ void TestFileCommands::openThatFailsChangesNothing()
         MainFormFixture::writeFile(name, content);
     MainFormFixture f;
     TMainForm& w = *f.form;
-    w.Items->setCell(0, CellNotes, "edited");
+    w.Items->setCell(0, Cell::Notes, "edited");
     w.Modified = true;
     w.StatusTimerTimer(); // an idle status line
     w.StatusTimerTimer();
@@ -200,7 +200,7 @@ void TestFileCommands::openThatFailsChangesNothing()
     command(w, "OpenShoppingList1")->trigger();
 
     QCOMPARE(itemTexts(w), (QStringList{"Milk & eggs", "Bread", "Olives"}));
-    QCOMPARE(cell(w, 0, CellNotes), QStringLiteral("edited"));
+    QCOMPARE(cell(w, 0, Cell::Notes), QStringLiteral("edited"));
     QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
     QVERIFY(w.Modified);
@@ -261,10 +261,10 @@ void TestFileCommands::badPricesInFileGiveFewMessages()
                                              "File ./Pantrio.xml holds 1 price that could not be read (the first: "
                                              "'abc').\nIt is shown as 0.00; saving over the file asks first."}));
     QCOMPARE(w.Items->rowCount(), 210);
-    QCOMPARE(cell(w, 0, CellPrice), QStringLiteral("0.00"));
-    QCOMPARE(cell(w, 0, CellAmount), QStringLiteral("0.00"));
-    QCOMPARE(cell(w, 208, CellPrice), QStringLiteral("0.00"));
-    QCOMPARE(cell(w, 209, CellAmount), QStringLiteral("5.00"));
+    QCOMPARE(cell(w, 0, Cell::Price), QStringLiteral("0.00"));
+    QCOMPARE(cell(w, 0, Cell::Amount), QStringLiteral("0.00"));
+    QCOMPARE(cell(w, 208, Cell::Price), QStringLiteral("0.00"));
+    QCOMPARE(cell(w, 209, Cell::Amount), QStringLiteral("5.00"));
 }
 
 void TestFileCommands::openAsksToSaveBeforeTheDialog()
@@ -308,7 +308,7 @@ void TestFileCommands::saveWritesExactBytesAndNameFiles()
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kThree));
     MainFormFixture f;
     TMainForm& w = *f.form;
-    w.Items->setCell(1, CellNotes, "a < b & c");
+    w.Items->setCell(1, Cell::Notes, "a < b & c");
     w.Modified = true;
     command(w, "SaveShoppingList1")->trigger();
     QVERIFY(!w.Modified);
@@ -427,7 +427,7 @@ void TestFileCommands::failedSaveIsReportedAndLosesNothing()
     }
     MainFormFixture f;
     TMainForm& w = *f.form;
-    w.Items->setCell(0, CellNotes, "unsaved");
+    w.Items->setCell(0, Cell::Notes, "unsaved");
     w.Modified = true;
     w.StatusTimerTimer();
     w.StatusTimerTimer();
@@ -469,7 +469,7 @@ void TestFileCommands::nameFileFailureStillSavesList()
     MainFormFixture f;
     TMainForm& w = *f.form;
     QDir().mkdir(QStringLiteral("Stores.txt")); // cannot be replaced by a file
-    w.Items->setCell(0, CellNotes, "changed");
+    w.Items->setCell(0, Cell::Notes, "changed");
     w.Modified = true;
     QVERIFY(w.SaveXMLFileExecute());
     QVERIFY(!w.Modified);
@@ -540,7 +540,7 @@ void TestFileCommands::saveSelectedItems()
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kThree));
     MainFormFixture f;
     TMainForm& w = *f.form;
-    w.Items->setCell(1, CellNotes, "unsaved change");
+    w.Items->setCell(1, Cell::Notes, "unsaved change");
     w.Modified = true;
     f.dialogs.saveAnswers << abs(QStringLiteral("trip"));
     command(w, "SaveSelectedAs")->trigger();
@@ -624,8 +624,8 @@ void TestFileCommands::saveAfterHeaderSortWritesTheSortedList()
             return;
         }
         QHeaderView* header = w.List->header();
-        const QPoint middle(header->sectionViewportPosition(ItemModel::ColItem) +
-                                header->sectionSize(ItemModel::ColItem) / 2,
+        const QPoint middle(header->sectionViewportPosition(columnIndex(Column::Item)) +
+                                header->sectionSize(columnIndex(Column::Item)) / 2,
                             header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
     };
@@ -767,9 +767,9 @@ void TestFileCommands::recalcAmountMessages()
     w.Items->setRows({row(false, qty.toUtf8().constData(), "Tea", "")});
     w.RefreshPending = false;
     w.RecalcAmount(0, qty.toStdString(), price.toStdString());
-    QCOMPARE(cell(w, 0, CellPrice), expectedPrice);
-    QCOMPARE(cell(w, 0, CellAmount), expectedAmount);
-    QCOMPARE(cell(w, 0, CellQty), qty);
+    QCOMPARE(cell(w, 0, Cell::Price), expectedPrice);
+    QCOMPARE(cell(w, 0, Cell::Amount), expectedAmount);
+    QCOMPARE(cell(w, 0, Cell::Qty), qty);
     QVERIFY(w.RefreshPending);
     QCOMPARE(f.dialogs.texts(), message ? QStringList{"Sorry, but '" + price + "' is not a valid price!"}
                                         : QStringList{});
@@ -784,7 +784,7 @@ void TestFileCommands::amountSpentAndZeroQuantityQuestion()
     w.Items->setRows({row(true, "0", "A", "2.00"), row(true, "abc", "B", "3.00"), row(false, "0", "C", "9.00"),
                       row(true, "2", "D", "1.50"), row(true, "-2", "E", "3.00")});
     for (int i = 0; i < w.Items->size(); ++i)
-        w.RecalcAmount(i, w.Items->row(i).cell(CellQty), w.Items->row(i).cell(CellPrice));
+        w.RecalcAmount(i, w.Items->row(i).cell(Cell::Qty), w.Items->row(i).cell(Cell::Price));
 
     // No: asked once for all rows; the amounts stay (3.00 - 6.00 = -3.00).
     f.dialogs.answers << MsgResult::No;
@@ -796,18 +796,18 @@ void TestFileCommands::amountSpentAndZeroQuantityQuestion()
     QCOMPARE(m.caption, QStringLiteral("Quantity 0 makes no sense!"));
     QCOMPARE(m.icon, MsgIcon::Question);
     QCOMPARE(w.edtAmtSpent->text(), QStringLiteral("(3.00)"));
-    QCOMPARE(cell(w, 0, CellQty), QStringLiteral("0"));
+    QCOMPARE(cell(w, 0, Cell::Qty), QStringLiteral("0"));
 
     // Next run asks again; Yes makes every checked quantity below 1 a 1 and counts it at once.
     w.RefreshPending = true;
     f.dialogs.answers << MsgResult::Yes;
     f.idle();
     QCOMPARE(f.dialogs.asked.size(), 2);
-    QCOMPARE(cell(w, 0, CellQty), QStringLiteral("1"));
-    QCOMPARE(cell(w, 1, CellQty), QStringLiteral("1"));
-    QCOMPARE(cell(w, 2, CellQty), QStringLiteral("0")); // not checked
-    QCOMPARE(cell(w, 4, CellQty), QStringLiteral("1"));
-    QCOMPARE(cell(w, 1, CellAmount), QStringLiteral("3.00"));
+    QCOMPARE(cell(w, 0, Cell::Qty), QStringLiteral("1"));
+    QCOMPARE(cell(w, 1, Cell::Qty), QStringLiteral("1"));
+    QCOMPARE(cell(w, 2, Cell::Qty), QStringLiteral("0")); // not checked
+    QCOMPARE(cell(w, 4, Cell::Qty), QStringLiteral("1"));
+    QCOMPARE(cell(w, 1, Cell::Amount), QStringLiteral("3.00"));
     // 2.00 + 3.00 + 3.00 + 3.00
     QCOMPARE(w.edtAmtSpent->text(), QStringLiteral("11.00"));
     QVERIFY(!w.RefreshPending);

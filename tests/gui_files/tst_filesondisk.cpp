@@ -52,7 +52,7 @@ QString abs(const QString& name)
 // Makes an edit that Save must write.
 void edit(TMainForm& w, const char* notes = "my edit")
 {
-    w.Items->setCell(0, CellNotes, notes);
+    w.Items->setCell(0, Cell::Notes, notes);
     w.Modified = true;
 }
 
@@ -858,7 +858,7 @@ void TestFilesOnDisk::unreadNameFileIsNeverOverwritten()
     w.StatusTimerTimer();
 
     w.Items->appendRow(row("Tea", "New shop"));
-    w.Items->setCell(2, CellAisle, "9");
+    w.Items->setCell(2, Cell::Aisle, "9");
     w.StoreList.add("New shop");
     w.AisleList.add("9");
     w.Modified = true;
@@ -937,15 +937,15 @@ void TestFilesOnDisk::utf16ListOpensAndIsSavedAsUtf8()
     TMainForm& w = *f.form;
     QVERIFY2(f.dialogs.asked.isEmpty(), qPrintable(f.dialogs.texts().join(QLatin1Char('\n'))));
     QCOMPARE(w.Items->rowCount(), 2);
-    QCOMPARE(w.Items->row(0).cell(CellItem), rows[0].cell(CellItem));
-    QCOMPARE(w.Items->row(0).cell(CellStore), rows[0].cell(CellStore));
-    QCOMPARE(w.Items->row(1).cell(CellItem), rows[1].cell(CellItem));
+    QCOMPARE(w.Items->row(0).cell(Cell::Item), rows[0].cell(Cell::Item));
+    QCOMPARE(w.Items->row(0).cell(Cell::Store), rows[0].cell(Cell::Store));
+    QCOMPARE(w.Items->row(1).cell(Cell::Item), rows[1].cell(Cell::Item));
     edit(w);
     QVERIFY(w.SaveXMLFileExecute());
     const QByteArray saved = MainFormFixture::readFile(QStringLiteral("Pantrio.xml"));
     QVERIFY(saved.startsWith("<?xml version='1.0' encoding='UTF-8'?>\r\n"));
     for (const ItemRow& r : rows) {
-        const std::string_view item = r.cell(CellItem);
+        const std::string_view item = r.cell(Cell::Item);
         QVERIFY(saved.contains("<Item>" + QByteArray(item.data(), qsizetype(item.size())) + "</Item>"));
     }
 }

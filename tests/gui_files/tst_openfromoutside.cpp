@@ -447,7 +447,7 @@ void TestOpenFromOutside::dropAsksToSaveFirst()
     MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
     MainFormFixture f;
     TMainForm& w = *f.form;
-    w.Items->setCell(0, CellNotes, "edited");
+    w.Items->setCell(0, Cell::Notes, "edited");
     w.Modified = true;
     f.dialogs.answers << platform::MsgResult::Yes;
     QMimeData mime;

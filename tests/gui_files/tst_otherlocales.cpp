@@ -35,7 +35,7 @@ QByteArray listWithPrices(const QStringList& prices)
     return QByteArray::fromStdString(listfile::listFileText(rows));
 }
 
-QStringList column(const TMainForm& form, int cell)
+QStringList column(const TMainForm& form, Cell cell)
 {
     QStringList out;
     for (const ItemRow& r : form.Items->rows())
@@ -62,7 +62,7 @@ int runOnSystemLocale(int argc, char** argv)
         out << "separators " << QString::fromStdString(platform::Locale::current().thousandsSeparator()) << ' '
             << QString::fromStdString(platform::Locale::current().decimalSeparator()) << '\n';
         for (const ItemRow& r : form.Items->rows())
-            out << "row " << toQString(r.cell(CellPrice)) << ' ' << toQString(r.cell(CellAmount)) << '\n';
+            out << "row " << toQString(r.cell(Cell::Price)) << ' ' << toQString(r.cell(Cell::Amount)) << '\n';
         out << "spent " << form.edtAmtSpent->text() << '\n';
         form.SaveXMLFileExecute();
         for (const AskedMessage& m : dialogs.asked)
@@ -123,7 +123,7 @@ private slots:
         showUnder(f, locale);
         TMainForm& form = *f.form;
         f.idle();
-        QCOMPARE(column(form, CellPrice), shown);
+        QCOMPARE(column(form, Cell::Price), shown);
         QCOMPARE(form.edtAmtSpent->text(), spent);
         QVERIFY(f.dialogs.asked.isEmpty());
 
@@ -166,7 +166,7 @@ private slots:
         showUnder(f, locale);
         TMainForm& form = *f.form;
         QCOMPARE(f.dialogs.texts(), QStringList{told});
-        QCOMPARE(column(form, CellPrice), shown);
+        QCOMPARE(column(form, Cell::Price), shown);
         QVERIFY(!form.Modified);
 
         const QString question = "./Pantrio.xml holds prices that could not be read when it was opened; saving "
@@ -222,8 +222,8 @@ private slots:
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!cellEditor(form));
-        QCOMPARE(cellText(form, 0, CellPrice), price);
-        QCOMPARE(cellText(form, 0, CellAmount), amount);
+        QCOMPARE(cellText(form, 0, Cell::Price), price);
+        QCOMPARE(cellText(form, 0, Cell::Amount), amount);
         QCOMPARE(f.dialogs.texts(),
                  message ? QStringList{"Sorry, but '" + typed + "' is not a valid price!"} : QStringList{});
     }

@@ -22,7 +22,7 @@ inline ItemRow makeRow(bool checked, const std::string& qty, const std::string& 
     return ItemRow(checked, true, {qty, item, price, "0.00", store, aisle, notes});
 }
 
-inline QString cellText(TMainForm& form, int row, int cell)
+inline QString cellText(TMainForm& form, int row, Cell cell)
 {
     return toQString(form.Items->row(row).cell(cell));
 }

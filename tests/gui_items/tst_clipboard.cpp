@@ -52,7 +52,7 @@ const QString kMilk = QStringLiteral("-|1|Milk|1.20|1.20|Corner|2|");
 QString rowText(const ItemRow& r)
 {
     QStringList out{r.checked() ? QStringLiteral("x") : QStringLiteral("-")};
-    for (int c = 0; c < CellCount; ++c)
+    for (const Cell c : kCells)
         out << toQString(r.cell(c));
     return out.join(QLatin1Char('|'));
 }
@@ -327,11 +327,11 @@ private slots:
         form.List->setFocus();
         QTest::keyClick(form.List, Qt::Key_Down);
         QTest::keyClick(form.List, Qt::Key_Right);
-        QCOMPARE(form.List->currentIndex().column(), int(ItemModel::ColItem));
+        QCOMPARE(form.List->currentIndex().column(), int(columnIndex(Column::Item)));
         clipboard()->setText(QStringLiteral("1\tTea\n2\tJam\n"));
         pasteKey(form.List);
         QCOMPARE(form.List->currentIndex().row(), 1);
-        QCOMPARE(form.List->currentIndex().column(), int(ItemModel::ColItem));
+        QCOMPARE(form.List->currentIndex().column(), int(columnIndex(Column::Item)));
     }
 
     void germanHeaderUnderGermanTranslation()
@@ -339,7 +339,7 @@ private slots:
         platform::Translations german(QStringList{QStringLiteral("de")});
         ClipboardFixture f;
         TMainForm& form = *f.form;
-        QCOMPARE(form.Items->headerData(ItemModel::ColQty, Qt::Horizontal).toString(), "Menge");
+        QCOMPARE(form.Items->headerData(columnIndex(Column::Qty), Qt::Horizontal).toString(), "Menge");
         clipboard()->setText(QStringLiteral("Menge\tBeschreibung\tPreis\tBetrag\tLaden\tGang\tNotizen\n"
                                             "2\tBrezel\t0,80\t\tBäcker\t1\t\n"));
         pasteKey(form.List);
@@ -399,7 +399,7 @@ private slots:
             {fullRow(false, "½", "Crème fraîche", "1.99", "0.00", "Bäckerei Müller", "", "日本 🍵"),
              fullRow(true, "2", "Bread", "3.00", "6.00", "Bakery", "1", "sliced")});
         TMainForm& form = *f.form;
-        pressCell(form, 1, ItemModel::ColItem);
+        pressCell(form, 1, columnIndex(Column::Item));
         copyKey(form.List);
         pasteKey(form.List);
         QCOMPARE(form.Items->size(), 3);
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(selectedRows(form), QList<int>{2});
 
         // The first row alone, after it: the same cells, checked as a new item.
-        pressCell(form, 0, ItemModel::ColItem);
+        pressCell(form, 0, columnIndex(Column::Item));
         copyKey(form.List);
         pasteKey(form.List);
         QCOMPARE(form.Items->size(), 4);
@@ -499,7 +499,7 @@ private slots:
         QFETCH(QString, inBox);
         ClipboardFixture f;
         TMainForm& form = *f.form;
-        pressCell(form, 1, ItemModel::ColItem);
+        pressCell(form, 1, columnIndex(Column::Item));
         QStringList before;
         int steps = -1;
         QString gotCopied;
@@ -559,7 +559,7 @@ private slots:
 
         // On the list the keys copy and paste rows.
         const int bread = static_cast<int>(before.indexOf(kBread));
-        pressCell(form, bread, ItemModel::ColItem);
+        pressCell(form, bread, columnIndex(Column::Item));
         copyKey(form.List);
         QCOMPARE(clipboard()->text(), "2\tBread\t3.00\t6.00\tBakery\t1\tsliced\n");
         clipboard()->setText(QStringLiteral("4\tPears"));
@@ -587,13 +587,13 @@ private slots:
         clipboard()->setText(QStringLiteral("1\tTea\n"));
         QVERIFY(paste->isEnabled());
 
-        pressCell(form, 2, ItemModel::ColItem);
+        pressCell(form, 2, columnIndex(Column::Item));
         QVERIFY(copy->isEnabled());
         // Deleting the selected row leaves none: Copy is greyed again.
         QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
         QVERIFY(!copy->isEnabled());
         // So it is after a new list replaced the rows.
-        pressCell(form, 0, ItemModel::ColItem);
+        pressCell(form, 0, columnIndex(Column::Item));
         QVERIFY(copy->isEnabled());
         f.dialogs.answers << platform::MsgResult::No;
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
@@ -614,14 +614,14 @@ private slots:
         QFETCH(bool, popup);
         ClipboardFixture f;
         TMainForm& form = *f.form;
-        pressCell(form, 1, ItemModel::ColItem);
+        pressCell(form, 1, columnIndex(Column::Item));
         QMenu* menu = popup ? form.puList : form.findChild<QMenu*>(QStringLiteral("Items1"));
         QVERIFY(menu);
         const auto choose = [&](Qt::Key letter) {
             if (popup) {
                 // The right button, and the context-menu event the window system makes of it.
-                const QPoint at = cellCenter(form, 1, ItemModel::ColItem);
-                pressCell(form, 1, ItemModel::ColItem, Qt::RightButton);
+                const QPoint at = cellCenter(form, 1, columnIndex(Column::Item));
+                pressCell(form, 1, columnIndex(Column::Item), Qt::RightButton);
                 QContextMenuEvent request(QContextMenuEvent::Mouse, at, form.List->viewport()->mapToGlobal(at));
                 QApplication::sendEvent(form.List->viewport(), &request);
             } else

@@ -39,7 +39,7 @@ QStringList comboItems(QComboBox* box)
 QStringList rowTexts(TMainForm& form, int row)
 {
     QStringList out;
-    for (int c = 0; c < CellCount; ++c)
+    for (const Cell c : kCells)
         out << cellText(form, row, c);
     return out;
 }
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(shown.stores.contains("Corner Shop"));
         QCOMPARE(shown.store, "");
         QCOMPARE(form.StoreList.count(), 4);
-        QCOMPARE(cellText(form, 4, CellStore), "corner shop");
+        QCOMPARE(cellText(form, 4, Cell::Store), "corner shop");
     }
 
     void addProposesOpenSearchText_data()
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(form.Items->size(), save ? 4 : 3);
         QCOMPARE(form.Modified, save);
         if (save)
-            QCOMPARE(cellText(form, 3, CellItem), "ol");
+            QCOMPARE(cellText(form, 3, Cell::Item), "ol");
     }
 
     void duplicateAppendsCheckedCopy()
@@ -184,7 +184,7 @@ private slots:
         ItemDialogDriver drive6([](TItemForm* d) { QTest::keyClick(d->edtItem, Qt::Key_Return); });
         QTest::keyClick(&form, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(form.Items->size(), 5);
-        QCOMPARE(cellText(form, 4, CellItem), "Bread");
+        QCOMPARE(cellText(form, 4, Cell::Item), "Bread");
     }
 
     void commandsOnSelectedRowNeedOne()
@@ -269,7 +269,7 @@ private slots:
         ItemsFixture& f = *withNames(new ItemsFixture(sampleRows()));
         std::unique_ptr<ItemsFixture> owner(&f);
         TMainForm& form = *f.form;
-        form.Items->setCell(1, CellStore, store.toStdString());
+        form.Items->setCell(1, Cell::Store, store.toStdString());
         form.SelectRow(1);
         Shown seen;
         ItemDialogDriver drive9([&](TItemForm* d) {
@@ -279,7 +279,7 @@ private slots:
         QTest::keyClick(form.List, Qt::Key_Return);
         QCOMPARE(seen.store, shown);
         QCOMPARE(seen.stores, (QStringList{"Bakery", "Deli", "Market"}));
-        QCOMPARE(cellText(form, 1, CellStore), shown);
+        QCOMPARE(cellText(form, 1, Cell::Store), shown);
     }
 
     // Save! on a dialog nobody typed in gives the row back as it was: texts of any length,
@@ -292,20 +292,21 @@ private slots:
         TMainForm& form = *f.form;
         const std::string longItem = std::string(40000, 'i') + "end";
         const std::string longNotes = std::string(70000, 'n') + "end";
-        form.Items->setCell(2, CellItem, longItem);
-        form.Items->setCell(2, CellNotes, longNotes);
-        form.Items->setCell(2, CellStore, "Farm Stand");
-        form.Items->setCell(2, CellAisle, "top shelf");
+        form.Items->setCell(2, Cell::Item, longItem);
+        form.Items->setCell(2, Cell::Notes, longNotes);
+        form.Items->setCell(2, Cell::Store, "Farm Stand");
+        form.Items->setCell(2, Cell::Aisle, "top shelf");
         const QStringList before = rowTexts(form, 2);
         form.SelectRow(2);
         ItemDialogDriver drive([](TItemForm* d) { QTest::mouseClick(d->btnSave, Qt::LeftButton); });
         QTest::keyClick(form.List, Qt::Key_Return);
         QVERIFY(drive.shown);
         const QStringList after = rowTexts(form, 2);
-        for (int c : {CellQty, CellItem, CellPrice, CellStore, CellAisle, CellNotes})
-            QVERIFY2(after[c] == before[c], qPrintable(QString("cell %1 changed").arg(c)));
-        QCOMPARE(after[CellItem].size(), 40003);
-        QCOMPARE(after[CellNotes].size(), 70003);
+        for (const Cell c : {Cell::Qty, Cell::Item, Cell::Price, Cell::Store, Cell::Aisle, Cell::Notes})
+            QVERIFY2(after[cellIndex(c)] == before[cellIndex(c)],
+                     qPrintable(QString("cell %1 changed").arg(cellIndex(c))));
+        QCOMPARE(after[cellIndex(Cell::Item)].size(), 40003);
+        QCOMPARE(after[cellIndex(Cell::Notes)].size(), 70003);
     }
 
     // A price the program refuses, typed in the item dialog (Add, Duplicate, Edit) or in the
@@ -359,7 +360,7 @@ private slots:
             QStringList out;
             for (int r = 0; r < form.Items->rowCount(); ++r) {
                 QStringList cells;
-                for (int c = 0; c < ItemModel::ColumnCount; ++c)
+                for (int c = 0; c < kColumnCount; ++c)
                     cells << form.Items->index(r, c).data().toString();
                 out << cells.join('|');
             }
@@ -388,7 +389,7 @@ private slots:
             QTest::keyClick(form.List, Qt::Key_Return);
         } else {
             dialogOpenAtMessage = false;
-            QLineEdit* editor = openCellEditor(form, 0, ItemModel::ColPrice);
+            QLineEdit* editor = openCellEditor(form, 0, columnIndex(Column::Price));
             QVERIFY(editor);
             editor->selectAll();
             QTest::keyClicks(editor, typed);
@@ -400,10 +401,10 @@ private slots:
         QVERIFY(!dialogOpenAtMessage);
         QCOMPARE(shownAtMessage, before);
         QCOMPARE(form.Items->size(), command == "add" || command == "duplicate" ? 4 : 3);
-        QCOMPARE(cellText(form, row, CellPrice), zero);
-        QCOMPARE(cellText(form, row, CellAmount), zero);
-        QCOMPARE(form.Items->index(row, ItemModel::ColPrice).data().toString(), zero);
-        QCOMPARE(form.Items->index(row, ItemModel::ColAmount).data().toString(), zero);
+        QCOMPARE(cellText(form, row, Cell::Price), zero);
+        QCOMPARE(cellText(form, row, Cell::Amount), zero);
+        QCOMPARE(form.Items->index(row, columnIndex(Column::Price)).data().toString(), zero);
+        QCOMPARE(form.Items->index(row, columnIndex(Column::Amount)).data().toString(), zero);
         QVERIFY(form.Modified);
     }
 
@@ -414,7 +415,7 @@ private slots:
         form.SelectRow(1);
         QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(form.Items->size(), 2);
-        QCOMPARE(cellText(form, 1, CellItem), "Olives");
+        QCOMPARE(cellText(form, 1, Cell::Item), "Olives");
         QVERIFY(form.Modified);
         QVERIFY(form.ReportStale);
         QVERIFY(form.RefreshPending);

@@ -37,7 +37,7 @@ void typeKeys(QWidget* target, const QString& keys)
     }
 }
 
-QStringList column(TMainForm& form, int cell)
+QStringList column(TMainForm& form, Cell cell)
 {
     QStringList out;
     for (int r = 0; r < form.Items->size(); ++r)
@@ -92,7 +92,7 @@ private slots:
         QRect cell;
         QVERIFY(form.CellRect(2, opened, cell));
         QCOMPARE(editor->geometry(), QRect(cell.topLeft(), cell.size() + QSize(2, 2)));
-        QCOMPARE(editor->text(), cellText(form, 2, opened - 1));
+        QCOMPARE(editor->text(), cellText(form, 2, *cellOf(columnAt(opened))));
         QTest::keyClick(editor, Qt::Key_Escape);
     }
 
@@ -119,20 +119,20 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, edited);
         std::vector<ItemRow> rows = sampleRows();
-        rows[2].setCell(CellNotes, notes.toStdString());
+        rows[2].setCell(Cell::Notes, notes.toStdString());
         ItemsFixture f(rows);
         TMainForm& form = *f.form;
-        const QModelIndex cell = form.Items->index(2, ItemModel::ColNotes);
+        const QModelIndex cell = form.Items->index(2, columnIndex(Column::Notes));
         QCOMPARE(form.Items->data(cell, Qt::DisplayRole).toString(), shown);
         QCOMPARE(form.Items->data(cell, Qt::EditRole).toString(), notes);
         form.SelectRow(2);
-        pressCell(form, 2, ItemModel::ColNotes);
+        pressCell(form, 2, columnIndex(Column::Notes));
         QTest::keyClick(form.List, Qt::Key_F2);
         QLineEdit* editor = cellEditor(form);
         QVERIFY(editor);
         QCOMPARE(editor->text(), edited);
         QTest::keyClick(editor, Qt::Key_Escape);
-        QCOMPARE(cellText(form, 2, CellNotes), notes);
+        QCOMPARE(cellText(form, 2, Cell::Notes), notes);
     }
 
     void f2WithoutSelectedRowDoesNothing()
@@ -156,7 +156,7 @@ private slots:
         QTest::keyClicks(editor, "42");
         QTest::keyClick(editor, Qt::Key_Escape);
         QTRY_VERIFY(!cellEditor(form));
-        QCOMPARE(cellText(form, 0, CellPrice), "3.00");
+        QCOMPARE(cellText(form, 0, Cell::Price), "3.00");
         QCOMPARE(form.EditColumn, 3);
         QVERIFY(!form.Modified);
 
@@ -189,11 +189,11 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, amount);
         std::vector<ItemRow> rows = sampleRows();
-        rows[0].setCell(CellNotes, "wholemeal");
+        rows[0].setCell(Cell::Notes, "wholemeal");
         ItemsFixture f(rows);
         TMainForm& form = *f.form;
         const int storesBefore = form.StoreList.count();
-        const QString amountBefore = cellText(form, 0, CellAmount);
+        const QString amountBefore = cellText(form, 0, Cell::Amount);
         pressCell(form, 0, column);
         QTest::keyClick(form.List, Qt::Key_F2);
         QLineEdit* editor = cellEditor(form);
@@ -206,8 +206,8 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!cellEditor(form));
 
-        QCOMPARE(cellText(form, 0, column - 1), stored);
-        QCOMPARE(cellText(form, 0, CellAmount), amount.isEmpty() ? amountBefore : amount);
+        QCOMPARE(cellText(form, 0, *cellOf(columnAt(column))), stored);
+        QCOMPARE(cellText(form, 0, Cell::Amount), amount.isEmpty() ? amountBefore : amount);
         QCOMPARE(toQString(form.Items->row(0).label()), " ");
         // The edited cell stays the current one: F2 edits it again.
         QCOMPARE(form.EditColumn, column);
@@ -230,8 +230,8 @@ private slots:
         QFETCH(int, length);
         std::vector<ItemRow> rows = sampleRows();
         if (length > 0)
-            rows[0].setCell(CellItem, std::string(static_cast<std::size_t>(length), 'x') + "end");
-        const std::string before(rows[0].cell(CellItem));
+            rows[0].setCell(Cell::Item, std::string(static_cast<std::size_t>(length), 'x') + "end");
+        const std::string before(rows[0].cell(Cell::Item));
         ItemsFixture f(rows);
         pressCell(*f.form, 0, 2);
         QTest::keyClick(f.form->List, Qt::Key_F2);
@@ -239,7 +239,7 @@ private slots:
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!cellEditor(*f.form));
-        QVERIFY(f.form->Items->row(0).cell(CellItem) == before);
+        QVERIFY(f.form->Items->row(0).cell(Cell::Item) == before);
         QVERIFY(!f.form->Modified);
     }
 
@@ -248,16 +248,16 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("price written another way") << int(ItemModel::ColPrice) << "3";
-        QTest::newRow("price with its cents") << int(ItemModel::ColPrice) << "3.0";
-        QTest::newRow("the same description") << int(ItemModel::ColItem) << "Bread";
+        QTest::newRow("price written another way") << int(columnIndex(Column::Price)) << "3";
+        QTest::newRow("price with its cents") << int(columnIndex(Column::Price)) << "3.0";
+        QTest::newRow("the same description") << int(columnIndex(Column::Item)) << "Bread";
     }
     void cellEditThatChangesNothing()
     {
         QFETCH(int, column);
         QFETCH(QString, typed);
         std::vector<ItemRow> rows = sampleRows();
-        rows[0].setCell(CellAmount, "6.00"); // 2 at 3.00, as the program keeps it
+        rows[0].setCell(Cell::Amount, "6.00"); // 2 at 3.00, as the program keeps it
         ItemsFixture f(rows);
         TMainForm& form = *f.form;
         const ItemRow before = form.Items->row(0);
@@ -302,7 +302,7 @@ private slots:
         else
             pressCell(form, 2, 2);
         QTRY_VERIFY(!cellEditor(form));
-        QCOMPARE(cellText(form, 0, CellNotes), stored ? "fresh" : "");
+        QCOMPARE(cellText(form, 0, Cell::Notes), stored ? "fresh" : "");
         if (how == "press")
             QCOMPARE(form.EditColumn, 2);
     }
@@ -362,15 +362,15 @@ private slots:
         QLineEdit* editor = cellEditor(form);
         QVERIFY(editor);
         QRect cell;
-        QVERIFY(form.CellRect(0, ItemModel::ColPrice, cell));
+        QVERIFY(form.CellRect(0, columnIndex(Column::Price), cell));
         QCOMPARE(editor->geometry(), QRect(cell.topLeft(), cell.size() + QSize(2, 2)));
         QCOMPARE(editor->text(), "3.00");
         retype(editor, "4.5");
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!cellEditor(form));
-        QCOMPARE(cellText(form, 0, CellPrice), "4.50");
-        QCOMPARE(cellText(form, 0, CellAmount), "9.00");
-        QCOMPARE(cellText(form, 0, CellItem), "Bread");
+        QCOMPARE(cellText(form, 0, Cell::Price), "4.50");
+        QCOMPARE(cellText(form, 0, Cell::Amount), "9.00");
+        QCOMPARE(cellText(form, 0, Cell::Item), "Bread");
         QVERIFY(form.Modified);
         // The keyboard is back on the list, on the same cell: Right and F2 go on from there.
         QTRY_VERIFY(form.List->hasFocus());
@@ -386,8 +386,8 @@ private slots:
     {
         ItemsFixture f(sampleRows());
         TMainForm& form = *f.form;
-        pressCell(form, 3, ItemModel::ColItem);
-        QCOMPARE(form.List->currentIndex(), form.Items->index(3, ItemModel::ColItem));
+        pressCell(form, 3, columnIndex(Column::Item));
+        QCOMPARE(form.List->currentIndex(), form.Items->index(3, columnIndex(Column::Item)));
         typeKeys(form.List, "Right, Down, F2");
         QLineEdit* editor = cellEditor(form);
         QVERIFY(editor);
@@ -428,7 +428,7 @@ private slots:
             return;
         }
         QRect cell;
-        QVERIFY(form.CellRect(2, ItemModel::ColItem, cell));
+        QVERIFY(form.CellRect(2, columnIndex(Column::Item), cell));
         const QRect onScreen(form.List->viewport()->mapToGlobal(cell.topLeft()), cell.size());
         QVERIFY2(onScreen.contains(seen.at), qPrintable(QStringLiteral("menu at %1,%2").arg(seen.at.x()).arg(seen.at.y())));
         // Opening and closing it changed nothing.
@@ -495,8 +495,8 @@ private slots:
     {
         std::vector<ItemRow> rows{makeRow(false, "2", "Bread", "3.00", "Bakery", "1"),
                                   makeRow(true, "1", "Milk", "1.25", "Market", "2")};
-        rows[0].setCell(CellAmount, "6.00");
-        rows[1].setCell(CellAmount, "1.25");
+        rows[0].setCell(Cell::Amount, "6.00");
+        rows[1].setCell(Cell::Amount, "1.25");
         ItemsFixture f(rows);
         TMainForm& form = *f.form;
         form.RefreshPending = true;
@@ -604,20 +604,20 @@ private slots:
         form.ShopOrderSorted = true;
         form.SelectRow(2); // Olives
         clickHeader(form, 1);
-        QCOMPARE(column(form, CellQty), (QStringList{"1", "1", "10", "2", "3", "9"}));
-        QCOMPARE(column(form, CellItem).mid(0, 2), (QStringList{"milk", "Coffee"})); // stable
+        QCOMPARE(column(form, Cell::Qty), (QStringList{"1", "1", "10", "2", "3", "9"}));
+        QCOMPARE(column(form, Cell::Item).mid(0, 2), (QStringList{"milk", "Coffee"})); // stable
         QVERIFY(!form.ShopOrderSorted);
         QCOMPARE(SortColumn, 1);
         QVERIFY(SortAscending);
-        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Olives");
+        QCOMPARE(cellText(form, form.SelectedRow(), Cell::Item), "Olives");
 
         clickHeader(form, 1);
-        QCOMPARE(column(form, CellQty), (QStringList{"9", "3", "2", "10", "1", "1"}));
+        QCOMPARE(column(form, Cell::Qty), (QStringList{"9", "3", "2", "10", "1", "1"}));
         QVERIFY(!SortAscending);
 
         clickHeader(form, 3);
         QVERIFY(SortAscending);
-        const QStringList prices = column(form, CellPrice);
+        const QStringList prices = column(form, Cell::Price);
         QVERIFY(prices.indexOf("1,250.00") < prices.indexOf("99.00"));
         QCOMPARE(prices.last(), "99.00");
 
@@ -663,7 +663,7 @@ private slots:
         QCOMPARE(form.edtSearch->text(), text);
         QCOMPARE(form.SearchText, text);
         QCOMPARE(form.StatusText(), "Search: " + text);
-        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), selected);
+        QCOMPARE(cellText(form, form.SelectedRow(), Cell::Item), selected);
         QCOMPARE(form.List->currentIndex().row(), form.SelectedRow());
         QCOMPARE(platform::beepCount() - beepsBefore, beeps);
     }
@@ -673,13 +673,13 @@ private slots:
         ItemsFixture f(sampleRows());
         TMainForm& form = *f.form;
         QTest::keyClick(form.List, 'c');
-        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Coffee");
+        QCOMPARE(cellText(form, form.SelectedRow(), Cell::Item), "Coffee");
         const int beepsBefore = platform::beepCount();
         form.edtSearch->selectAll();
         form.edtSearch->insert("xyz");
         QCOMPARE(platform::beepCount() - beepsBefore, 3);
         QCOMPARE(form.edtSearch->text(), "");
-        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Coffee");
+        QCOMPARE(cellText(form, form.SelectedRow(), Cell::Item), "Coffee");
     }
 
     void closingKeys_data()
@@ -704,7 +704,7 @@ private slots:
         QCOMPARE(form.edtSearch->text(), "");
         QCOMPARE(form.StatusText(), "");
         QVERIFY(form.List->hasFocus());
-        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Olives");
+        QCOMPARE(cellText(form, form.SelectedRow(), Cell::Item), "Olives");
         // The closing key started nothing on the list (no edit dialog, no new search).
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -722,7 +722,7 @@ private slots:
         // A new character on the list starts afresh.
         QTest::keyClick(form.List, 'b');
         QCOMPARE(form.edtSearch->text(), "b");
-        QCOMPARE(cellText(form, form.SelectedRow(), CellItem), "Bread");
+        QCOMPARE(cellText(form, form.SelectedRow(), Cell::Item), "Bread");
     }
 
     void searchPanelFollowsRightEdge()

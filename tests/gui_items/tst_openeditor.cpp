@@ -121,7 +121,7 @@ private slots:
             QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(f.dialogs.texts().value(0), yesToSave);
             fileHolds("Pantrio.xml");
-            QCOMPARE(cellText(form, 0, CellItem), "Tea");
+            QCOMPARE(cellText(form, 0, Cell::Item), "Tea");
         } else if (command == "Ctrl+Alt+N") {
             f.dialogs.answers << MsgResult::Yes;
             QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
@@ -151,7 +151,7 @@ private slots:
             fileHolds("Pantrio.xml");
         } else if (command == "F5") {
             QTest::keyClick(editor, Qt::Key_F5);
-            QCOMPARE(cellText(form, 0, CellStore), seen);
+            QCOMPARE(cellText(form, 0, Cell::Store), seen);
             form.PageControl->setCurrentWidget(form.tsReport);
             QVERIFY2(form.rpt->toPlainText().startsWith("Store: " + seen), qPrintable(form.rpt->toPlainText()));
         } else if (command == "Ctrl+P") {
@@ -172,10 +172,10 @@ private slots:
             QVERIFY2(form.rpt->toPlainText().contains(seen), qPrintable(form.rpt->toPlainText()));
         } else if (command == "header") {
             clickHeader(form, 2);
-            QCOMPARE(cellText(form, 0, CellItem), seen);
+            QCOMPARE(cellText(form, 0, Cell::Item), seen);
         } else if (command == "shop order") {
             QTest::mouseClick(form.btnStoreSort, Qt::LeftButton);
-            QCOMPARE(cellText(form, 0, CellStore), seen);
+            QCOMPARE(cellText(form, 0, Cell::Store), seen);
         } else if (command == "Ctrl+Alt+C") {
             QString offered;
             ItemDialogDriver drive([&](TItemForm* d) {
@@ -195,13 +195,13 @@ private slots:
             QVERIFY(enter.isAccepted());
             QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&form, &drop);
-            QTRY_COMPARE(cellText(form, 0, CellItem), "Tea");
+            QTRY_COMPARE(cellText(form, 0, Cell::Item), "Tea");
             QCOMPARE(f.dialogs.texts(), QStringList{yesToSave});
             fileHolds("Pantrio.xml");
         } else if (command == "check all") {
             pickFromMenu(editor, Qt::Key_I, Qt::Key_A);
             QTRY_VERIFY(form.Items->row(2).checked());
-            QCOMPARE(cellText(form, 1, CellItem), seen);
+            QCOMPARE(cellText(form, 1, Cell::Item), seen);
         } else {
             QFAIL("unknown command");
         }
@@ -226,7 +226,7 @@ private slots:
         QTRY_VERIFY(!cellEditor(form));
         QTest::keyClick(form.List, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!MainFormFixture::readFile("Pantrio.xml").contains("Oat milk"));
-        QCOMPARE(cellText(form, 1, CellItem), "Milk");
+        QCOMPARE(cellText(form, 1, Cell::Item), "Milk");
         QVERIFY(f.dialogs.asked.isEmpty());
     }
 };

@@ -81,21 +81,21 @@ private slots:
 
         const QString messy = QStringLiteral("Butter\t250 g\r\nsalted\x01");
         QTest::newRow("description: tab, CR LF, control")
-            << "edtItem" << "" << 0 << messy << "!" << "Butter 250 g salted!" << int(CellItem) << "Butter 250 g salted!";
+            << "edtItem" << "" << 0 << messy << "!" << "Butter 250 g salted!" << int(Cell::Item) << "Butter 250 g salted!";
         QTest::newRow("notes: caret in the middle")
-            << "edtNotes" << "AB" << 1 << "x\ny\x02" << "!" << "Ax y!B" << int(CellNotes) << "Ax y!B";
-        QTest::newRow("quantity: escape sequence") << "edtQty" << "" << 0 << "2\x1b[0m" << "" << "2[0m" << int(CellQty)
+            << "edtNotes" << "AB" << 1 << "x\ny\x02" << "!" << "Ax y!B" << int(Cell::Notes) << "Ax y!B";
+        QTest::newRow("quantity: escape sequence") << "edtQty" << "" << 0 << "2\x1b[0m" << "" << "2[0m" << int(Cell::Qty)
                                                    << "2[0m";
         QTest::newRow("price: pasted with its line break")
-            << "edtPrice" << "" << 0 << "\t1.49\r\n" << "" << " 1.49 " << int(CellPrice) << "1.49";
+            << "edtPrice" << "" << 0 << "\t1.49\r\n" << "" << " 1.49 " << int(Cell::Price) << "1.49";
         QTest::newRow("store: two lines are one name")
-            << "cbStores" << "" << 0 << "Corner\r\nShop" << "" << "Corner Shop" << int(CellStore) << "Corner Shop";
+            << "cbStores" << "" << 0 << "Corner\r\nShop" << "" << "Corner Shop" << int(Cell::Store) << "Corner Shop";
         QTest::newRow("aisle: CR alone and U+FFFF")
-            << "cbAisle" << "" << 0 << QString("12\r\uFFFF") << "" << "12 " << int(CellAisle) << "12 ";
+            << "cbAisle" << "" << 0 << QString("12\r\uFFFF") << "" << "12 " << int(Cell::Aisle) << "12 ";
         QTest::newRow("cell editor, description")
-            << "cell:2" << "" << 0 << messy << "!" << "Butter 250 g salted!" << int(CellItem) << "Butter 250 g salted!";
+            << "cell:2" << "" << 0 << messy << "!" << "Butter 250 g salted!" << int(Cell::Item) << "Butter 250 g salted!";
         QTest::newRow("cell editor, notes, caret kept")
-            << "cell:7" << "ab" << 2 << "\r\n\r\nc" << "d" << "ab  cd" << int(CellNotes) << "ab  cd";
+            << "cell:7" << "ab" << 2 << "\r\n\r\nc" << "d" << "ab  cd" << int(Cell::Notes) << "ab  cd";
     }
     void pastedTextRoundTrips()
     {
@@ -131,7 +131,7 @@ private slots:
             row = 1;
         }
         QCOMPARE(inBox, shown);
-        QCOMPARE(cellText(form, row, cell), stored);
+        QCOMPARE(cellText(form, row, static_cast<Cell>(cell)), stored);
 
         f.activate();
         f.dialogs.saveAnswers << QDir::current().absoluteFilePath("pasted.xml");
@@ -148,7 +148,7 @@ private slots:
         f.dialogs.openAnswers << QDir::current().absoluteFilePath("pasted.xml");
         QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(form.Items->size(), row + 1);
-        QCOMPARE(cellText(form, row, cell), stored);
+        QCOMPARE(cellText(form, row, static_cast<Cell>(cell)), stored);
         QVERIFY(f.dialogs.unexpected.isEmpty());
     }
 
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(inBoxAfterTyping, typed);
         QCOMPARE(seen, offered);
         QCOMPARE(form.Items->size(), 1);
-        QCOMPARE(cellText(form, 0, box == "cbStores" ? CellStore : CellAisle), saved);
+        QCOMPARE(cellText(form, 0, box == "cbStores" ? Cell::Store : Cell::Aisle), saved);
         QVERIFY(!form.ItemForm->isVisible());
     }
 
@@ -308,11 +308,11 @@ private slots:
         QVERIFY(!form.ItemForm->isVisible());
         QCOMPARE(form.Items->size(), saved ? 1 : 0);
         if (saved) {
-            QCOMPARE(cellText(form, 0, CellQty), boxes[0]);
-            QCOMPARE(cellText(form, 0, CellItem), boxes[1]);
-            QCOMPARE(cellText(form, 0, CellStore), boxes[3]);
-            QCOMPARE(cellText(form, 0, CellAisle), boxes[4]);
-            QCOMPARE(cellText(form, 0, CellNotes), boxes[5]);
+            QCOMPARE(cellText(form, 0, Cell::Qty), boxes[0]);
+            QCOMPARE(cellText(form, 0, Cell::Item), boxes[1]);
+            QCOMPARE(cellText(form, 0, Cell::Store), boxes[3]);
+            QCOMPARE(cellText(form, 0, Cell::Aisle), boxes[4]);
+            QCOMPARE(cellText(form, 0, Cell::Notes), boxes[5]);
         }
 
         // The name files hold what was typed in the store and aisle boxes, never the key
@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(form.Items->size(), 1);
         const QStringList expected{"1", "", "25.00", "25.00", "Toy shop", "", "gift card"};
         QStringList got;
-        for (int c = 0; c < CellCount; ++c)
+        for (const Cell c : kCells)
             got << cellText(form, 0, c);
         QCOMPARE(got, expected);
         QVERIFY(form.Items->row(0).checked());

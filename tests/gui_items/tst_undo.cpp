@@ -30,8 +30,8 @@ QStringList rowsOf(const TMainForm& form)
     for (const ItemRow& r : form.Items->rows())
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(r.checked() ? QLatin1Char('x') : QLatin1Char('-'))
-                   .arg(toQString(r.cell(CellQty)), toQString(r.cell(CellItem)), toQString(r.cell(CellPrice)),
-                        toQString(r.cell(CellAmount)));
+                   .arg(toQString(r.cell(Cell::Qty)), toQString(r.cell(Cell::Item)), toQString(r.cell(Cell::Price)),
+                        toQString(r.cell(Cell::Amount)));
     return out;
 }
 
@@ -184,16 +184,16 @@ private slots:
                                 << "Delete Item" << QStringList{bread, milk} << "MSR" << "MSR";
         QTest::newRow("cell edit of a price, with its amount")
             << none << Action([](TMainForm& f) {
-                   QLineEdit* editor = openCellEditor(f, 1, ItemModel::ColPrice);
+                   QLineEdit* editor = openCellEditor(f, 1, columnIndex(Column::Price));
                    QVERIFY(editor);
                    retype(editor, QStringLiteral("5"));
                    QTest::keyClick(editor, Qt::Key_Return);
                    QTRY_VERIFY(!cellEditor(f));
                })
             << "Edit Price" << QStringList{olives, "x 2 Bread 5.00 10.00", milk} << "MSR" << "MSR";
-        QTest::newRow("check box clicked") << none << Action([](TMainForm& f) { pressCell(f, 2, ItemModel::ColCheck); })
-                                           << "Check Item" << QStringList{olives, bread, "x 1 Milk 1.20 1.20"} << "MSR"
-                                           << "MSR";
+        QTest::newRow("check box clicked")
+            << none << Action([](TMainForm& f) { pressCell(f, 2, columnIndex(Column::Check)); }) << "Check Item"
+            << QStringList{olives, bread, "x 1 Milk 1.20 1.20"} << "MSR" << "MSR";
         QTest::newRow("space unchecks") << Action([](TMainForm& f) { f.SelectRow(0); })
                                         << Action([](TMainForm& f) { QTest::keyClick(f.List, Qt::Key_Space); })
                                         << "Uncheck Item" << QStringList{"- 3 Olives 4.00 12.00", bread, milk} << "MSR"
@@ -205,7 +205,7 @@ private slots:
             << none << Action([](TMainForm& f) { QTest::keyClick(&f, Qt::Key_U, Qt::ControlModifier); })
             << "Uncheck All" << QStringList{"- 3 Olives 4.00 12.00", "- 2 Bread 3.00 6.00", milk} << "MSR" << "MSR";
         // Sorts change nothing that counts as a change, except View Shopping Order.
-        QTest::newRow("header sort") << none << Action([](TMainForm& f) { clickHeader(f, ItemModel::ColItem); })
+        QTest::newRow("header sort") << none << Action([](TMainForm& f) { clickHeader(f, columnIndex(Column::Item)); })
                                      << "Sort by Description" << QStringList{bread, milk, olives} << "" << "";
         QTest::newRow("Items, Sort by, Price from the keyboard")
             << none << Action([](TMainForm& f) { chooseFromItemsMenu(f, {Qt::Key_S, Qt::Key_P}); }) << "Sort by Price"
@@ -227,10 +227,10 @@ private slots:
         // refresh's, here the other way): one step takes both back.
         QTest::newRow("view shopping order on the report page")
             << Action([](TMainForm& f) {
-                   clickHeader(f, ItemModel::ColPrice);
+                   clickHeader(f, columnIndex(Column::Price));
                    QTest::keyClick(&f, Qt::Key_F5);
-                   clickHeader(f, ItemModel::ColPrice);
-                   QCOMPARE(cellText(f, 0, CellItem), "Olives");
+                   clickHeader(f, columnIndex(Column::Price));
+                   QCOMPARE(cellText(f, 0, Cell::Item), "Olives");
                    clickTab(f, 1);
                })
             << Action([](TMainForm& f) { QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier); })
@@ -324,7 +324,7 @@ private slots:
                 form.SelectRow(0);
                 QTest::keyClick(form.List, Qt::Key_Space);
             } else if (op == QLatin1String("sort")) {
-                clickHeader(form, ItemModel::ColPrice);
+                clickHeader(form, columnIndex(Column::Price));
             } else if (op == QLatin1String("order")) {
                 QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
             } else if (op == QLatin1String("refresh")) {
@@ -357,7 +357,7 @@ private slots:
         TMainForm& form = *f.form;
         f.writeFile(QStringLiteral("other.xml"), f.listFileBytes({makeRow(true, "1", "Tea", "2.00")}));
         QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
-        clickHeader(form, ItemModel::ColItem);
+        clickHeader(form, columnIndex(Column::Item));
         f.undo();
         QVERIFY(command(form, "Undo1")->isEnabled() && command(form, "Redo1")->isEnabled());
         // The save question first: No.
@@ -388,7 +388,7 @@ private slots:
         UndoFixture f;
         TMainForm& form = *f.form;
         QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
-        QLineEdit* editor = openCellEditor(form, 1, ItemModel::ColItem);
+        QLineEdit* editor = openCellEditor(form, 1, columnIndex(Column::Item));
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_End);
         QTest::keyClicks(editor, QStringLiteral(" roll"));
@@ -401,11 +401,11 @@ private slots:
 
         chooseFromItemsMenu(form, {Qt::Key_O});
         QTRY_VERIFY(!cellEditor(form));
-        QCOMPARE(cellText(form, 1, CellItem), "Bread");
+        QCOMPARE(cellText(form, 1, Cell::Item), "Bread");
         QCOMPARE(command(form, "Redo1")->text(), "&Redo Edit Description");
         QCOMPARE(command(form, "Undo1")->text(), "Und&o Check All");
         f.redo();
-        QCOMPARE(cellText(form, 1, CellItem), "Bread roll");
+        QCOMPARE(cellText(form, 1, Cell::Item), "Bread roll");
     }
 
     // The search box and the report keep their own Ctrl+Z.
@@ -449,16 +449,16 @@ private slots:
     {
         UndoFixture f;
         TMainForm& form = *f.form;
-        clickHeader(form, ItemModel::ColItem);
+        clickHeader(form, columnIndex(Column::Item));
         const QStringList ascending = rowsOf(form);
         f.undo();
-        clickHeader(form, ItemModel::ColItem);
+        clickHeader(form, columnIndex(Column::Item));
         QCOMPARE(rowsOf(form), ascending);
         // Redone, the next click goes the other way.
         f.undo();
         f.redo();
-        clickHeader(form, ItemModel::ColItem);
-        QCOMPARE(cellText(form, 0, CellItem), "Olives");
+        clickHeader(form, columnIndex(Column::Item));
+        QCOMPARE(cellText(form, 0, Cell::Item), "Olives");
     }
 };
 

@@ -93,6 +93,7 @@ private slots:
     void failedPrintLeavesNoFile();
     void plantedLinksAreNeverPrintedThrough_data();
     void plantedLinksAreNeverPrintedThrough();
+    void layingOutALongReportLetsTheWindowPaint();
 };
 
 void TestGuiPrint::initTestCase()
@@ -501,6 +502,41 @@ void TestGuiPrint::plantedLinksAreNeverPrintedThrough()
     QCOMPARE(Entries(victims), victimsBefore);
     if (victim)
         QCOMPARE(MainFormFixture::readFile(victimFile), precious);
+}
+
+
+// Laying out the pages of a long report is work before the first page: the printer tells
+// the window now and then that it may paint (page 0 of 0), as it does before each page.
+void TestGuiPrint::layingOutALongReportLetsTheWindowPaint()
+{
+    MainFormFixture f;
+    LoadRows(f, NumberedRows(3000));
+    f.idle();
+    f.form->PageControl->setCurrentWidget(f.form->tsReport);
+    f.idle();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QFileInfo(QStringLiteral("long.pdf")).absoluteFilePath());
+    int beforeFirstPage = 0;
+    int pagesDrawn = 0;
+    int pages = 0;
+    const QString failure =
+        PrintReport(*f.form->rpt, f.form->rpt->font(), printer, [&](int page, int count) {
+            if (page == 0) {
+                QCOMPARE(count, 0);
+                if (pagesDrawn == 0)
+                    ++beforeFirstPage;
+                return;
+            }
+            QCOMPARE(page, pagesDrawn + 1);
+            ++pagesDrawn;
+            pages = count;
+        });
+    QCOMPARE(failure, QString());
+    // Two passes over some 3,000 lines, told every 1,024 lines.
+    QVERIFY2(beforeFirstPage >= 4, qPrintable(QString::number(beforeFirstPage)));
+    QCOMPARE(pagesDrawn, pages);
+    QCOMPARE(PdfPageCount(printer.outputFileName()), pages);
 }
 
 QTEST_MAIN(TestGuiPrint)

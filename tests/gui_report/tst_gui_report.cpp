@@ -58,7 +58,7 @@ QStringList ItemOrder(const TMainForm& w)
 {
     QStringList out;
     for (const ItemRow& r : w.Items->rows())
-        out << toQString(r.cell(CellItem));
+        out << toQString(r.cell(Cell::Item));
     return out;
 }
 
@@ -642,8 +642,8 @@ void TestGuiReport::waitingReportIsTheOneOfItsIdleMoment()
     LoadRows(f, TripRows());
     f.idle();
     QVERIFY(!w.ReportStale);
-    w.ListColumnClick(ItemModel::ColItem); // Bread, Coffee beans, Milk, Olives
-    w.Items->setCell(0, CellNotes, "changed after the idle moment");
+    w.ListColumnClick(columnIndex(Column::Item)); // Bread, Coffee beans, Milk, Olives
+    w.Items->setCell(0, Cell::Notes, "changed after the idle moment");
     ShowPage(w, w.tsReport);
     QCOMPARE(StoreHeadings(w), (QStringList{"Market", "Deli"}));
     const QString report = w.rpt->toPlainText();

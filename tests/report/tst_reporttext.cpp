@@ -339,12 +339,12 @@ void TestReportText::wordsOfAnotherLanguage()
     // letter is two bytes); a word longer than the English heading of its column widens
     // the column to its own length (Montant: the amounts move one place right).
     ReportWords french;
-    french.qty = "Qt\u00e9";
-    french.item = "Article";
-    french.price = "Prix";
-    french.amount = "Montant";
-    french.store = "Magasin";
-    french.aisle = "Rayon";
+    french.heading(Cell::Qty) = "Qt\u00e9";
+    french.heading(Cell::Item) = "Article";
+    french.heading(Cell::Price) = "Prix";
+    french.heading(Cell::Amount) = "Montant";
+    french.heading(Cell::Store) = "Magasin";
+    french.heading(Cell::Aisle) = "Rayon";
     french.storeHeading = "Magasin\u00a0: ";
     french.storeTotal = "Total d\u00e9pens\u00e9 dans ce magasin\u00a0: ";
     const ReportText r = BuildReportText(kWorkedExample, MoneySeparators{",", "."}, french);
@@ -360,7 +360,7 @@ void TestReportText::wordsOfAnotherLanguage()
     QCOMPARE(Q(r.text.substr(r.spans[2].begin, r.spans[2].end - r.spans[2].begin)), lines[8]);
     // A longer quantity heading widens the quantity column: the numbers stay under it.
     ReportWords german;
-    german.qty = "Menge";
+    german.heading(Cell::Qty) = "Menge";
     const QStringList germanLines = Lines(BuildReportText(kWorkedExample, MoneySeparators{",", "."}, german));
     QCOMPARE(germanLines[2], QStringLiteral("      Menge Item      Price Amount Store    Aisle"));
     QCOMPARE(germanLines[5], QStringLiteral(" ____     3 Olives     0.99   2.97 Deli     1  "));

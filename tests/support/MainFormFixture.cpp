@@ -76,7 +76,7 @@ QStringList MainFormFixture::itemTexts() const
 {
     QStringList out;
     for (const ItemRow& r : form->Items->rows())
-        out << toQString(r.cell(CellItem));
+        out << toQString(r.cell(Cell::Item));
     return out;
 }
 

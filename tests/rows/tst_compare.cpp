@@ -152,7 +152,7 @@ private slots:
                                         QLocale(QLocale::Turkish, QLocale::Turkey),
                                         QLocale(QLocale::German, QLocale::Germany)};
         for (const QLocale& locale : locales)
-            for (int c = kShopOrder; c < ItemModel::ColumnCount; ++c)
+            for (int c = kShopOrder; c < kColumnCount; ++c)
                 for (bool asc : {true, false})
                     QTest::addRow("%s %s %s", qPrintable(locale.name()),
                                   c == kShopOrder ? "shopping order" : qPrintable(QString::number(c)),
@@ -176,7 +176,7 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<bool>("ascending");
-        for (int c : {int(kShopOrder), int(ItemModel::ColItem), int(ItemModel::ColNotes)})
+        for (int c : {int(kShopOrder), int(columnIndex(Column::Item)), int(columnIndex(Column::Notes))})
             for (bool asc : {true, false})
                 QTest::addRow("%d %s", c, asc ? "ascending" : "descending") << c << asc;
     }
@@ -189,10 +189,10 @@ private slots:
         for (std::size_t i = 0; i < 20000; ++i) {
             const ItemRow& p = pieces[(i * 7) % pieces.size()];
             // Nearly every description differs; every 50th repeats an earlier one exactly.
-            const std::string item = std::string(p.cell(CellItem)) + std::to_string(i % 50 == 0 ? i / 2 : i);
+            const std::string item = std::string(p.cell(Cell::Item)) + std::to_string(i % 50 == 0 ? i / 2 : i);
             ItemRow::Cells cells = p.cells();
-            cells[CellItem] = item;
-            cells[CellStore] = pieces[(i * 3) % pieces.size()].cell(CellStore);
+            cells[cellIndex(Cell::Item)] = item;
+            cells[cellIndex(Cell::Store)] = pieces[(i * 3) % pieces.size()].cell(Cell::Store);
             rows.emplace_back(false, true, cells);
         }
         QCOMPARE(SortOrder(rows, column, ascending),
@@ -211,18 +211,18 @@ private slots:
             std::iota(order.begin(), order.end(), 0);
             return order == pairwiseOrder(model.rows(), key, ascending);
         };
-        sortBy(ItemModel::ColItem, true);
-        sortBy(ItemModel::ColQty, true);
+        sortBy(columnIndex(Column::Item), true);
+        sortBy(columnIndex(Column::Qty), true);
         sortBy(kShopOrder, false);
         QVERIFY(inOrder(kShopOrder, false));
-        sortBy(ItemModel::ColItem, false);
-        QVERIFY(inOrder(ItemModel::ColItem, false));
-        model.setCell(0, CellItem, "Aardvark");
-        sortBy(ItemModel::ColItem, true);
-        QCOMPARE(toQString(model.row(0).cell(CellItem)), QStringLiteral("Aardvark"));
-        model.setCell(2, CellStore, "Aaa");
+        sortBy(columnIndex(Column::Item), false);
+        QVERIFY(inOrder(columnIndex(Column::Item), false));
+        model.setCell(0, Cell::Item, "Aardvark");
+        sortBy(columnIndex(Column::Item), true);
+        QCOMPARE(toQString(model.row(0).cell(Cell::Item)), QStringLiteral("Aardvark"));
+        model.setCell(2, Cell::Store, "Aaa");
         sortBy(kShopOrder, true);
-        QCOMPARE(toQString(model.row(0).cell(CellStore)), QStringLiteral("Aaa"));
+        QCOMPARE(toQString(model.row(0).cell(Cell::Store)), QStringLiteral("Aaa"));
         sortBy(0, false);
         QVERIFY(inOrder(0, false));
     }
@@ -235,7 +235,7 @@ private slots:
         std::vector<ItemRow> rows;
         for (std::size_t i = 0; i < 20000; ++i)
             rows.push_back(pieces[(i * 7) % pieces.size()]);
-        for (const int key : {int(kShopOrder), int(ItemModel::ColItem)}) {
+        for (const int key : {int(kShopOrder), int(columnIndex(Column::Item))}) {
             std::vector<int> told;
             const std::vector<int> order = SortOrder(rows, key, true, [&](int permille) { told.push_back(permille); });
             QCOMPARE(order, pairwiseOrder(rows, key, true));
@@ -250,16 +250,16 @@ private slots:
         ItemModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRows(sample());
-        model.reorder(SortOrder(model.rows(), ItemModel::ColQty, true));
+        model.reorder(SortOrder(model.rows(), columnIndex(Column::Qty), true));
         QStringList qtys;
         for (const ItemRow& r : model.rows())
-            qtys << toQString(r.cell(CellQty));
+            qtys << toQString(r.cell(Cell::Qty));
         QCOMPARE(qtys, (QStringList{"", "1", "10", "10", "10", "9", "9"}));
         // Stable: the three 10s keep their order (bread, Bread, Milk).
-        QCOMPARE(toQString(model.row(2).cell(CellItem)), "bread");
-        QCOMPARE(toQString(model.row(3).cell(CellItem)), "Bread");
-        QCOMPARE(toQString(model.row(4).cell(CellItem)), "Milk");
-        QCOMPARE(toQString(model.row(2).cell(CellPrice)), "1,250.00");
+        QCOMPARE(toQString(model.row(2).cell(Cell::Item)), "bread");
+        QCOMPARE(toQString(model.row(3).cell(Cell::Item)), "Bread");
+        QCOMPARE(toQString(model.row(4).cell(Cell::Item)), "Milk");
+        QCOMPARE(toQString(model.row(2).cell(Cell::Price)), "1,250.00");
     }
 
     // Row k of the result is row order[k] of before, whatever cycles the order is made of;
@@ -280,7 +280,7 @@ private slots:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const std::vector<ItemRow> before = sample();
         model.setRows(before);
-        const QPersistentModelIndex followed = model.index(2, ItemModel::ColItem);
+        const QPersistentModelIndex followed = model.index(2, columnIndex(Column::Item));
         model.reorder(order);
         for (std::size_t k = 0; k < order.size(); ++k)
             QCOMPARE(model.row(static_cast<int>(k)), before[static_cast<std::size_t>(order[k])]);
@@ -325,9 +325,9 @@ private slots:
         ItemSearchIndex index(&model);
         QCOMPARE(index.find("m"), 1);
 
-        model.setCell(0, CellItem, "Mustard");
+        model.setCell(0, Cell::Item, "Mustard");
         QCOMPARE(index.find("m"), 0);
-        model.setCell(0, CellStore, "Deli"); // another column leaves it alone
+        model.setCell(0, Cell::Store, "Deli"); // another column leaves it alone
         QCOMPARE(index.find("mu"), 0);
 
         model.appendRow(row(false, "", "Olives", ""));

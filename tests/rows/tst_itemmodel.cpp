@@ -25,7 +25,7 @@ ItemRow rowOf(const QString& token)
 {
     ItemRow row(token.startsWith(u'x'), true, ItemRow::Cells{});
     const std::string item = token.mid(1).toStdString();
-    row.setCell(CellItem, item);
+    row.setCell(Cell::Item, item);
     return row;
 }
 
@@ -42,11 +42,11 @@ QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), st
 
 QString describe(const ItemRow& row)
 {
-    static const char* const names[CellCount] = {"Qty", "", "Price", "Amount", "Store", "Aisle", "Notes"};
-    QString out = QString(row.checked() ? u'x' : u'.') + textOf(row.cell(CellItem));
-    for (int c = 0; c < CellCount; ++c)
-        if (c != CellItem && !row.cell(c).empty())
-            out += u' ' + QLatin1String(names[c]) + u'=' + textOf(row.cell(c));
+    static const char* const names[kCellCount] = {"Qty", "", "Price", "Amount", "Store", "Aisle", "Notes"};
+    QString out = QString(row.checked() ? u'x' : u'.') + textOf(row.cell(Cell::Item));
+    for (const Cell c : kCells)
+        if (c != Cell::Item && !row.cell(c).empty())
+            out += u' ' + QLatin1String(names[cellIndex(c)]) + u'=' + textOf(row.cell(c));
     return out;
 }
 
@@ -129,6 +129,15 @@ QString flagsOf(Qt::ItemFlags flags)
     out += flags.testFlag(Qt::ItemIsUserCheckable) ? u'c' : u'-';
     out += flags.testFlag(Qt::ItemIsEditable) ? u'w' : u'-';
     return out;
+}
+
+// A cell's or caption's alignment: 'l'eft, 'c'entred or 'r'ight, then 'v' when centred
+// vertically.
+QString alignmentOf(const QVariant& value)
+{
+    const auto a = value.value<Qt::Alignment>();
+    QString out = a.testFlag(Qt::AlignHCenter) ? QStringLiteral("c") : a.testFlag(Qt::AlignRight) ? "r" : "l";
+    return a.testFlag(Qt::AlignVCenter) ? out + u'v' : out;
 }
 
 QString answer(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -267,11 +276,11 @@ void TestItemModel::operation_data()
     }) << QString() << four << QStringList{} << fourAt;
 
     QTest::newRow("setCell") << four << Operation([](ItemModel& m) {
-        m.setCell(2, CellStore, "Corner");
+        m.setCell(2, Cell::Store, "Corner");
         return QString();
     }) << QString() << "xA .B xC Store=Corner .D" << QStringList{"changed 2:5-2:5 Display,Edit"} << fourAt;
     QTest::newRow("setCell as it was") << four << Operation([](ItemModel& m) {
-        m.setCell(2, CellItem, "C");
+        m.setCell(2, Cell::Item, "C");
         return QString();
     }) << QString() << four << QStringList{} << fourAt;
     QTest::newRow("setRow") << four << Operation([](ItemModel& m) {
@@ -297,35 +306,45 @@ void TestItemModel::operation_data()
     }) << QString() << four << QStringList{} << fourAt;
 
     QTest::newRow("setData checks a row") << four << Operation([](ItemModel& m) {
-        return answer(m.setData(m.index(3, ItemModel::ColCheck), int(Qt::Checked), Qt::CheckStateRole));
+        return answer(m.setData(m.index(3, columnIndex(Column::Check)), int(Qt::Checked), Qt::CheckStateRole));
     }) << "true" << "xA .B xC xD" << QStringList{"changed 3:0-3:0 Check,Accessible", "marks", "edited 3 x"} << fourAt;
     QTest::newRow("setData unchecks a row") << four << Operation([](ItemModel& m) {
-        return answer(m.setData(m.index(0, ItemModel::ColCheck), QVariant::fromValue(Qt::Unchecked),
+        return answer(m.setData(m.index(0, columnIndex(Column::Check)), QVariant::fromValue(Qt::Unchecked),
                                 Qt::CheckStateRole));
     }) << "true" << ".A .B xC .D" << QStringList{"changed 0:0-0:0 Check,Accessible", "marks", "edited 0 ."} << fourAt;
     QTest::newRow("setData check mark as it was") << four << Operation([](ItemModel& m) {
-        return answer(m.setData(m.index(2, ItemModel::ColCheck), int(Qt::Checked), Qt::CheckStateRole));
+        return answer(m.setData(m.index(2, columnIndex(Column::Check)), int(Qt::Checked), Qt::CheckStateRole));
     }) << "true" << four << QStringList{} << fourAt;
     QTest::newRow("setData check mark of another column") << four << Operation([](ItemModel& m) {
-        return answer(m.setData(m.index(1, ItemModel::ColItem), int(Qt::Checked), Qt::CheckStateRole));
+        return answer(m.setData(m.index(1, columnIndex(Column::Item)), int(Qt::Checked), Qt::CheckStateRole));
     }) << "false" << four << QStringList{} << fourAt;
     QTest::newRow("setData edits a cell") << four << Operation([](ItemModel& m) {
-        return answer(m.setData(m.index(1, ItemModel::ColNotes), QStringLiteral("rye"), Qt::EditRole));
+        return answer(m.setData(m.index(1, columnIndex(Column::Notes)), QStringLiteral("rye"), Qt::EditRole));
     }) << "true" << four << QStringList{"accepted 1:7 rye"} << fourAt;
     QTest::newRow("setData edits the amount") << four << Operation([](ItemModel& m) {
-        return answer(m.setData(m.index(1, ItemModel::ColAmount), QStringLiteral("9.99"), Qt::EditRole));
+        return answer(m.setData(m.index(1, columnIndex(Column::Amount)), QStringLiteral("9.99"), Qt::EditRole));
     }) << "false" << four << QStringList{} << fourAt;
     QTest::newRow("setData edits the check column") << four << Operation([](ItemModel& m) {
-        return answer(m.setData(m.index(1, ItemModel::ColCheck), QStringLiteral("x"), Qt::EditRole));
+        return answer(m.setData(m.index(1, columnIndex(Column::Check)), QStringLiteral("x"), Qt::EditRole));
     }) << "false" << four << QStringList{} << fourAt;
 
     QTest::newRow("flags of each column") << four << Operation([](ItemModel& m) {
         QStringList flags;
-        for (int column = 0; column < ItemModel::ColumnCount; ++column)
+        for (int column = 0; column < kColumnCount; ++column)
             flags << flagsOf(m.flags(m.index(1, column)));
         flags << flagsOf(m.flags(QModelIndex()));
         return flags.join(u' ');
     }) << "esc- es-w es-w es-w es-- es-w es-w es-w ----" << four << QStringList{} << fourAt;
+    // Numbers stand right (the quantity centred), texts left, in the header as in the rows.
+    QTest::newRow("alignment of each column") << four << Operation([](ItemModel& m) {
+        QStringList cells;
+        QStringList captions;
+        for (int column = 0; column < kColumnCount; ++column) {
+            cells << alignmentOf(m.index(1, column).data(Qt::TextAlignmentRole));
+            captions << alignmentOf(m.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole));
+        }
+        return cells.join(u' ') + u'|' + captions.join(u' ');
+    }) << "lv cv lv rv rv lv lv lv|lv cv lv rv rv lv lv lv" << four << QStringList{} << fourAt;
 }
 
 void TestItemModel::operation()
@@ -340,7 +359,7 @@ void TestItemModel::operation()
         return;
     std::vector<QPersistentModelIndex> kept;
     for (int row = 0; row < model.rowCount(); ++row)
-        kept.emplace_back(model.index(row, ItemModel::ColItem));
+        kept.emplace_back(model.index(row, columnIndex(Column::Item)));
     SignalLog log(model);
 
     const QString answered = op(model);
@@ -356,7 +375,7 @@ void TestItemModel::operation()
             persistent << QStringLiteral("-");
             continue;
         }
-        QCOMPARE(index.column(), int(ItemModel::ColItem));
+        QCOMPARE(index.column(), int(columnIndex(Column::Item)));
         persistent << QStringLiteral("%1:%2").arg(index.row()).arg(index.data().toString());
     }
     QTEST(persistent.join(u' '), "persistent");

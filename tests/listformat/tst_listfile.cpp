@@ -24,7 +24,7 @@ namespace {
 const std::string kHead = golden::listHead();
 
 // A row as the reader makes it: the label a single blank.
-ItemRow makeRow(bool checked, const std::array<std::string, CellCount>& cells)
+ItemRow makeRow(bool checked, const std::array<std::string, kCellCount>& cells)
 {
     ItemRow::Cells views;
     for (std::size_t c = 0; c < views.size(); ++c)
@@ -130,9 +130,9 @@ void TestListFile::goldenFileReadAndWrittenBack()
         const golden::Purchase& p = golden::kPurchases[i];
         QCOMPARE(rows[i].checked(), p.checked);
         QCOMPARE(rows[i].label(), std::string_view(" "));
-        for (int c = 0; c < CellCount; ++c)
-            QCOMPARE(q(rows[i].cell(c)), c == CellAmount ? QString() : q(p.fields[static_cast<std::size_t>(c)]));
-        rows[i].setCell(CellAmount, p.fields[CellAmount]);
+        for (const Cell c : kCells)
+            QCOMPARE(q(rows[i].cell(c)), c == Cell::Amount ? QString() : q(p.fields[cellIndex(c)]));
+        rows[i].setCell(Cell::Amount, p.fields[cellIndex(Cell::Amount)]);
     }
     const std::string written = listfile::listFileText(rows);
     QCOMPARE(q(written), q(bytes));
@@ -192,7 +192,7 @@ void TestListFile::charactersAFileCannotKeepAreNotWritten()
         QVERIFY2(static_cast<unsigned char>(c) >= 0x20, qPrintable(QString::number(c)));
     const ReadResult r = read(file);
     QCOMPARE(r.rows.size(), std::size_t(1));
-    QCOMPARE(QByteArray::fromStdString(std::string(r.rows[0].cell(CellNotes))),
+    QCOMPARE(QByteArray::fromStdString(std::string(r.rows[0].cell(Cell::Notes))),
              QByteArray::fromStdString(ZolXMLDoc::XMLUnescape(written.toStdString())));
 }
 
@@ -249,16 +249,16 @@ void TestListFile::deviceWriteGoesThroughWholeFile()
     for (int i = 0; i < 3000; ++i)
         rows.push_back(makeRow(i % 3 == 0, {std::to_string(i), "Item & " + std::to_string(i), "1.00", "1.00",
                                             "Store", "A", "n"}));
-    rows[5].setCell(CellNotes, std::string(200000, 'x'));
-    rows[6].setCell(CellNotes, std::string(70000, '&'));
+    rows[5].setCell(Cell::Notes, std::string(200000, 'x'));
+    rows[6].setCell(Cell::Notes, std::string(70000, '&'));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(listfile::writeList(buffer, rows, false));
     const ReadResult back = read(buffer.data().toStdString());
     QCOMPARE(back.rows.size(), rows.size());
-    QCOMPARE(back.rows[5].cell(CellNotes).size(), std::size_t(200000));
-    QVERIFY(back.rows[6].cell(CellNotes) == rows[6].cell(CellNotes));
-    QCOMPARE(q(back.rows[2999].cell(CellItem)), QStringLiteral("Item & 2999"));
+    QCOMPARE(back.rows[5].cell(Cell::Notes).size(), std::size_t(200000));
+    QVERIFY(back.rows[6].cell(Cell::Notes) == rows[6].cell(Cell::Notes));
+    QCOMPARE(q(back.rows[2999].cell(Cell::Item)), QStringLiteral("Item & 2999"));
 }
 
 void TestListFile::failingDeviceReportsFailure_data()
@@ -414,11 +414,11 @@ void TestListFile::purchasesStartFromDefaults()
     QCOMPARE(r.rows.size(), std::size_t(2));
     const ItemRow& b = r.rows[1];
     QCOMPARE(b.checked(), false);
-    QCOMPARE(q(b.cell(CellQty)), QStringLiteral("0"));
-    QCOMPARE(q(b.cell(CellPrice)), QStringLiteral("0.00"));
-    QCOMPARE(q(b.cell(CellStore)), QString());
-    QCOMPARE(q(b.cell(CellAisle)), QString());
-    QCOMPARE(q(b.cell(CellNotes)), QString());
+    QCOMPARE(q(b.cell(Cell::Qty)), QStringLiteral("0"));
+    QCOMPARE(q(b.cell(Cell::Price)), QStringLiteral("0.00"));
+    QCOMPARE(q(b.cell(Cell::Store)), QString());
+    QCOMPARE(q(b.cell(Cell::Aisle)), QString());
+    QCOMPARE(q(b.cell(Cell::Notes)), QString());
 }
 
 // A row the program shows comes back: a purchase without a description is read as long as
@@ -468,8 +468,8 @@ void TestListFile::purchaseWithoutDescription()
     QCOMPARE(r.damaged, cut);
     QStringList got;
     for (const ItemRow& row : r.rows)
-        got << QString(row.checked() ? "x" : "-") + q(row.cell(CellQty)) + "|" + q(row.cell(CellItem)) + "|" +
-                   q(row.cell(CellPrice)) + "|" + q(row.cell(CellStore)) + "|" + q(row.cell(CellNotes));
+        got << QString(row.checked() ? "x" : "-") + q(row.cell(Cell::Qty)) + "|" + q(row.cell(Cell::Item)) + "|" +
+                   q(row.cell(Cell::Price)) + "|" + q(row.cell(Cell::Store)) + "|" + q(row.cell(Cell::Notes));
     QCOMPARE(got, rows);
 
     // What the writer makes of a row without a description reads back as that row.
@@ -477,7 +477,7 @@ void TestListFile::purchaseWithoutDescription()
                                           makeRow(false, {"", "", "", "", "", "", ""})};
     const ReadResult back = read(listfile::listFileText(written));
     QCOMPARE(back.rows.size(), written.size());
-    QCOMPARE(q(back.rows[0].cell(CellStore)), QStringLiteral("Toy shop"));
+    QCOMPARE(q(back.rows[0].cell(Cell::Store)), QStringLiteral("Toy shop"));
     QVERIFY(!back.rows[1].checked());
 }
 
@@ -501,7 +501,7 @@ void TestListFile::unreadablePricesCounted()
     QCOMPARE(QString::fromStdString(r.firstUnreadablePrice), QStringLiteral("abc"));
     QStringList prices;
     for (const ItemRow& row : r.rows)
-        prices << q(row.cell(CellPrice));
+        prices << q(row.cell(Cell::Price));
     QCOMPARE(prices, (QStringList{"", "", "", "2.50", "0.00", "", "", "(5.00)", "3.00", "1e400"}));
     QCOMPARE(read(fileWith("<Purchase><Item>a</Item><Price>1.25</Price></Purchase>")).unreadablePrices, 0);
 }
@@ -518,8 +518,8 @@ void TestListFile::damagedXmlKeepsEarlierRows()
     const ReadResult r = read(text);
     QVERIFY(r.valid);
     QVERIFY(r.rows.size() >= 2);
-    QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("First"));
-    QCOMPARE(q(r.rows[1].cell(CellItem)), QStringLiteral("Second"));
+    QCOMPARE(q(r.rows[0].cell(Cell::Item)), QStringLiteral("First"));
+    QCOMPARE(q(r.rows[1].cell(Cell::Item)), QStringLiteral("Second"));
 }
 
 void TestListFile::damage_data()
@@ -560,7 +560,7 @@ void TestListFile::damage()
     QCOMPARE(r.damaged, damaged);
     QStringList got;
     for (const ItemRow& row : r.rows)
-        got << q(row.cell(CellItem));
+        got << q(row.cell(Cell::Item));
     QCOMPARE(got, items);
 }
 
@@ -597,9 +597,9 @@ void TestListFile::windows1252File()
                                        "<Notes>\x80 5</Notes></Purchase>");
     const ReadResult r = read(decodeFileText(bytes));
     QCOMPARE(r.rows.size(), std::size_t(1));
-    QCOMPARE(q(r.rows[0].cell(CellItem)), QStringLiteral("Café"));
-    QCOMPARE(q(r.rows[0].cell(CellStore)), QStringLiteral("Crème brûlée"));
-    QCOMPARE(q(r.rows[0].cell(CellNotes)), QStringLiteral("€ 5"));
+    QCOMPARE(q(r.rows[0].cell(Cell::Item)), QStringLiteral("Café"));
+    QCOMPARE(q(r.rows[0].cell(Cell::Store)), QStringLiteral("Crème brûlée"));
+    QCOMPARE(q(r.rows[0].cell(Cell::Notes)), QStringLiteral("€ 5"));
 }
 
 void TestListFile::decodesSequenceBySequence_data()
@@ -664,7 +664,7 @@ void TestListFile::roundTrip()
     QCOMPARE(r.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QCOMPARE(r.rows[i].checked(), rows[i].checked());
-        for (int c : {CellQty, CellItem, CellPrice, CellStore, CellAisle, CellNotes})
+        for (const Cell c : {Cell::Qty, Cell::Item, Cell::Price, Cell::Store, Cell::Aisle, Cell::Notes})
             QCOMPARE(q(r.rows[i].cell(c)), q(rows[i].cell(c)));
     }
 }
@@ -701,7 +701,7 @@ void TestListFile::largeListReadWhole()
     QCOMPARE(r.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QCOMPARE(r.rows[i].checked(), rows[i].checked());
-        for (int c : {CellQty, CellItem, CellStore, CellAisle, CellNotes})
+        for (const Cell c : {Cell::Qty, Cell::Item, Cell::Store, Cell::Aisle, Cell::Notes})
             QCOMPARE(q(r.rows[i].cell(c)), q(rows[i].cell(c)));
     }
 }

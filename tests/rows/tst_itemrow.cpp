@@ -30,7 +30,7 @@ private slots:
         const ItemRow row;
         QVERIFY(!row.checked());
         QCOMPARE(q(row.label()), QString());
-        QCOMPARE(texts(row), QStringList(CellCount, QString()));
+        QCOMPARE(texts(row), QStringList(kCellCount, QString()));
         QCOMPARE(row.heapBytes(), std::size_t(0));
     }
 
@@ -39,12 +39,12 @@ private slots:
     {
         QTest::addColumn<int>("longCell");
         QTest::addColumn<int>("length");
-        QTest::newRow("all short") << int(CellNotes) << 3;
-        QTest::newRow("empty cells between") << int(CellStore) << 0;
-        QTest::newRow("a description of 15 bytes") << int(CellItem) << 14;
-        QTest::newRow("a description of 16 bytes") << int(CellItem) << 15;
-        QTest::newRow("huge last cell") << int(CellNotes) << 300000;
-        QTest::newRow("huge first cell") << int(CellQty) << 70000;
+        QTest::newRow("all short") << int(Cell::Notes) << 3;
+        QTest::newRow("empty cells between") << int(Cell::Store) << 0;
+        QTest::newRow("a description of 15 bytes") << int(Cell::Item) << 14;
+        QTest::newRow("a description of 16 bytes") << int(Cell::Item) << 15;
+        QTest::newRow("huge last cell") << int(Cell::Notes) << 300000;
+        QTest::newRow("huge first cell") << int(Cell::Qty) << 70000;
     }
     void cellsKeepTheirBorders()
     {
@@ -56,8 +56,8 @@ private slots:
         for (std::size_t c = 0; c < views.size(); ++c)
             views[c] = cells[c];
         const ItemRow row(true, true, views);
-        for (int c = 0; c < CellCount; ++c)
-            QVERIFY2(row.cell(c) == cells[static_cast<std::size_t>(c)], qPrintable(QString::number(c)));
+        for (const Cell c : kCells)
+            QVERIFY2(row.cell(c) == cells[cellIndex(c)], qPrintable(QString::number(cellIndex(c))));
         QVERIFY(row.checked());
         QCOMPARE(q(row.label()), QStringLiteral(" "));
         // What the undo history counts as kept: at least the long text, nothing for short ones.
@@ -73,31 +73,31 @@ private slots:
         ItemRow row(false, true, {"2", "Bread", "1.00", "2.00", "Bakery", "1", ""});
         const ItemRow copy = row;
         QVERIFY(copy == row);
-        row.setCell(CellItem, "Rye bread");
+        row.setCell(Cell::Item, "Rye bread");
         row.setChecked(true);
-        QCOMPARE(q(copy.cell(CellItem)), QStringLiteral("Bread"));
+        QCOMPARE(q(copy.cell(Cell::Item)), QStringLiteral("Bread"));
         QVERIFY(!copy.checked());
-        QCOMPARE(q(row.cell(CellItem)), QStringLiteral("Rye bread"));
+        QCOMPARE(q(row.cell(Cell::Item)), QStringLiteral("Rye bread"));
         QVERIFY(!(copy == row));
         ItemRow assigned;
         assigned = row;
         row.setCells({});
-        QCOMPARE(q(assigned.cell(CellStore)), QStringLiteral("Bakery"));
-        QCOMPARE(texts(row), QStringList(CellCount, QString()));
+        QCOMPARE(q(assigned.cell(Cell::Store)), QStringLiteral("Bakery"));
+        QCOMPARE(texts(row), QStringList(kCellCount, QString()));
     }
 
     // A row may be written from views of its own texts.
     void writesFromItsOwnTexts()
     {
         ItemRow row(false, false, {"3", "Olives", "0.99", "2.97", "Deli", "1", "green"});
-        row.setCell(CellNotes, row.cell(CellItem));
-        QCOMPARE(q(row.cell(CellNotes)), QStringLiteral("Olives"));
+        row.setCell(Cell::Notes, row.cell(Cell::Item));
+        QCOMPARE(q(row.cell(Cell::Notes)), QStringLiteral("Olives"));
         ItemRow::Cells cells = row.cells();
-        std::swap(cells[CellStore], cells[CellAisle]);
+        std::swap(cells[cellIndex(Cell::Store)], cells[cellIndex(Cell::Aisle)]);
         row.setCells(cells);
         QCOMPARE(texts(row), (QStringList{"3", "Olives", "0.99", "2.97", "1", "Deli", "Olives"}));
-        row.setCell(CellItem, row.cell(CellItem).substr(1, 3));
-        QCOMPARE(q(row.cell(CellItem)), QStringLiteral("liv"));
+        row.setCell(Cell::Item, row.cell(Cell::Item).substr(1, 3));
+        QCOMPARE(q(row.cell(Cell::Item)), QStringLiteral("liv"));
     }
 
     void equalityLooksAtEverything_data()
