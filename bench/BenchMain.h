@@ -16,9 +16,12 @@ template <class App>
 int runBenchmarksWith(int argc, char** argv, const std::function<void()>& cleanup = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The lists the benchmarks open and save do not become the user's recent lists.
+    // The lists the benchmarks open and save do not become the user's recent lists, and
+    // their unsaved changes are not kept among the user's.
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     App app(argc, argv);
     platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);

@@ -257,6 +257,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
                                   nullptr, count)
                                    .arg(shown));
     }
+    OfferRecovery(path);
     return true;
 }
 

@@ -110,6 +110,7 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent)
     InitReportPage();
     // Last: the commands follow the list's selection and history, and fill the menus.
     CreateCommands();
+    InitRecovery();
 
     idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
 
@@ -400,6 +401,9 @@ void TMainForm::FormActivate()
         OpenXMLFileExecute(nullptr);
     else
         OpenNamedFile(startFile_);
+    // A list that did not open (there is no file any more) may still have changes kept.
+    if (!recoveryOffered_)
+        OfferRecovery(QFileInfo(startFile_.isEmpty() ? ShoppingList::kDefaultList : startFile_).absoluteFilePath());
     for (const QString& message : std::exchange(nameFileMessages_, {}))
         ShowStatus(message, 5000);
     List->setFocus();
@@ -501,6 +505,9 @@ bool TMainForm::FormCloseQuery()
     if (!ConfirmSaveChanges())
         return false;
     StatusTimer->stop();
+    // Saved, or the user chose to lose the changes: nothing is left to recover.
+    recoveryTimer_->stop();
+    DropRecoveryFile();
     return true;
 }
 
@@ -510,6 +517,7 @@ void TMainForm::FormDestroy()
         return;
     destroyed_ = true;
     StatusTimer->stop();
+    recoveryTimer_->stop();
     StatusQueue.clear();
     StoreList.clear();
     AisleList.clear();

@@ -12,6 +12,7 @@
 #include "platform/FileAccess.h"
 #include "platform/RecentFiles.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -363,6 +364,31 @@ private:
     void NoteRecentFile(const QString& path);
     // A change to the recent lists that was not made, on the status line.
     void ReportRecentChange(const platform::RecentFiles::Outcome& outcome);
+
+    // gui/Recovery.cpp
+    // Starts keeping unsaved changes in the list's recovery file.
+    void InitRecovery();
+    // A change to the rows: the recovery file is written once the interval has passed.
+    void ScheduleRecovery();
+    // Writes the list's recovery file now (or removes it when nothing is unsaved).
+    void WriteRecoveryFile();
+    // Removes the recovery file this window wrote or took over, if any.
+    void DropRecoveryFile();
+    // Asks whether to bring back the changes a recovery file keeps for the list at `path`
+    // (absolute; the list has just opened, or is gone), or tells why one is left alone.
+    void OfferRecovery(const QString& path);
+    // How long changes wait before they are written: longer for a huge list.
+    int RecoveryIntervalMs() const;
+    QTimer* recoveryTimer_ = nullptr;
+    // The recovery file that is this window's to replace and remove.
+    QString ownRecovery_;
+    // When the last change was made, as the recovery file tells it.
+    QDateTime changesAt_;
+    // A list with no file yet keeps its changes under this name.
+    QString newListKey_;
+    // The last reason a write failed, told once until a write succeeds.
+    QString recoveryProblem_;
+    bool recoveryOffered_ = false;
 
     // gui/ListView.cpp, ItemCommands.cpp, QuickSearch.cpp
 public:

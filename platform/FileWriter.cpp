@@ -188,8 +188,15 @@ bool FileWriter::begin()
     for (int attempt = 0; attempt < 100 && fd_ < 0 && error == EEXIST; ++attempt) {
         temp_ = folder + "/." + name + '.' + randomSuffix();
         fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     exists ? 0600 : 0666);
+                     exists || private_ ? 0600 : 0666);
         error = fd_ < 0 ? errno : 0;
+    }
+    // A umask may take the owner's own bits away too.
+    if (fd_ >= 0 && private_ && ::fchmod(fd_, 0600) != 0) {
+        error = errno;
+        ::close(fd_);
+        ::unlink(temp_.constData());
+        fd_ = -1;
     }
     if (fd_ >= 0) {
         // Locked until it has been renamed or removed, so that another copy of the program
@@ -218,7 +225,7 @@ bool FileWriter::begin()
                 inPlace_ = true;
             }
         }
-        if (!inPlace_ && ::fchmod(fd_, old.st_mode & 07777) != 0) {
+        if (!inPlace_ && !private_ && ::fchmod(fd_, old.st_mode & 07777) != 0) {
             // The mode without the bits the user may not set is still the closest.
             const int ignored = ::fchmod(fd_, old.st_mode & 0777);
             (void)ignored;

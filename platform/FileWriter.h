@@ -37,6 +37,9 @@ public:
     // are regular files of this user, were last written over a minute ago and are not being
     // written (a save holds a lock on its temporary file).
     bool begin();
+    // Before begin(): the file is the user's alone, mode 0600 whatever the umask and the
+    // old file's mode (files that hold what no one else may read).
+    void makePrivate() { private_ = true; }
     // Makes what was written the file. False, with the system's reason, when that fails or
     // an earlier write failed; the old file is then as it was (unless written in place).
     bool commit();
@@ -80,6 +83,7 @@ private:
     Refusal refusal_ = Refusal::None;
     QString refusedLink_;
     bool inPlace_ = false;
+    bool private_ = false;
     bool touched_ = false;
     int writeError_ = 0;  // of the first write that failed
     QByteArray gathered_; // small writes not yet passed on

@@ -8,7 +8,7 @@ src=${1:-$(dirname "$0")/..}
 cd "$src"
 # The platform libraries that link Qt Core alone (platform/CMakeLists.txt: slm_locale,
 # slm_fileaccess, slm_settings).
-core_platform='platform/(Locale|Text|FileAccess|FileWriter|IniText|RecentFiles)\.h'
+core_platform='platform/(Locale|Text|FileAccess|FileWriter|StateFolder|IniText|RecentFiles)\.h'
 status=0
 check() { # folder, allowed-include pattern
   local hits

@@ -262,6 +262,10 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
         <source>Sort by Notes</source>
         <translation>Nach Notizen sortieren</translation>
     </message>
+    <message>
+        <source>Recover Unsaved Changes</source>
+        <translation>Nicht gespeicherte Änderungen wiederherstellen</translation>
+    </message>
 </context>
 <context>
     <name>PaintThreads</name>
@@ -897,6 +901,46 @@ Sie werden auf %2 gesetzt.</numerusform>
     <message>
         <source>%1: damaged; not written</source>
         <translation>%1: beschädigt; nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine normale Datei</translation>
+    </message>
+    <message>
+        <source>Unsaved changes could not be kept in %1: %2</source>
+        <translation>Nicht gespeicherte Änderungen konnten nicht in %1 aufbewahrt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: holds unsaved changes of another list (%2); left as it is</source>
+        <translation>%1: enthält nicht gespeicherte Änderungen einer anderen Liste (%2); unverändert gelassen</translation>
+    </message>
+    <message>
+        <source>a new list</source>
+        <translation>eine neue Liste</translation>
+    </message>
+    <message>
+        <source>%1: unsaved changes kept by a newer version of the program; left as it is</source>
+        <translation>%1: nicht gespeicherte Änderungen einer neueren Version des Programms; unverändert gelassen</translation>
+    </message>
+    <message>
+        <source>%1: damaged; left as it is</source>
+        <translation>%1: beschädigt; unverändert gelassen</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2); left as it is</source>
+        <translation>%1: konnte nicht gelesen werden (%2); unverändert gelassen</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there, but changes to it made on %2 were kept.  Recover them now?</source>
+        <translation>%1 ist nicht mehr vorhanden, aber die Änderungen daran vom %2 wurden aufbewahrt. Jetzt wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>%1 has changes made on %2 that were never saved.  Recover them now?</source>
+        <translation>%1 hat Änderungen vom %2, die nie gespeichert wurden. Jetzt wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Recover Unsaved Changes?</source>
+        <translation>Nicht gespeicherte Änderungen wiederherstellen?</translation>
     </message>
 </context>
 <context>

@@ -262,6 +262,10 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
         <source>Sort by Notes</source>
         <translation>trier par notes</translation>
     </message>
+    <message>
+        <source>Recover Unsaved Changes</source>
+        <translation>récupérer les modifications non enregistrées</translation>
+    </message>
 </context>
 <context>
     <name>PaintThreads</name>
@@ -897,6 +901,46 @@ Ils sont mis à %2.</numerusform>
     <message>
         <source>%1: damaged; not written</source>
         <translation>%1&#xa0;: endommagé&#xa0;; non écrit</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Unsaved changes could not be kept in %1: %2</source>
+        <translation>Les modifications non enregistrées n’ont pas pu être conservées dans %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1: holds unsaved changes of another list (%2); left as it is</source>
+        <translation>%1&#xa0;: contient les modifications non enregistrées d’une autre liste (%2)&#xa0;; laissé tel quel</translation>
+    </message>
+    <message>
+        <source>a new list</source>
+        <translation>une nouvelle liste</translation>
+    </message>
+    <message>
+        <source>%1: unsaved changes kept by a newer version of the program; left as it is</source>
+        <translation>%1&#xa0;: modifications non enregistrées conservées par une version plus récente du programme&#xa0;; laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1: damaged; left as it is</source>
+        <translation>%1&#xa0;: endommagé&#xa0;; laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2); left as it is</source>
+        <translation>%1&#xa0;: illisible (%2)&#xa0;; laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there, but changes to it made on %2 were kept.  Recover them now?</source>
+        <translation>%1 n’existe plus, mais les modifications qui y ont été apportées le %2 ont été conservées. Les récupérer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 has changes made on %2 that were never saved.  Recover them now?</source>
+        <translation>%1 comporte des modifications du %2 qui n’ont jamais été enregistrées. Les récupérer maintenant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Recover Unsaved Changes?</source>
+        <translation>Récupérer les modifications non enregistrées&#xa0;?</translation>
     </message>
 </context>
 <context>

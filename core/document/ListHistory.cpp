@@ -16,9 +16,9 @@ const char* const kStepTexts[] = {
     QT_TRANSLATE_NOOP("ListHistory", "Uncheck Item"),  QT_TRANSLATE_NOOP("ListHistory", "Check All"),
     QT_TRANSLATE_NOOP("ListHistory", "Uncheck All"),   nullptr,
     QT_TRANSLATE_NOOP("ListHistory", "Shopping Order"), QT_TRANSLATE_NOOP("ListHistory", "Refresh"),
-    QT_TRANSLATE_NOOP("ListHistory", "Paste"),
+    QT_TRANSLATE_NOOP("ListHistory", "Paste"),         QT_TRANSLATE_NOOP("ListHistory", "Recover Unsaved Changes"),
 };
-static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::Paste) + 1);
+static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::RecoverChanges) + 1);
 
 QString translated(const char* text) { return QCoreApplication::translate("ListHistory", text); }
 } // namespace
@@ -98,6 +98,25 @@ std::size_t RowsInsertedStep::bytesKept() const
     std::size_t bytes = sizeof *this + items_.capacity() * sizeof(ItemRow);
     for (const ItemRow& r : items_)
         bytes += r.heapBytes();
+    return bytes;
+}
+
+RowsReplacedStep::RowsReplacedStep(ItemModel& model, const QString& text, std::vector<ItemRow> before,
+                                   std::vector<ItemRow> after)
+    : ListStep(model, text, StepFlags{}), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void RowsReplacedStep::apply(bool forward) { model_.setRows(forward ? after_ : before_); }
+
+int RowsReplacedStep::selectAfter(bool) const { return -1; }
+
+std::size_t RowsReplacedStep::bytesKept() const
+{
+    std::size_t bytes = sizeof *this + (before_.capacity() + after_.capacity()) * sizeof(ItemRow);
+    for (const auto* rows : {&before_, &after_})
+        for (const ItemRow& r : *rows)
+            bytes += r.heapBytes();
     return bytes;
 }
 

@@ -31,6 +31,7 @@ enum class StepName {
     ShoppingOrder,
     Refresh,
     Paste,
+    RecoverChanges,
 };
 QString stepText(StepName name, int column = 0);
 
@@ -104,6 +105,20 @@ private:
     void apply(bool forward) override;
     int row_;
     std::vector<ItemRow> items_;
+};
+
+// Every row replaced at once (unsaved changes recovered after a crash): the rows before
+// and after.
+class RowsReplacedStep final : public ListStep {
+public:
+    RowsReplacedStep(ItemModel& model, const QString& text, std::vector<ItemRow> before, std::vector<ItemRow> after);
+    int selectAfter(bool undone) const override;
+    std::size_t bytesKept() const override;
+
+private:
+    void apply(bool forward) override;
+    std::vector<ItemRow> before_;
+    std::vector<ItemRow> after_;
 };
 
 // A row changed in place (the item dialog, a cell edit, a check mark).

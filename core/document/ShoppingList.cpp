@@ -207,6 +207,16 @@ void ShoppingList::removeRow(int r)
     raiseAll(*this);
 }
 
+void ShoppingList::replaceRows(std::vector<ItemRow> rows, StepName step)
+{
+    std::vector<ItemRow> before = items_->rows();
+    for (const ItemRow& row : rows)
+        learnNames(row);
+    items_->setRows(rows);
+    record(new RowsReplacedStep(*items_, stepText(step), std::move(before), std::move(rows)));
+    raiseAll(*this);
+}
+
 void ShoppingList::setAllChecked(bool checked)
 {
     // Check marks are saved with the list, so a change of any of them is a change. The step

@@ -92,6 +92,8 @@ public:
     // that comes out as it was is no change; false then.
     bool changeRow(int r, const ItemRow& before, StepName step, int column = 0);
     void removeRow(int r);
+    // Every row replaced by `rows` (recovered changes), in one step named `step`.
+    void replaceRows(std::vector<ItemRow> rows, StepName step);
     // Check All (true) or Uncheck All; only the rows whose mark changes are a change.
     void setAllChecked(bool checked);
     // The row's store and aisle become names offered from then on.

@@ -47,6 +47,11 @@ MainFormFixture::~MainFormFixture()
     if (form)
         form->hide();
     form.reset();
+    // A window destroyed without closing leaves its recovery file as a crash would: the
+    // test's own state folder is emptied, so that the next case does not find it.
+    const QFileInfo state(qEnvironmentVariable("XDG_STATE_HOME"));
+    if (state.fileName().endsWith(QLatin1String(".state")) && state.dir().dirName() == QLatin1String("testdirs"))
+        QDir(state.filePath() + QStringLiteral("/shopping-list")).removeRecursively();
 }
 
 void MainFormFixture::writeFile(const QString& name, const QByteArray& bytes)
