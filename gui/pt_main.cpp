@@ -108,11 +108,15 @@ TMainForm::TMainForm(platform::Dialogs& dialogs, QWidget* parent)
     InitListView();
     InitQuickSearch();
     InitReportPage();
+    InitListReload();
     // Last: the commands follow the list's selection and history, and fill the menus.
     CreateCommands();
     InitRecovery();
 
-    idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] { ApplicationEvents1Idle(); }, this);
+    idle_ = new platform::IdleEvent([this] { return IdleWanted(); }, [this] {
+        CheckListOnDisk(true);
+        ApplicationEvents1Idle();
+    }, this);
 
     FormCreate();
 }
@@ -378,8 +382,11 @@ void TMainForm::FormCreate()
 
 bool TMainForm::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
         FormActivate();
+        // Watches can miss a change (a network folder): a look at the file costs little.
+        CheckListOnDisk(false);
+    }
     return QMainWindow::event(e);
 }
 
@@ -627,5 +634,5 @@ void TMainForm::UpdateCaption()
 
 bool TMainForm::IdleWanted() const
 {
-    return RefreshPending || PageCommandsBehind();
+    return RefreshPending || PageCommandsBehind() || ListCheckWanted();
 }

@@ -30,6 +30,7 @@ class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -432,6 +433,31 @@ private:
 
     // Undoes (back) or redoes one step, then selects what the step leaves selected.
     void MoveInHistory(bool back);
+
+    // gui/ListReload.cpp
+    // Watches the list's own file (and its folder, which sees a file replaced by rename) and
+    // reads the list again when the file changed on disk while the window holds no change.
+    void InitListReload();
+    // Puts the watch on the file the rows came from, and its folder, and on nothing else.
+    void WatchListFile();
+    // Something changed in the watched folder or file: looked at once it has settled.
+    void NoteListFileEvent();
+    // Whether reloading must wait: a cell editor, a dialog, a pop-up menu or long work is open.
+    bool ListReloadHeld() const;
+    // Whether the idle handler has a reload check waiting for it.
+    bool ListCheckWanted() const;
+    // Reads the list again when its file changed on disk and the window holds no change;
+    // told on the status line, or why the file was not taken. Called by the idle handler
+    // (`fromIdle`), at activation and when a change has settled.
+    void CheckListOnDisk(bool fromIdle);
+    // The reload itself: the new rows in the order, selection, scroll and column the user had.
+    void ReloadList(const QString& path, const platform::FileStamp& now);
+    QFileSystemWatcher* listWatcher_ = nullptr;
+    QTimer* listSettle_ = nullptr;
+    bool listCheckPending_ = false;
+    // The state of the file last told about without being taken, so that it is told once.
+    QString toldPath_;
+    platform::FileStamp toldStamp_;
 
     // gui/Report*.cpp, Amounts.cpp
     // Puts the report of `rows` into rpt: the text, the styled headings and totals, the

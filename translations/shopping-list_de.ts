@@ -942,6 +942,42 @@ Sie werden auf %2 gesetzt.</numerusform>
         <source>Recover Unsaved Changes?</source>
         <translation>Nicht gespeicherte Änderungen wiederherstellen?</translation>
     </message>
+    <message>
+        <source>Reloading %1...</source>
+        <translation>%1 wird neu geladen …</translation>
+    </message>
+    <message>
+        <source>it is damaged: it ends before the list is complete, or holds text that could not be read</source>
+        <translation>sie ist beschädigt: Sie endet vor dem Ende der Liste oder enthält Text, der nicht gelesen werden konnte</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>sie ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine normale Datei</translation>
+    </message>
+    <message>
+        <source>it is a link that another user placed in a folder everyone can write to</source>
+        <translation>sie ist eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat</translation>
+    </message>
+    <message>
+        <source>%1 is no longer on disk; the window keeps its list.</source>
+        <translation>%1 ist nicht mehr auf dem Datenträger; das Fenster behält seine Liste.</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk but was not reloaded (%2); the window keeps its list.</source>
+        <translation>%1 wurde auf dem Datenträger geändert, aber nicht neu geladen (%2); das Fenster behält seine Liste.</translation>
+    </message>
+    <message>
+        <source>Reloaded %1: it changed on disk. Some of its prices could not be read and are shown as %2.</source>
+        <translation>%1 neu geladen: Die Datei wurde auf dem Datenträger geändert. Einige ihrer Preise konnten nicht gelesen werden und werden als %2 angezeigt.</translation>
+    </message>
+    <message>
+        <source>Reloaded %1: it changed on disk.</source>
+        <translation>%1 neu geladen: Die Datei wurde auf dem Datenträger geändert.</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>

@@ -942,6 +942,42 @@ Ils sont mis à %2.</numerusform>
         <source>Recover Unsaved Changes?</source>
         <translation>Récupérer les modifications non enregistrées&#xa0;?</translation>
     </message>
+    <message>
+        <source>Reloading %1...</source>
+        <translation>Rechargement de %1…</translation>
+    </message>
+    <message>
+        <source>it is damaged: it ends before the list is complete, or holds text that could not be read</source>
+        <translation>il est endommagé&#xa0;: il se termine avant la fin de la liste ou contient du texte illisible</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c’est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is a link that another user placed in a folder everyone can write to</source>
+        <translation>c’est un lien placé par un autre utilisateur dans un dossier où tout le monde peut écrire</translation>
+    </message>
+    <message>
+        <source>%1 is no longer on disk; the window keeps its list.</source>
+        <translation>%1 n’est plus sur le disque&#xa0;; la fenêtre garde sa liste.</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk but was not reloaded (%2); the window keeps its list.</source>
+        <translation>%1 a été modifié sur le disque mais n’a pas été rechargé (%2)&#xa0;; la fenêtre garde sa liste.</translation>
+    </message>
+    <message>
+        <source>Reloaded %1: it changed on disk. Some of its prices could not be read and are shown as %2.</source>
+        <translation>%1 rechargé&#xa0;: le fichier a été modifié sur le disque. Certains de ses prix n’ont pas pu être lus et sont affichés comme %2.</translation>
+    </message>
+    <message>
+        <source>Reloaded %1: it changed on disk.</source>
+        <translation>%1 rechargé&#xa0;: le fichier a été modifié sur le disque.</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>

@@ -429,9 +429,35 @@ void ShoppingList::adopt(Loaded&& loaded, const QString& shown, const QString& p
     damaged_ = loaded.damaged;
     unreadPrices_ = loaded.unreadPrices;
     refused_.remove(path);
+    rowsFromFile_ = true;
     modified = false;
     // The amount spent and the report follow the new rows, even when there are none.
     refreshPending = true;
+    emit watchedFileChanged();
+}
+
+void ShoppingList::reload(Loaded&& loaded)
+{
+    items_->setRows(std::move(loaded.rows));
+    clearHistory();
+    stamp_ = loaded.stamp;
+    damaged_ = loaded.damaged;
+    unreadPrices_ = loaded.unreadPrices;
+    refused_.remove(stampPath_);
+    rowsFromFile_ = true;
+    modified = false;
+    reportStale = true;
+    refreshPending = true;
+    emit watchedFileChanged();
+}
+
+QString ShoppingList::watchedPath() const
+{
+    // A name set since the last binding (the default list at start-up) names no file of the
+    // rows yet.
+    if (!rowsFromFile_ || boundName_ != fileName_ || boundPath_ != stampPath_)
+        return {};
+    return stampPath_;
 }
 
 ShoppingList::OverwriteQuestion ShoppingList::overwriteQuestion(const QString& path) const
@@ -509,8 +535,10 @@ ShoppingList::Written ShoppingList::write(const QString& path, bool checkedOnly,
         stamp_ = platform::stampOf(path);
         damaged_ = false;
         unreadPrices_ = 0;
+        rowsFromFile_ = true;
         modified = false;
         markSaved();
+        emit watchedFileChanged();
     }
     refused_.remove(path);
     // The name files go to the working directory, each on its own. The list itself is saved
@@ -535,6 +563,9 @@ void ShoppingList::clear()
     // The amount spent and the report must not go on showing the old list's money.
     refreshPending = true;
     reportStale = true;
+    // The empty list is no file's content, whatever file name it keeps.
+    rowsFromFile_ = false;
+    emit watchedFileChanged();
 }
 
 void ShoppingList::setDeviceWrapperForTesting(DeviceWrapper wrap) { deviceWrapper() = std::move(wrap); }

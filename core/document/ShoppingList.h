@@ -147,6 +147,14 @@ public:
     Loaded load(const QString& path, MoneySeparators seps, const std::function<void()>& pump = {});
     // Makes a loaded file the list: its rows, a fresh history, the file `shown` at `path`.
     void adopt(Loaded&& loaded, const QString& shown, const QString& path);
+    // Makes a loaded file of the list's own the list again, as it now is on disk: its rows, a
+    // fresh history; the file name and binding stay.
+    void reload(Loaded&& loaded);
+    // The file the list is bound to, while its rows are what that file held when the list
+    // last read it or wrote it whole; empty for a new list and for one not yet saved there.
+    QString watchedPath() const;
+    // Whether `now` (the stamp of watchedPath()) is not what the list last read or wrote there.
+    bool changedOnDisk(const platform::FileStamp& now) const { return now != stamp_; }
     // Remembers that the file at `path` was not read, and why.
     void noteRefused(const QString& path, Refusal why, const QString& detail = {});
 
@@ -183,6 +191,11 @@ public:
     using DeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
     static void setDeviceWrapperForTesting(DeviceWrapper wrap);
 
+signals:
+    // watchedPath() or its stamp may have changed: a list was opened, reloaded, saved whole
+    // or made new.
+    void watchedFileChanged();
+
 private:
     ItemModel* items_ = nullptr;
     QUndoStack* history_ = nullptr;
@@ -204,6 +217,8 @@ private:
     platform::FileStamp stamp_;
     bool damaged_ = false;
     int unreadPrices_ = 0;
+    // The rows are what the file at stampPath_ held (false for a new list).
+    bool rowsFromFile_ = false;
     // Files the list refused to read, by path: what each was then, and why.
     struct RefusedFile {
         platform::FileStamp stamp;

@@ -349,6 +349,45 @@ private slots:
         QCOMPARE(list.checkedRowWithoutQuantity(), !changeToOne);
     }
 
+    // The list read again from its own file after another document saved there: the same
+    // file, the other's rows, a fresh history, and the file's new stamp.
+    void reloadKeepsTheFileAndStartsAfresh()
+    {
+        QVERIFY(writeBytes(path_, listText(threeRows())));
+        ShoppingList mine;
+        QVERIFY(openInto(mine, path_).ok());
+        mine.setAllChecked(true);
+        QVERIFY(mine.write(path_, false).ok());
+        QCOMPARE(mine.watchedPath(), path_);
+        QVERIFY(!mine.changedOnDisk(platform::stampOf(path_)));
+
+        ShoppingList theirs;
+        QVERIFY(openInto(theirs, path_).ok());
+        theirs.removeRow(0);
+        QVERIFY(theirs.write(path_, false).ok());
+        QVERIFY(mine.changedOnDisk(platform::stampOf(path_)));
+        QCOMPARE(mine.overwriteQuestion(path_).kind, Kind::Changed);
+
+        ShoppingList::Loaded loaded = mine.load(path_, kSeps);
+        QVERIFY(loaded.ok());
+        mine.reportStale = false;
+        mine.reload(std::move(loaded));
+        QCOMPARE(mine.items().size(), 2);
+        QCOMPARE(mine.items().row(0).cell(Cell::Item), std::string_view("Bread"));
+        QCOMPARE(mine.fileName(), path_);
+        QCOMPARE(mine.watchedPath(), path_);
+        QVERIFY(!mine.modified);
+        QVERIFY(mine.reportStale);
+        QVERIFY(mine.refreshPending);
+        QVERIFY(!mine.history().canUndo());
+        QVERIFY(!mine.changedOnDisk(platform::stampOf(path_)));
+        QCOMPARE(mine.overwriteQuestion(path_).kind, Kind::None);
+
+        // A new list is no file's content, whatever name it keeps.
+        mine.clear();
+        QVERIFY(mine.watchedPath().isEmpty());
+    }
+
     void clearStartsAfresh()
     {
         ShoppingList list;
