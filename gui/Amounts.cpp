@@ -33,22 +33,21 @@ void TMainForm::RecalcAmount(int row, std::string_view qtyText, std::string_view
 void TMainForm::UpdateAmountSpent()
 {
     const MoneySeparators seps = currentMoneySeparators();
-    // The question comes before any change, once, if a checked row has no usable quantity.
-    // A huge list is gone through with the window painting in between.
+    // The question comes before any change, once, if a checked row has no usable quantity:
+    // the first pass sums and tells, and only a Yes changes the rows and sums again. A huge
+    // list is gone through with the window painting in between.
     bool ask = false;
-    {
-        platform::LongWork work;
-        ask = document_.checkedRowWithoutQuantity([&work] { work.pump(); });
-    }
-    const bool changeToOne =
-        ask && dialogs().askYesNo(this,
-                                  tr("One or more items are checked, but have a QTY entry of 0!\n"
-                                     "Would you like to change those items to a quantity of 1 now?"),
-                                  tr("Quantity 0 makes no sense!"), platform::MsgIcon::Question);
     double sum = 0;
     {
         platform::LongWork work;
-        sum = document_.amountSpent(seps, changeToOne, [&work] { work.pump(); });
+        sum = document_.amountSpent(seps, false, [&work] { work.pump(); }, &ask);
+    }
+    if (ask && dialogs().askYesNo(this,
+                                  tr("One or more items are checked, but have a QTY entry of 0!\n"
+                                     "Would you like to change those items to a quantity of 1 now?"),
+                                  tr("Quantity 0 makes no sense!"), platform::MsgIcon::Question)) {
+        platform::LongWork work;
+        sum = document_.amountSpent(seps, true, [&work] { work.pump(); });
     }
     // A screen reader is told the amount as the box shows it, to the cent.
     const std::string shown = FormatMoney(sum, seps);

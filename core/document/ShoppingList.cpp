@@ -268,25 +268,32 @@ bool ShoppingList::checkedRowWithoutQuantity(const std::function<void()>& pump) 
     return false;
 }
 
-double ShoppingList::amountSpent(MoneySeparators seps, bool changeToOne, const std::function<void()>& pump)
+double ShoppingList::amountSpent(MoneySeparators seps, bool changeToOne, const std::function<void()>& pump,
+                                 bool* anyWithoutQuantity)
 {
     double sum = 0;
+    bool without = false;
     for (int i = 0; i < items_->size(); ++i) {
         if (pump)
             pump();
         if (!items_->row(i).checked())
             continue;
-        if (changeToOne && withoutQuantity(items_->row(i))) {
-            items_->setCell(i, Cell::Qty, "1");
-            // The amount follows the new quantity at once, so the sum includes it.
-            const std::string price(items_->row(i).cell(Cell::Price));
-            setAmount(i, ComputeRowAmountLeniently("1", price, seps));
+        if (withoutQuantity(items_->row(i))) {
+            without = true;
+            if (changeToOne) {
+                items_->setCell(i, Cell::Qty, "1");
+                // The amount follows the new quantity at once, so the sum includes it.
+                const std::string price(items_->row(i).cell(Cell::Price));
+                setAmount(i, ComputeRowAmountLeniently("1", price, seps));
+            }
         }
         double amount = 0;
         // Amount cells hold money text; one that overflowed to "INF" adds nothing.
         if (ReadMoney(items_->row(i).cell(Cell::Amount), seps, amount))
             sum += amount;
     }
+    if (anyWithoutQuantity)
+        *anyWithoutQuantity = without;
     return sum;
 }
 

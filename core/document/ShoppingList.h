@@ -106,8 +106,10 @@ public:
     // asks about first. `pump` is called between rows.
     bool checkedRowWithoutQuantity(const std::function<void()>& pump = {}) const;
     // The sum of the checked rows' amounts; with `changeToOne`, every checked row without a
-    // usable quantity gets 1 first, and its amount with it.
-    double amountSpent(MoneySeparators seps, bool changeToOne, const std::function<void()>& pump = {});
+    // usable quantity gets 1 first, and its amount with it. `anyWithoutQuantity`, when given,
+    // tells whether a checked row had none (so one pass both sums and tells whether to ask).
+    double amountSpent(MoneySeparators seps, bool changeToOne, const std::function<void()>& pump = {},
+                       bool* anyWithoutQuantity = nullptr);
 
     // ---- The file ----
     // The current file name, as every text shows it.

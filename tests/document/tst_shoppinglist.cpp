@@ -341,6 +341,9 @@ private slots:
             list.setAmount(i, ComputeRowAmount(row.cell(Cell::Qty), row.cell(Cell::Price), kSeps));
         }
         QVERIFY(list.checkedRowWithoutQuantity());
+        bool without = false;
+        QCOMPARE(list.amountSpent(kSeps, false, {}, &without), 4.0); // changes nothing
+        QVERIFY(without);
         int pumps = 0;
         QCOMPARE(list.amountSpent(kSeps, changeToOne, [&pumps] { ++pumps; }), sum);
         QVERIFY(pumps >= list.items().size());
