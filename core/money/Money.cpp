@@ -416,10 +416,47 @@ bool ReadMoney(std::string_view text, MoneySeparators seps, double& out)
 
 namespace {
 
-// NormalizeMoney, telling as well whether the result is money text.
-std::string normalize(std::string_view text, MoneySeparators seps, bool& isMoney)
+// Whether `s` is money text exactly as FormatMoney writes a price in the money range: "0"
+// or digits without a leading zero, grouped by threes from the right with the thousands
+// separator, the decimal separator and two digits; at most 13 digits before it. Such a
+// text reads back as the price it shows and writes as the same text, so it need not be
+// written again (opening a list reads a price of every row).
+bool isWrittenMoney(std::string_view s, MoneySeparators seps)
+{
+    std::size_t pos = 0;
+    std::size_t digits = 0;
+    std::size_t group = 0;
+    bool grouped = false;
+    while (pos < s.size()) {
+        if (isDigit(s[pos])) {
+            if (digits == 0 && s[pos] == '0' && pos + 1 < s.size() && isDigit(s[pos + 1]))
+                return false; // a leading zero
+            ++digits;
+            ++group;
+            ++pos;
+        } else if (digits > 0 && s.substr(pos).starts_with(seps.thousands)) {
+            if (grouped ? group != 3 : group > 3)
+                return false;
+            grouped = true;
+            group = 0;
+            pos += seps.thousands.size();
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > 13 || (grouped && group != 3) || (!grouped && group > 3))
+        return false;
+    const std::string_view rest = s.substr(pos);
+    return rest.size() == seps.decimal.size() + 2 && rest.starts_with(seps.decimal) &&
+           isDigit(rest[rest.size() - 2]) && isDigit(rest.back());
+}
+
+// NormalizeMoney, telling as well whether the result is money text, and the price it
+// shows (0 when it is none).
+std::string normalize(std::string_view text, MoneySeparators seps, bool& isMoney, double& value)
 {
     isMoney = false;
+    value = 0;
     if (text.empty()) {
         isMoney = true;
         return FormatMoney(0, seps);
@@ -427,7 +464,6 @@ std::string normalize(std::string_view text, MoneySeparators seps, bool& isMoney
     const std::string_view s = trimBlanks(text);
     if (s.empty() || !(isDigit(s.front()) || s.front() == '-'))
         return {};
-    double value = 0;
     switch (readMoney(s, seps, value)) {
     case Read::NotANumber:
         value = 0;
@@ -437,10 +473,24 @@ std::string normalize(std::string_view text, MoneySeparators seps, bool& isMoney
     case Read::Ok:
         if (!WithinMoneyRange(value))
             return std::string(s);
-        break;
+        if (isWrittenMoney(s, seps))
+            break;
+        {
+            // Written as the price it shows: read that back, for the cents it rounded to.
+            std::string written = FormatMoney(value, seps);
+            readMoney(written, seps, value);
+            isMoney = true;
+            return written;
+        }
     }
     isMoney = true;
-    return FormatMoney(value, seps);
+    return value == 0 ? FormatMoney(0, seps) : std::string(s);
+}
+
+std::string normalize(std::string_view text, MoneySeparators seps, bool& isMoney)
+{
+    double value = 0;
+    return normalize(text, seps, isMoney, value);
 }
 
 } // namespace
@@ -508,12 +558,11 @@ RowAmount ComputeRowAmount(std::string_view qtyText, std::string_view priceText,
         qty = 0;
     RowAmount r;
     bool isMoney = false;
-    std::string normalized = normalize(priceText, seps, isMoney);
     double price = 0;
+    std::string normalized = normalize(priceText, seps, isMoney, price);
     // Not a price, a negative one, or one past the money range (which comes back as it was
     // typed, or rounds up to the limit): rejected.
-    if (!isMoney || normalized.front() == '(' || !ReadMoney(normalized, seps, price) ||
-        !WithinMoneyRange(price)) {
+    if (!isMoney || normalized.front() == '(' || price < 0 || !WithinMoneyRange(price)) {
         r.priceRejected = true;
         price = 0;
         r.price = FormatMoney(0, seps);

@@ -139,6 +139,7 @@ private slots:
     void readMoney();
     void normalizeMoney_data();
     void normalizeMoney();
+    void writtenMoneyReadsBackAsItself();
     void readWholeNumber_data();
     void readWholeNumber();
     void rowAmount_data();
@@ -351,6 +352,12 @@ void TestMoney::normalizeMoney_data()
         {"control characters trimmed", "\t7\n", "7.00"},
         {"plain number grouped", "1234.5", "1,234.50"},
         {"money text kept", "1,234.50", "1,234.50"},
+        {"money text below a thousand kept", "0.50", "0.50"},
+        {"grouped with one decimal is no number", "1,234.5", "0.00"},
+        {"grouped with three decimals is no number", "1,234,567.891", "0.00"},
+        {"leading zero", "01.50", "1.50"},
+        {"grouped by two", "12,34.50", "0.00"},
+        {"ungrouped thousands", "12345.00", "12,345.00"},
         {"negative", "-5", "(5.00)"},
         {"rounded", "2.555", "2.56"},
         {"exponent", "1e3", "1,000.00"},
@@ -384,6 +391,38 @@ void TestMoney::normalizeMoney()
     QFETCH(QString, expected);
     QCOMPARE(q(NormalizeMoney(localized(str(text), locale), seps(locale))),
              q(localized(str(expected), locale)));
+}
+
+// Money text as FormatMoney writes it is taken as it is (not written again): it must read
+// back as the price it shows and give the amount that price gives, in every locale.
+void TestMoney::writtenMoneyReadsBackAsItself()
+{
+    std::uint64_t state = 88172645463325252ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (const QByteArray& loc : kLocales) {
+        const MoneySeparators sp = seps(loc);
+        for (int i = 0; i < 20000; ++i) {
+            // Cents below the money limit, of every length.
+            const std::uint64_t cents = next() % (std::uint64_t{1} << (next() % 50));
+            const double value = static_cast<double>(cents) / 100;
+            if (!WithinMoneyRange(value))
+                continue;
+            const std::string written = FormatMoney(value, sp);
+            QCOMPARE(NormalizeMoney(written, sp), written);
+            double read = 0;
+            QVERIFY(ReadMoney(written, sp, read));
+            QCOMPARE(FormatMoney(read, sp), written);
+            const RowAmount r = ComputeRowAmount("3", written, sp);
+            QVERIFY(!r.priceRejected);
+            QCOMPARE(r.price, written);
+            QCOMPARE(r.amount, FormatMoney(3 * read, sp));
+        }
+    }
 }
 
 void TestMoney::readWholeNumber_data()
