@@ -16,9 +16,9 @@ const char* const kStepTexts[] = {
     QT_TRANSLATE_NOOP("ListHistory", "Uncheck Item"),  QT_TRANSLATE_NOOP("ListHistory", "Check All"),
     QT_TRANSLATE_NOOP("ListHistory", "Uncheck All"),   nullptr,
     QT_TRANSLATE_NOOP("ListHistory", "Shopping Order"), QT_TRANSLATE_NOOP("ListHistory", "Refresh"),
-    QT_TRANSLATE_NOOP("ListHistory", "Paste"),
+    QT_TRANSLATE_NOOP("ListHistory", "Paste"),         QT_TRANSLATE_NOOP("ListHistory", "Merge Changes from the File"),
 };
-static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::Paste) + 1);
+static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::MergeFromFile) + 1);
 
 QString translated(const char* text) { return QCoreApplication::translate("ListHistory", text); }
 } // namespace
@@ -135,6 +135,23 @@ ReorderStep::ReorderStep(ItemModel& model, const QString& text, StepFlags flags,
 void ReorderStep::apply(bool forward) { model_.reorder(forward ? order_ : inverseOrder(order_)); }
 
 std::size_t ReorderStep::bytesKept() const { return sizeof *this + order_.capacity() * sizeof(int); }
+
+RowsReplacedStep::RowsReplacedStep(ItemModel& model, const QString& text, std::vector<ItemRow> before,
+                                   std::vector<ItemRow> after)
+    : ListStep(model, text, StepFlags{}), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void RowsReplacedStep::apply(bool forward) { model_.setRows(forward ? after_ : before_); }
+
+std::size_t RowsReplacedStep::bytesKept() const
+{
+    std::size_t bytes = sizeof *this + (before_.capacity() + after_.capacity()) * sizeof(ItemRow);
+    for (const std::vector<ItemRow>* rows : {&before_, &after_})
+        for (const ItemRow& r : *rows)
+            bytes += r.heapBytes();
+    return bytes;
+}
 
 std::vector<int> inverseOrder(const std::vector<int>& order)
 {

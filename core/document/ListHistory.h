@@ -31,6 +31,7 @@ enum class StepName {
     ShoppingOrder,
     Refresh,
     Paste,
+    MergeFromFile,
 };
 QString stepText(StepName name, int column = 0);
 
@@ -146,6 +147,18 @@ private:
     std::vector<int> order_;
     SortDirections before_;
     SortDirections after_;
+};
+
+// Every row replaced at once (a merge with the file on disk): the rows before and after.
+class RowsReplacedStep final : public ListStep {
+public:
+    RowsReplacedStep(ItemModel& model, const QString& text, std::vector<ItemRow> before, std::vector<ItemRow> after);
+    std::size_t bytesKept() const override;
+
+private:
+    void apply(bool forward) override;
+    std::vector<ItemRow> before_;
+    std::vector<ItemRow> after_;
 };
 
 // The permutation that undoes `order`.

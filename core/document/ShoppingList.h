@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // text, then the parsed document and the rows; a bigger file would exhaust the memory of
     // an ordinary machine before the list could be shown, so it is refused before reading.
     static constexpr std::int64_t kMaxListFileBytes = std::int64_t{1} << 30; // 1 GiB
+    // The longest list whose base is kept (see base()): a million rows would cost another
+    // 150 MB, so a longer one is saved over a changed file only after the question.
+    static constexpr std::size_t kMaxBaseRows = 100000;
 
     explicit ShoppingList(QObject* parent = nullptr);
     ~ShoppingList() override;
@@ -148,6 +152,21 @@ public:
     // Remembers that the file at `path` was not read, and why.
     void noteRefused(const QString& path, Refusal why, const QString& detail = {});
 
+    // ---- Merging at save ----
+    // The rows as they were when the list was last read or saved whole, which a merge with
+    // the file on disk starts from; null when none is kept (a new list, one too long, or no
+    // memory left for the copy).
+    const std::vector<ItemRow>* base() const { return base_ ? &*base_ : nullptr; }
+    // Whether a save over `path` merges with the file instead of asking: the list's own file
+    // changed on disk since it was read or written, the list holds unsaved changes and its
+    // base is kept.
+    bool mergesOnSave(const QString& path) const;
+    // Reads the file at `path` for a merge, as load() does, but remembers nothing about it:
+    // a file that does not read as a list leaves the questions as they were.
+    Loaded loadForMerge(const QString& path, MoneySeparators seps, const std::function<void()>& pump = {});
+    // Replaces every row by `rows` as one step (`step`), raising the flags.
+    void replaceRows(std::vector<ItemRow> rows, StepName step);
+
     // What a save over `path` must ask first, when anything.
     struct OverwriteQuestion {
         enum class Kind { None, Unread, Changed, Damaged, UnreadPrices };
@@ -202,6 +221,8 @@ private:
     platform::FileStamp stamp_;
     bool damaged_ = false;
     int unreadPrices_ = 0;
+    std::optional<std::vector<ItemRow>> base_;
+    void keepBase();
     // Files the list refused to read, by path: what each was then, and why.
     struct RefusedFile {
         platform::FileStamp stamp;
