@@ -18,4 +18,9 @@ public:
                       const std::function<bool(QWidget*)>&) override
     {
     }
+    std::optional<std::vector<platform::MergeChoice>> resolveMergeConflicts(
+        QWidget*, const QString&, const std::vector<platform::MergeConflict>&) override
+    {
+        return std::nullopt;
+    }
 };

@@ -113,7 +113,8 @@ bool TMainForm::WriteListFile(const QString& fileName, bool checkedOnly)
     return WriteListFileAt(fileName, QFileInfo(fileName).absoluteFilePath(), checkedOnly);
 }
 
-bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly)
+bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly,
+                                const QString& savedStatus)
 {
     ShoppingList::Written written;
     {
@@ -144,7 +145,7 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
         ReportSaveFailure(shown, written.reason, written.touched);
         return false;
     }
-    ShowStatus(tr("Saved list to %1").arg(shown), kStatusMs);
+    ShowStatus(savedStatus.isEmpty() ? tr("Saved list to %1").arg(shown) : savedStatus, kStatusMs);
     Modified = false;
     if (!checkedOnly)
         NoteRecentFile(path);
@@ -422,9 +423,7 @@ bool TMainForm::SaveXMLFileExecute()
     // texts name the file in full from then on.
     if (QFileInfo(FileName()).absoluteFilePath() != path)
         document_.bind(path);
-    if (!MayOverwriteListFile(FileName(), path))
-        return false;
-    return WriteListFileAt(FileName(), path, false);
+    return SaveOverListFile(FileName(), path).value_or(false);
 }
 
 bool TMainForm::SaveXMLFileAsExecute()
@@ -449,9 +448,9 @@ void TMainForm::SaveAsDefaultList1Click()
         return;
     const QString& name = ShoppingList::kDefaultList;
     const QString path = QFileInfo(name).absoluteFilePath();
-    if (!MayOverwriteListFile(name, path))
+    // Declined: the list stays bound to its own file. A failed write binds it as one that worked.
+    if (!SaveOverListFile(name, path))
         return;
-    WriteListFileAt(name, path, false);
     document_.bind(name);
     UpdateCaption();
 }

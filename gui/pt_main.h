@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -351,12 +352,24 @@ private:
     void ReportSaveFailure(const QString& fileName, const QString& reason, bool fileTouched);
     // Reads the file at `path`, calling it `shown` in every text.
     bool ReadListFileAt(const QString& shown, const QString& path);
-    // Writes the file at `path`, calling it `shown` in every text.
-    bool WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly);
+    // Writes the file at `path`, calling it `shown` in every text; `savedStatus` replaces
+    // "Saved list to ..." on the status line when given.
+    bool WriteListFileAt(const QString& shown, const QString& path, bool checkedOnly,
+                         const QString& savedStatus = {});
     // Whether the list may be written over `path` (called `shown`): asks first when that file changed on
     // disk since the list was read from it or written to it, could not be read completely,
     // or held prices that could not be read. False when the user says No.
     bool MayOverwriteListFile(const QString& shown, const QString& path);
+    // gui/MergeOnSave.cpp
+    // Saves the whole list over `path` (called `shown`), the list's own file or the default
+    // list: merged with the file when someone else changed it meanwhile, else after the
+    // questions MayOverwriteListFile asks. True when written, false when the write failed,
+    // none when the user declined (or cancelled the merge) and nothing was written.
+    std::optional<bool> SaveOverListFile(const QString& shown, const QString& path);
+    // The merge of SaveOverListFile. NoMerge when the file on disk does not read as a whole
+    // list: the questions decide then.
+    enum class MergedSave { NoMerge, Cancelled, Written, Failed };
+    MergedSave SaveMerging(const QString& shown, const QString& path);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
     // OpenNamedFile after its save-changes question.

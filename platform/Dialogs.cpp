@@ -2,9 +2,17 @@
 
 #include "platform/Application.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolBar>
@@ -156,6 +165,127 @@ void checkPrintFileUnopened(QPrintDialog& dlg, Dialogs& dialogs)
         fileBox->setEnabled(toFile);
     });
 }
+// A scroll area that asks for room for all it holds; the dialog then shrinks it to the screen.
+class ConflictArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QSize inner = widget() ? widget()->sizeHint() : QSize();
+        const int frame = 2 * frameWidth();
+        return {inner.width() + frame + verticalScrollBar()->sizeHint().width(), inner.height() + frame};
+    }
+};
+
+// The items the window and the file changed differently, each with both versions and what
+// to keep of it. Every choice starts at Keep both, so that OK alone loses nothing.
+class MergeConflictsDialog final : public QDialog {
+public:
+    MergeConflictsDialog(QWidget* owner, const QString& listName, const std::vector<MergeConflict>& conflicts)
+        : QDialog(owner)
+    {
+        setObjectName(QStringLiteral("MergeConflicts"));
+        setWindowTitle(QCoreApplication::translate("platform::Dialogs", "Merge Changes into %1").arg(listName));
+        auto* layout = new QVBoxLayout(this);
+        auto* explanation = new QLabel(QCoreApplication::translate(
+                                           "platform::Dialogs",
+                                           "%1 was changed on disk while this window held unsaved changes. Both "
+                                           "are merged, but these items were changed differently on the two "
+                                           "sides. Choose what to keep of each: Keep both keeps the two versions "
+                                           "as separate items.")
+                                           .arg(listName),
+                                       this);
+        explanation->setObjectName(QStringLiteral("explanation"));
+        explanation->setTextFormat(Qt::PlainText);
+        explanation->setWordWrap(true);
+        layout->addWidget(explanation);
+
+        auto* area = new ConflictArea(this);
+        area->setObjectName(QStringLiteral("conflicts"));
+        area->setAccessibleName(
+            QCoreApplication::translate("platform::Dialogs", "Items changed on both sides"));
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* inner = new QWidget(area);
+        auto* items = new QVBoxLayout(inner);
+        // Wide enough to read a version on a line or two, at any scale the screen allows.
+        inner->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+        for (const MergeConflict& c : conflicts) {
+            auto* box = new QGroupBox(c.item, inner);
+            box->setAccessibleName(c.item);
+            auto* boxLayout = new QVBoxLayout(box);
+            const QString versions[] = {
+                QCoreApplication::translate("platform::Dialogs", "This window: %1").arg(c.mine),
+                QCoreApplication::translate("platform::Dialogs", "The file: %1").arg(c.theirs)};
+            for (const QString& version : versions) {
+                auto* label = new QLabel(version, box);
+                label->setTextFormat(Qt::PlainText);
+                label->setWordWrap(true);
+                label->setAccessibleName(version);
+                boxLayout->addWidget(label);
+            }
+            auto* group = new QButtonGroup(box);
+            const std::pair<MergeChoice, const char*> options[] = {
+                {MergeChoice::KeepBoth, QT_TRANSLATE_NOOP("platform::Dialogs", "Keep &both")},
+                {MergeChoice::KeepMine, QT_TRANSLATE_NOOP("platform::Dialogs", "Keep &mine")},
+                {MergeChoice::KeepTheirs, QT_TRANSLATE_NOOP("platform::Dialogs", "Keep &theirs")},
+            };
+            auto* row = new QHBoxLayout;
+            for (const auto& [choice, caption] : options) {
+                const QString text = QCoreApplication::translate("platform::Dialogs", caption);
+                auto* radio = new QRadioButton(text, box);
+                radio->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+                radio->setAccessibleDescription(c.item);
+                radio->setChecked(choice == MergeChoice::KeepBoth);
+                group->addButton(radio, static_cast<int>(choice));
+                row->addWidget(radio);
+            }
+            row->addStretch();
+            boxLayout->addLayout(row);
+            items->addWidget(box);
+            groups_.push_back(group);
+        }
+        items->addStretch();
+        area->setWidget(inner);
+        layout->addWidget(area, 1);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+        // The first choice has the keyboard, so that the arrows change it at once.
+        if (!groups_.empty())
+            groups_.front()->checkedButton()->setFocus();
+    }
+
+    std::vector<MergeChoice> choices() const
+    {
+        std::vector<MergeChoice> out;
+        for (const QButtonGroup* group : groups_)
+            out.push_back(static_cast<MergeChoice>(group->checkedId()));
+        return out;
+    }
+
+protected:
+    // As large as its contents ask, but never beyond the screen: the list of items scrolls.
+    void showEvent(QShowEvent* e) override
+    {
+        if (!e->spontaneous()) {
+            if (const QScreen* shownOn = screen()) {
+                const QRect available = shownOn->availableGeometry();
+                const QSize frame = frameGeometry().size() - size();
+                const QSize wanted = sizeHint();
+                resize(std::min(wanted.width(), available.width() - frame.width()),
+                       std::min(wanted.height(), available.height() - frame.height()));
+            }
+        }
+        QDialog::showEvent(e);
+    }
+
+private:
+    std::vector<QButtonGroup*> groups_;
+};
 } // namespace
 
 void Dialogs::showMessage(QWidget* owner, const QString& text)
@@ -273,6 +403,15 @@ void QtDialogs::printPreview(QWidget* owner, QPrinter& printer, const std::funct
         });
     }
     dlg.exec();
+}
+
+std::optional<std::vector<MergeChoice>> QtDialogs::resolveMergeConflicts(QWidget* owner, const QString& listName,
+                                                                         const std::vector<MergeConflict>& conflicts)
+{
+    MergeConflictsDialog dlg(owner, listName, conflicts);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.choices();
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QWidget;
 class QPrinter;
@@ -18,6 +20,16 @@ enum class MsgResult { Ok, Yes, No, Cancel };
 
 // The single filter of every open and save dialog.
 inline constexpr const char* kXmlFilter = QT_TRANSLATE_NOOP("platform::Dialogs", "XML Files (*.xml)");
+
+// An item that the window and the file on disk changed differently, as a save that merges
+// them shows it: its name and each side's version, described (or "(deleted)").
+struct MergeConflict {
+    QString item;
+    QString mine;   // the window's version
+    QString theirs; // the file's version
+};
+// What to keep of a conflict. Keeping both loses nothing, so it is where every choice starts.
+enum class MergeChoice { KeepBoth, KeepMine, KeepTheirs };
 
 class Dialogs {
 public:
@@ -47,6 +59,11 @@ public:
     virtual void printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
                               const std::function<bool(QWidget*)>& print) = 0;
 
+    // Asks, for each item of `conflicts`, which version a save of the list `listName` keeps.
+    // One choice per conflict, in order; none when cancelled (the save does not happen).
+    virtual std::optional<std::vector<MergeChoice>> resolveMergeConflicts(
+        QWidget* owner, const QString& listName, const std::vector<MergeConflict>& conflicts) = 0;
+
     // The plain message dialog: the application title as caption, one OK button, no icon.
     void showMessage(QWidget* owner, const QString& text);
     // A failure the user must know of: the application title as caption, one OK button,
@@ -70,6 +87,8 @@ public:
     bool printDialog(QWidget* owner, QPrinter& printer, bool offerSelection) override;
     void printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
                       const std::function<bool(QWidget*)>& print) override;
+    std::optional<std::vector<MergeChoice>> resolveMergeConflicts(
+        QWidget* owner, const QString& listName, const std::vector<MergeConflict>& conflicts) override;
 };
 
 } // namespace platform

@@ -266,6 +266,10 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
         <source>Recover Unsaved Changes</source>
         <translation>Nicht gespeicherte Änderungen wiederherstellen</translation>
     </message>
+    <message>
+        <source>Merge Changes from the File</source>
+        <translation>Änderungen aus der Datei zusammenführen</translation>
+    </message>
 </context>
 <context>
     <name>PaintThreads</name>
@@ -978,6 +982,25 @@ Sie werden auf %2 gesetzt.</numerusform>
         <source>Reloaded %1: it changed on disk.</source>
         <translation>%1 neu geladen: Die Datei wurde auf dem Datenträger geändert.</translation>
     </message>
+    <message>
+        <source>(deleted)</source>
+        <translation>(gelöscht)</translation>
+    </message>
+    <message>
+        <source>(no description)</source>
+        <translation>(keine Beschreibung)</translation>
+    </message>
+    <message>
+        <source>Saved list to %1 with 1 change from the file on disk.</source>
+        <translation>Liste in %1 gespeichert, mit 1 Änderung aus der Datei auf dem Datenträger.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved list to %1 with %n changes from the file on disk.</source>
+        <translation>
+            <numerusform>Liste in %1 gespeichert, mit %n Änderung aus der Datei auf dem Datenträger.</numerusform>
+            <numerusform>Liste in %1 gespeichert, mit %n Änderungen aus der Datei auf dem Datenträger.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>
@@ -1005,6 +1028,38 @@ Bitte wählen Sie eine Datei, in die gedruckt werden soll.</translation>
     <message>
         <source>Overwrite Existing File?</source>
         <translation>Vorhandene Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>Merge Changes into %1</source>
+        <translation>Änderungen in %1 zusammenführen</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk while this window held unsaved changes. Both are merged, but these items were changed differently on the two sides. Choose what to keep of each: Keep both keeps the two versions as separate items.</source>
+        <translation>%1 wurde auf dem Datenträger geändert, während dieses Fenster ungespeicherte Änderungen enthielt. Beides wird zusammengeführt, doch diese Artikel wurden auf beiden Seiten verschieden geändert. Wählen Sie, was von jedem bleiben soll: Beide behalten behält beide Fassungen als eigene Artikel.</translation>
+    </message>
+    <message>
+        <source>Items changed on both sides</source>
+        <translation>Auf beiden Seiten geänderte Artikel</translation>
+    </message>
+    <message>
+        <source>This window: %1</source>
+        <translation>Dieses Fenster: %1</translation>
+    </message>
+    <message>
+        <source>The file: %1</source>
+        <translation>Die Datei: %1</translation>
+    </message>
+    <message>
+        <source>Keep &amp;both</source>
+        <translation>&amp;Beide behalten</translation>
+    </message>
+    <message>
+        <source>Keep &amp;mine</source>
+        <translation>&amp;Meine behalten</translation>
+    </message>
+    <message>
+        <source>Keep &amp;theirs</source>
+        <translation>Die der &amp;Datei behalten</translation>
     </message>
 </context>
 <context>

@@ -266,6 +266,10 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
         <source>Recover Unsaved Changes</source>
         <translation>récupérer les modifications non enregistrées</translation>
     </message>
+    <message>
+        <source>Merge Changes from the File</source>
+        <translation>Fusion des modifications du fichier</translation>
+    </message>
 </context>
 <context>
     <name>PaintThreads</name>
@@ -978,6 +982,25 @@ Ils sont mis à %2.</numerusform>
         <source>Reloaded %1: it changed on disk.</source>
         <translation>%1 rechargé&#xa0;: le fichier a été modifié sur le disque.</translation>
     </message>
+    <message>
+        <source>(deleted)</source>
+        <translation>(supprimé)</translation>
+    </message>
+    <message>
+        <source>(no description)</source>
+        <translation>(sans description)</translation>
+    </message>
+    <message>
+        <source>Saved list to %1 with 1 change from the file on disk.</source>
+        <translation>Liste enregistrée dans %1 avec 1&#xa0;modification du fichier sur le disque.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved list to %1 with %n changes from the file on disk.</source>
+        <translation>
+            <numerusform>Liste enregistrée dans %1 avec %n&#xa0;modification du fichier sur le disque.</numerusform>
+            <numerusform>Liste enregistrée dans %1 avec %n&#xa0;modifications du fichier sur le disque.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>
@@ -1005,6 +1028,38 @@ Veuillez choisir un fichier dans lequel imprimer.</translation>
     <message>
         <source>Overwrite Existing File?</source>
         <translation>Remplacer le fichier existant&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Merge Changes into %1</source>
+        <translation>Fusionner les modifications dans %1</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk while this window held unsaved changes. Both are merged, but these items were changed differently on the two sides. Choose what to keep of each: Keep both keeps the two versions as separate items.</source>
+        <translation>%1 a été modifié sur le disque alors que cette fenêtre contenait des modifications non enregistrées. Les deux sont fusionnées, mais ces articles ont été modifiés différemment des deux côtés. Choisissez ce qu’il faut garder de chacun&#xa0;: Garder les deux garde les deux versions comme articles distincts.</translation>
+    </message>
+    <message>
+        <source>Items changed on both sides</source>
+        <translation>Articles modifiés des deux côtés</translation>
+    </message>
+    <message>
+        <source>This window: %1</source>
+        <translation>Cette fenêtre&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The file: %1</source>
+        <translation>Le fichier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Keep &amp;both</source>
+        <translation>Garder les &amp;deux</translation>
+    </message>
+    <message>
+        <source>Keep &amp;mine</source>
+        <translation>Garder la &amp;mienne</translation>
+    </message>
+    <message>
+        <source>Keep &amp;theirs</source>
+        <translation>Garder celle du &amp;fichier</translation>
     </message>
 </context>
 <context>

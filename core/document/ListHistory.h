@@ -32,6 +32,7 @@ enum class StepName {
     Refresh,
     Paste,
     RecoverChanges,
+    MergeFromFile,
 };
 QString stepText(StepName name, int column = 0);
 
@@ -107,8 +108,8 @@ private:
     std::vector<ItemRow> items_;
 };
 
-// Every row replaced at once (unsaved changes recovered after a crash): the rows before
-// and after.
+// Every row replaced at once (unsaved changes recovered after a crash, a merge with the file
+// on disk): the rows before and after.
 class RowsReplacedStep final : public ListStep {
 public:
     RowsReplacedStep(ItemModel& model, const QString& text, std::vector<ItemRow> before, std::vector<ItemRow> after);

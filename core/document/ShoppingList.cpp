@@ -437,6 +437,7 @@ void ShoppingList::adopt(Loaded&& loaded, const QString& shown, const QString& p
     unreadPrices_ = loaded.unreadPrices;
     refused_.remove(path);
     rowsFromFile_ = true;
+    keepBase();
     modified = false;
     // The amount spent and the report follow the new rows, even when there are none.
     refreshPending = true;
@@ -546,6 +547,7 @@ ShoppingList::Written ShoppingList::write(const QString& path, bool checkedOnly,
         modified = false;
         markSaved();
         emit watchedFileChanged();
+        keepBase();
     }
     refused_.remove(path);
     // The name files go to the working directory, each on its own. The list itself is saved
@@ -563,9 +565,43 @@ ShoppingList::Written ShoppingList::write(const QString& path, bool checkedOnly,
     return written;
 }
 
+void ShoppingList::keepBase()
+{
+    base_.reset();
+    if (static_cast<std::size_t>(items_->size()) > kMaxBaseRows)
+        return;
+    // Without the memory for it the list keeps no base, and a save asks as it did before.
+    try {
+        base_ = items_->rows();
+    } catch (const std::bad_alloc&) {
+        base_.reset();
+    }
+}
+
+bool ShoppingList::mergesOnSave(const QString& path) const
+{
+    return modified && base_ && path == stampPath_ && !refused_.contains(path) &&
+           overwriteQuestion(path).kind == OverwriteQuestion::Kind::Changed;
+}
+
+ShoppingList::Loaded ShoppingList::loadForMerge(const QString& path, MoneySeparators seps,
+                                                const std::function<void()>& pump)
+{
+    const auto refused = refused_.constFind(path);
+    const std::optional<RefusedFile> before =
+        refused != refused_.cend() ? std::optional<RefusedFile>(*refused) : std::nullopt;
+    Loaded loaded = load(path, seps, pump);
+    if (before)
+        refused_.insert(path, *before);
+    else
+        refused_.remove(path);
+    return loaded;
+}
+
 void ShoppingList::clear()
 {
     items_->clear();
+    base_.reset();
     clearHistory();
     // The amount spent and the report must not go on showing the old list's money.
     refreshPending = true;

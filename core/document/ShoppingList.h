@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // text, then the parsed document and the rows; a bigger file would exhaust the memory of
     // an ordinary machine before the list could be shown, so it is refused before reading.
     static constexpr std::int64_t kMaxListFileBytes = std::int64_t{1} << 30; // 1 GiB
+    // The longest list whose base is kept (see base()): a million rows would cost another
+    // 150 MB, so a longer one is saved over a changed file only after the question.
+    static constexpr std::size_t kMaxBaseRows = 100000;
 
     explicit ShoppingList(QObject* parent = nullptr);
     ~ShoppingList() override;
@@ -92,7 +96,8 @@ public:
     // that comes out as it was is no change; false then.
     bool changeRow(int r, const ItemRow& before, StepName step, int column = 0);
     void removeRow(int r);
-    // Every row replaced by `rows` (recovered changes), in one step named `step`.
+    // Every row replaced by `rows` (recovered changes, a merge), in one step named `step`;
+    // their stores and aisles are learnt.
     void replaceRows(std::vector<ItemRow> rows, StepName step);
     // Check All (true) or Uncheck All; only the rows whose mark changes are a change.
     void setAllChecked(bool checked);
@@ -160,6 +165,19 @@ public:
     // Remembers that the file at `path` was not read, and why.
     void noteRefused(const QString& path, Refusal why, const QString& detail = {});
 
+    // ---- Merging at save ----
+    // The rows as they were when the list was last read or saved whole, which a merge with
+    // the file on disk starts from; null when none is kept (a new list, one too long, or no
+    // memory left for the copy).
+    const std::vector<ItemRow>* base() const { return base_ ? &*base_ : nullptr; }
+    // Whether a save over `path` merges with the file instead of asking: the list's own file
+    // changed on disk since it was read or written, the list holds unsaved changes and its
+    // base is kept.
+    bool mergesOnSave(const QString& path) const;
+    // Reads the file at `path` for a merge, as load() does, but remembers nothing about it:
+    // a file that does not read as a list leaves the questions as they were.
+    Loaded loadForMerge(const QString& path, MoneySeparators seps, const std::function<void()>& pump = {});
+
     // What a save over `path` must ask first, when anything.
     struct OverwriteQuestion {
         enum class Kind { None, Unread, Changed, Damaged, UnreadPrices };
@@ -221,6 +239,8 @@ private:
     int unreadPrices_ = 0;
     // The rows are what the file at stampPath_ held (false for a new list).
     bool rowsFromFile_ = false;
+    std::optional<std::vector<ItemRow>> base_;
+    void keepBase();
     // Files the list refused to read, by path: what each was then, and why.
     struct RefusedFile {
         platform::FileStamp stamp;

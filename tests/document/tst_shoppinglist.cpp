@@ -391,6 +391,106 @@ private slots:
         QVERIFY(mine.watchedPath().isEmpty());
     }
 
+    // The base a save merges from: the rows as last read or saved whole, not as a save of
+    // the checked rows elsewhere left them, and none once the list is new.
+    void baseIsTheListAsLastReadOrSaved()
+    {
+        QVERIFY(writeBytes(path_, listText(threeRows())));
+        ShoppingList list;
+        QVERIFY(!list.base());
+        QVERIFY(openInto(list, path_).ok());
+        const std::vector<ItemRow> opened = list.items().rows();
+        QVERIFY(list.base());
+        QCOMPARE(*list.base(), opened);
+
+        const ItemRow before = list.items().row(1);
+        list.items().setCell(1, Cell::Notes, "changed");
+        QVERIFY(list.changeRow(1, before, StepName::EditItem));
+        QCOMPARE(*list.base(), opened);
+        QVERIFY(list.write(dir_.filePath(QStringLiteral("checked.xml")), true).ok());
+        QCOMPARE(*list.base(), opened);
+
+        QVERIFY(list.write(path_, false).ok());
+        QCOMPARE(*list.base(), list.items().rows());
+        QCOMPARE(list.base()->at(1).cell(Cell::Notes), std::string_view("changed"));
+
+        list.clear();
+        QVERIFY(!list.base());
+    }
+
+    // A base costs a copy of the rows: a list above 100,000 rows keeps none, and so is
+    // never merged.
+    void noBaseForHugeLists_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("100,000 rows") << 100000 << true;
+        QTest::newRow("100,001 rows") << 100001 << false;
+    }
+    void noBaseForHugeLists()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, kept);
+        ShoppingList list;
+        list.items().setRows(std::vector<ItemRow>(static_cast<std::size_t>(rows), makeRow(true, "1", "Salt", "0.50")));
+        list.modified = true;
+        QVERIFY(list.write(path_, false).ok());
+        QCOMPARE(list.base() != nullptr, kept);
+        // Opened, the same.
+        ShoppingList reopened;
+        QVERIFY(openInto(reopened, path_).ok());
+        QCOMPARE(reopened.base() != nullptr, kept);
+        // Changed on both sides, only the list with a base merges.
+        reopened.modified = true;
+        QTest::qWait(5);
+        QVERIFY(writeBytes(path_, listText(threeRows())));
+        QCOMPARE(reopened.mergesOnSave(path_), kept);
+    }
+
+    // Save merges only over the list's own file, changed on disk since, while the list
+    // holds unsaved changes; reading the file for the merge leaves the questions as they
+    // were when it is no list.
+    void mergesOnlyOverItsOwnChangedFile()
+    {
+        QVERIFY(writeBytes(path_, listText(threeRows())));
+        ShoppingList list;
+        QVERIFY(openInto(list, path_).ok());
+        list.modified = true;
+        QVERIFY(!list.mergesOnSave(path_)); // not changed on disk
+        QTest::qWait(5);
+        QVERIFY(writeBytes(path_, QByteArray("<notalist/>")));
+        QVERIFY(list.mergesOnSave(path_));
+        QVERIFY(!list.mergesOnSave(dir_.filePath(QStringLiteral("other.xml"))));
+        list.modified = false;
+        QVERIFY(!list.mergesOnSave(path_));
+        list.modified = true;
+
+        const ShoppingList::Loaded read = list.loadForMerge(path_, kSeps);
+        QCOMPARE(read.status, Status::NotList);
+        QCOMPARE(list.overwriteQuestion(path_).kind, Kind::Changed);
+        QVERIFY(list.mergesOnSave(path_));
+    }
+
+    // A merge replaces the rows as one step, which one undo takes back.
+    void replacingTheRowsIsOneStep()
+    {
+        ShoppingList list;
+        list.items().setRows(threeRows());
+        list.clearHistory();
+        std::vector<ItemRow> merged = threeRows();
+        merged.push_back(makeRow(true, "1", "Tea", "3.00"));
+        merged.erase(merged.begin());
+        list.replaceRows(merged, StepName::MergeFromFile);
+        QCOMPARE(list.items().rows(), merged);
+        QVERIFY(list.modified);
+        QCOMPARE(list.history().count(), 1);
+        QCOMPARE(list.history().undoText(), QStringLiteral("Merge Changes from the File"));
+        QVERIFY(list.moveInHistory(true));
+        QCOMPARE(list.items().rows(), threeRows());
+        QVERIFY(list.moveInHistory(false));
+        QCOMPARE(list.items().rows(), merged);
+    }
+
     void clearStartsAfresh()
     {
         ShoppingList list;

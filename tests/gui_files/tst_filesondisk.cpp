@@ -222,15 +222,20 @@ void TestFilesOnDisk::changedOnDiskAsksBeforeOverwriting_data()
     QTest::addColumn<QByteArray>("other"); // what another program wrote there since
     QTest::addColumn<bool>("overwrite");   // the answer
 
-    const QByteArray theirs = listFile(kTheirs);
-    // Same length as the program's own file, so only the time and content differ.
+    // A file that reads as a whole list is merged instead (tst_mergeonsave.cpp): these are
+    // not one. Damaged: it ends inside a purchase.
+    QByteArray damaged = listFile(kTheirs);
+    damaged.truncate(damaged.indexOf("</Item>"));
+    const QByteArray notAList("<notalist/>");
+    // Same length as the program's own file, so only the time and content differ; its price
+    // reads as no number, which a merge would write as 0.00.
     QByteArray sameSize = listFile(kMine);
-    sameSize.replace("Milk", "Mink");
-    QTest::newRow("opened, then written by another, No") << "opened" << theirs << false;
-    QTest::newRow("opened, then written by another, Yes") << "opened" << theirs << true;
+    sameSize.replace("<Price>1.00</Price>", "<Price>abcd</Price>");
+    QTest::newRow("opened, then damaged by another, No") << "opened" << damaged << false;
+    QTest::newRow("opened, then damaged by another, Yes") << "opened" << damaged << true;
     QTest::newRow("opened, same size rewritten, No") << "opened" << sameSize << false;
-    QTest::newRow("saved, then written by another, No") << "saved" << theirs << false;
-    QTest::newRow("saved, then written by another, Yes") << "saved" << theirs << true;
+    QTest::newRow("saved, then no list written there, No") << "saved" << notAList << false;
+    QTest::newRow("saved, then no list written there, Yes") << "saved" << notAList << true;
 }
 
 void TestFilesOnDisk::changedOnDiskAsksBeforeOverwriting()
@@ -885,9 +890,10 @@ void TestFilesOnDisk::twoCopiesInOneFolderKeepEachOthersNames()
     addStore(*second.form, "Bakery");
     QVERIFY(second.form->SaveXMLFileExecute());
     addStore(*first.form, "Greengrocer");
-    first.dialogs.answers << MsgResult::Yes; // the other copy's list file: overwrite it
+    // The other copy's list file is merged with this one's, without a question.
     QVERIFY(first.form->SaveXMLFileExecute());
-    QCOMPARE(first.dialogs.asked.last().caption, QStringLiteral("Overwrite Changed File?"));
+    QCOMPARE(first.dialogs.texts(), QStringList());
+    QCOMPARE(first.form->Items->rowCount(), 4);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Stores.txt")),
              QByteArray("Bakery\r\nCorner\r\nGreengrocer\r\n"));
     // The first copy offers the other's store now too.

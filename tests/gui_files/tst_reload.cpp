@@ -180,12 +180,15 @@ void TestReload::unsavedChangesAreNeverReplaced()
     QVERIFY(!w.Items->row(0).checked());
     QVERIFY(w.Modified);
     QVERIFY(!statusTexts(w).contains(kReloaded));
-    // The save still asks before it overwrites their version.
-    f.dialogs.answers << MsgResult::No;
+    // The save merges with their version instead: Milk, unchecked here and gone there, is
+    // a conflict; cancelled, nothing is written and the window keeps its changes.
+    f.dialogs.mergeAnswers << std::nullopt;
     QVERIFY(!w.SaveXMLFileExecute());
-    QCOMPARE(f.dialogs.asked.size(), 1);
-    QCOMPARE(f.dialogs.asked.first().caption, QStringLiteral("Overwrite Changed File?"));
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QCOMPARE(f.dialogs.mergeConflicts.size(), 1);
     QCOMPARE(MainFormFixture::readFile(kList), MainFormFixture::listFileBytes(kTheirs));
+    QCOMPARE(f.itemTexts(), texts(kMine));
+    QVERIFY(w.Modified);
 }
 
 void TestReload::fileNotTakenKeepsTheRows_data()

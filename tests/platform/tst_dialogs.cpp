@@ -7,6 +7,12 @@
 #include "platform/RecentFiles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -22,6 +28,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -447,6 +454,119 @@ private slots:
         // Every screen these tests run on is wide enough for the tool bar.
         QVERIFY2(barWanted <= available.width(), "the test's screen is too narrow for the preview's tool bar");
         QVERIFY2(barWidth >= barWanted, qPrintable(QStringLiteral("%1 of %2").arg(barWidth).arg(barWanted)));
+    }
+
+    // The merge dialog: a caption naming the list, every item with both versions and three
+    // choices that start at Keep both, reached by Tab, the arrows and the access letters,
+    // every control named for a screen reader, inside the screen at any scale; Escape is
+    // Cancel.
+    void mergeDialogOffersEachChoice_data()
+    {
+        QTest::addColumn<QString>("keys"); // typed in the dialog, then Enter
+        QTest::addColumn<QList<int>>("choices"); // none: cancelled
+        const int both = int(platform::MergeChoice::KeepBoth);
+        const int mine = int(platform::MergeChoice::KeepMine);
+        const int theirs = int(platform::MergeChoice::KeepTheirs);
+        QTest::newRow("Enter keeps both") << "" << QList<int>{both, both, both};
+        QTest::newRow("arrow in the first item") << "right" << QList<int>{mine, both, both};
+        // Every item has the same letters: Alt and a letter goes to that choice of the next item
+        // in turn, and Space takes it.
+        QTest::newRow("access letter, then Space") << "alt+t space" << QList<int>{theirs, both, both};
+        QTest::newRow("access letter twice, then Space") << "alt+m alt+m space" << QList<int>{both, mine, both};
+        QTest::newRow("tab to the second item, arrows") << "tab right right" << QList<int>{both, theirs, both};
+        QTest::newRow("Escape cancels") << "escape" << QList<int>{};
+    }
+    void mergeDialogOffersEachChoice()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, choices);
+        std::vector<platform::MergeConflict> conflicts;
+        for (const char* item : {"Milk", "Bread", "Tea"})
+            conflicts.push_back({item, QStringLiteral("Price: 2.00"), QStringLiteral("(deleted)")});
+        QString caption;
+        QStringList groups;
+        QStringList unnamed;
+        int radios = 0;
+        bool fits = false;
+        bool scrolls = false;
+        whenModal<QDialog>([&](QDialog* dlg) {
+            caption = dlg->windowTitle();
+            for (const QGroupBox* box : dlg->findChildren<QGroupBox*>())
+                groups << box->title();
+            for (QWidget* w : dlg->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(dlg) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                                              qobject_cast<QGroupBox*>(w) || qobject_cast<QScrollArea*>(w)))
+                    continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+                if (!a || a->text(QAccessible::Name).isEmpty())
+                    unnamed << w->metaObject()->className();
+            }
+            for (const QRadioButton* r : dlg->findChildren<QRadioButton*>()) {
+                ++radios;
+                if (r->isChecked() != r->text().contains(QStringLiteral("both")))
+                    unnamed << QStringLiteral("not at Keep both: ") + r->text();
+            }
+            fits = dlg->screen()->availableGeometry().contains(dlg->frameGeometry());
+            const auto* area = dlg->findChild<QScrollArea*>();
+            scrolls = area && area->widget();
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus);
+                if (key == QLatin1String("right"))
+                    QTest::keyClick(focus, Qt::Key_Right);
+                else if (key == QLatin1String("tab"))
+                    QTest::keyClick(focus, Qt::Key_Tab);
+                else if (key == QLatin1String("alt+t"))
+                    QTest::keyClick(focus, Qt::Key_T, Qt::AltModifier);
+                else if (key == QLatin1String("alt+m"))
+                    QTest::keyClick(focus, Qt::Key_M, Qt::AltModifier);
+                else if (key == QLatin1String("space"))
+                    QTest::keyClick(focus, Qt::Key_Space);
+                else if (key == QLatin1String("escape"))
+                    QTest::keyClick(focus, Qt::Key_Escape);
+            }
+            if (dlg->isVisible())
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Return);
+        });
+        platform::QtDialogs dialogs;
+        const std::optional<std::vector<platform::MergeChoice>> got =
+            dialogs.resolveMergeConflicts(nullptr, QStringLiteral("./Pantrio.xml"), conflicts);
+        QCOMPARE(caption, QStringLiteral("Merge Changes into ./Pantrio.xml"));
+        QCOMPARE(groups, (QStringList{"Milk", "Bread", "Tea"}));
+        QCOMPARE(radios, 9);
+        QCOMPARE(unnamed, QStringList());
+        QVERIFY(fits);
+        QVERIFY(scrolls);
+        QCOMPARE(got.has_value(), !choices.isEmpty());
+        if (got) {
+            QList<int> answered;
+            for (const platform::MergeChoice c : *got)
+                answered << int(c);
+            QCOMPARE(answered, choices);
+        }
+    }
+
+    // So many items that they cannot all show at once: the dialog stays inside the screen
+    // (at twice the scale too, test_dialogs_scale2) and its list scrolls.
+    void longMergeDialogFitsTheScreen()
+    {
+        std::vector<platform::MergeConflict> conflicts(
+            60, {QStringLiteral("Milk"), QStringLiteral("Qty: 1; Description: Milk; Price: 2.00; Store: Corner"),
+                 QStringLiteral("(deleted)")});
+        QRect frame;
+        QRect available;
+        bool scrollBar = false;
+        whenModal<QDialog>([&](QDialog* dlg) {
+            frame = dlg->frameGeometry();
+            available = dlg->screen()->availableGeometry();
+            scrollBar = dlg->findChild<QScrollArea*>()->verticalScrollBar()->isVisible();
+            dlg->reject();
+        });
+        platform::QtDialogs dialogs;
+        QVERIFY(!dialogs.resolveMergeConflicts(nullptr, QStringLiteral("week.xml"), conflicts));
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
+        QVERIFY(scrollBar);
     }
 
     // The program's own setting, the recent lists, is still kept once a file dialog has

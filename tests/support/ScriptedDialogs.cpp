@@ -109,6 +109,21 @@ void ScriptedDialogs::printPreview(QWidget* owner, QPrinter& printer, const std:
         print(owner);
 }
 
+std::optional<std::vector<platform::MergeChoice>> ScriptedDialogs::resolveMergeConflicts(
+    QWidget*, const QString& listName, const std::vector<platform::MergeConflict>& conflicts)
+{
+    mergeListNames.push_back(listName);
+    mergeConflicts.push_back(conflicts);
+    if (mergeAnswers.isEmpty()) {
+        unexpected.push_back(QStringLiteral("merge dialog"));
+        return std::nullopt;
+    }
+    std::optional<std::vector<platform::MergeChoice>> answer = mergeAnswers.takeFirst();
+    if (answer)
+        answer->resize(conflicts.size(), platform::MergeChoice::KeepBoth);
+    return answer;
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList out;

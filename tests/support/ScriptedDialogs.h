@@ -48,6 +48,13 @@ public:
     // Print preview answers: true presses its Print button, false closes it.
     QList<bool> previewAnswers;
 
+    // Merge conflict answers: a choice per conflict (fewer: the rest keep both, as the
+    // dialog starts), or none for Cancel.
+    QList<std::optional<std::vector<platform::MergeChoice>>> mergeAnswers;
+    // The list named and the conflicts shown by each merge dialog, in order.
+    QList<QString> mergeListNames;
+    QList<std::vector<platform::MergeConflict>> mergeConflicts;
+
     // Called as each message or question is asked, before it is answered: a test looks at
     // the window as the user sees it behind the message.
     std::function<void(const AskedMessage&)> onMessage;
@@ -70,6 +77,8 @@ public:
     bool printDialog(QWidget* owner, QPrinter& printer, bool offerSelection) override;
     void printPreview(QWidget* owner, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
                       const std::function<bool(QWidget*)>& print) override;
+    std::optional<std::vector<platform::MergeChoice>> resolveMergeConflicts(
+        QWidget* owner, const QString& listName, const std::vector<platform::MergeConflict>& conflicts) override;
 
     // The texts of every message asked so far.
     QStringList texts() const;
