@@ -3,6 +3,7 @@
 // opened (another list's, a later version's, a damaged one), its modes, that a write
 // replaces it whole or not at all, and the links another user planted on the way.
 #include "core/document/RecoveryFile.h"
+#include "FileBytes.h"
 
 #include "Credentials.h"
 #include "FileSizeLimit.h"
@@ -41,18 +42,6 @@ std::vector<ItemRow> withAmounts(std::vector<ItemRow> rows)
         row.setBlankLabel(true);
     }
     return rows;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 mode_t modeOf(const QString& path)

@@ -3,6 +3,7 @@
 // questions a save over a file must ask, the history's saved point and sort steps, and the
 // amount spent.
 #include "core/document/ShoppingList.h"
+#include "FileBytes.h"
 
 #include "FailDevice.h"
 
@@ -29,18 +30,6 @@ std::vector<ItemRow> threeRows()
 {
     return {makeRow(true, "2", "Milk", "1.25", "Dairy Barn", "1"), makeRow(false, "1", "Bread", "2.00", "Bakery", "2"),
             makeRow(true, "3", "Eggs", "0.50", "Dairy Barn", "1")};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // The list file of `rows` as the program writes it.
