@@ -40,6 +40,22 @@ QString toolName(conflictcopies::SyncTool tool)
     }
     return QStringLiteral("Dropbox");
 }
+// The desktop's trash in the home's data folder, its folders made where missing (only the
+// user may look in); empty when they cannot be. Qt 6.4 files a file away under the working
+// directory instead of in a trash when it cannot make these folders itself.
+QString TrashFolderMade()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return {};
+    const QString trash = data + QStringLiteral("/Trash");
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, kOwnerOnly))
+            return {};
+    }
+    return trash;
+}
 } // namespace
 
 void TMainForm::OfferConflictCopies()
@@ -182,19 +198,24 @@ void TMainForm::TrashMergedCopies(const QString& path)
         // A copy the sync tool wrote again since holds what was not merged: offered anew.
         if (platform::stampOf(copy.path) != copy.stamp)
             continue;
-        // Qt 6.4 files the copy away under the working directory when the desktop's data
-        // folder is missing, instead of in the trash: the folder is made first.
-        const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QFile file(copy.path);
-        if (!dataFolder.isEmpty() && QDir().mkpath(dataFolder) && file.moveToTrash())
+        const QString trash = TrashFolderMade();
+        QString why;
+        if (trash.isEmpty())
+            why = tr("%1 could not be made")
+                      .arg(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Trash"));
+        else if (!file.moveToTrash())
+            why = file.errorString();
+        if (why.isEmpty()) {
             ShowStatus(tr("Moved the conflict copy %1 to the trash.").arg(name), kStatusMs);
-        else {
-            // Its items are in the saved list: not offered again in this session.
-            declinedCopies_.insert(copy.path, copy.stamp);
-            ShowStatus(tr("The conflict copy %1 could not be moved to the trash (%2); it is left beside the list.")
-                           .arg(name, file.errorString()),
-                       kStatusMs);
+            continue;
         }
+        // Its items are in the saved list: not offered again in this session.
+        declinedCopies_.insert(copy.path, copy.stamp);
+        ShowStatus(tr("The conflict copy %1 could not be moved to the trash (%2); it is left beside the list.")
+                       .arg(name, why),
+                   kStatusMs);
     }
     mergedCopies_ = std::move(kept);
 }

@@ -1044,6 +1044,10 @@ Sie werden auf %2 gesetzt.</numerusform>
         <source>The conflict copy %1 could not be moved to the trash (%2); it is left beside the list.</source>
         <translation>Die Konfliktkopie %1 konnte nicht in den Papierkorb verschoben werden (%2); sie bleibt neben der Liste liegen.</translation>
     </message>
+    <message>
+        <source>%1 could not be made</source>
+        <translation>%1 konnte nicht angelegt werden</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>

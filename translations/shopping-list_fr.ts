@@ -1044,6 +1044,10 @@ Ils sont mis à %2.</numerusform>
         <source>The conflict copy %1 could not be moved to the trash (%2); it is left beside the list.</source>
         <translation>La copie de conflit %1 n’a pas pu être placée dans la corbeille (%2)&#xa0;; elle reste à côté de la liste.</translation>
     </message>
+    <message>
+        <source>%1 could not be made</source>
+        <translation>%1 n’a pas pu être créé</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>

@@ -115,6 +115,7 @@ private slots:
     void mergedAtOpeningAndTrashedAfterSave_data();
     void mergedAtOpeningAndTrashedAfterSave();
     void undoneMergeKeepsTheCopy();
+    void trashThatRefusesKeepsTheCopy();
     void declinedIsAskedAgainOnlyNextSession();
     void copyAppearingWhileOpenIsOffered();
     void conflictsAreAnswered_data();
@@ -192,6 +193,32 @@ void TestConflictCopies::undoneMergeKeepsTheCopy()
     QVERIFY(QFileInfo::exists(kSyncthing));
     QVERIFY(!QFileInfo::exists(trashed(kSyncthing)));
     QCOMPARE(f.dialogs.unexpected, QStringList());
+}
+
+// No trash can be made (its data folder is a file): the copy stays where it was, nothing is
+// filed away elsewhere, and the status line names it.
+void TestConflictCopies::trashThatRefusesKeepsTheCopy()
+{
+    const QByteArray bytes = listFile({row("Milk", "1.00"), row("Eggs", "0.20"), row("Bread", "2.00")});
+    MainFormFixture::writeFile(kSyncthing, bytes);
+    MainFormFixture::writeFile(QStringLiteral("data"), "not a folder");
+    MainFormFixture f(false);
+    f.dialogs.answers << MsgResult::Yes;
+    f.form->show();
+    QTRY_VERIFY(!FirstActivation);
+    pressKey(f, Qt::Key_S);
+    QVERIFY(!f.form->Modified);
+    QCOMPARE(MainFormFixture::readFile(kSyncthing), bytes);
+    QStringList files = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    files.sort();
+    QCOMPARE(files, (QStringList{"Aisles.txt", kSyncthing, kList, "Stores.txt", "data"}));
+    QVERIFY(statusTexts(*f.form).contains(
+        QStringLiteral("The conflict copy %1 could not be moved to the trash (%2 could not be made); it is left beside "
+                       "the list.")
+            .arg(kSyncthing, abs(QStringLiteral("data/Trash")))));
+    // Its items are in the list's file: not asked again.
+    activate(*f.form);
+    QCOMPARE(f.dialogs.asked.size(), 1);
 }
 
 // No leaves everything as it was; the copies are asked about newest first, once in the
