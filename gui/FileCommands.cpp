@@ -147,8 +147,10 @@ bool TMainForm::WriteListFileAt(const QString& shown, const QString& path, bool 
     }
     ShowStatus(savedStatus.isEmpty() ? tr("Saved list to %1").arg(shown) : savedStatus, kStatusMs);
     Modified = false;
-    if (!checkedOnly)
+    if (!checkedOnly) {
         NoteRecentFile(path);
+        TrashMergedCopies(path);
+    }
     return true;
 }
 
@@ -259,6 +261,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
                                    .arg(shown));
     }
     OfferRecovery(path);
+    OfferConflictCopies();
     return true;
 }
 

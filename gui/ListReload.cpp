@@ -109,12 +109,13 @@ void TMainForm::CheckListOnDisk(bool fromIdle)
     WatchListFile();
     const QString path = document_.watchedPath();
     // Unsaved changes are the user's: the save asks before it overwrites the other version.
-    if (path.isEmpty() || Modified)
-        return;
-    const platform::FileStamp now = platform::stampOf(path);
-    if (!document_.changedOnDisk(now) || (path == toldPath_ && now == toldStamp_))
-        return;
-    ReloadList(path, now);
+    if (!path.isEmpty() && !Modified) {
+        const platform::FileStamp now = platform::stampOf(path);
+        if (document_.changedOnDisk(now) && !(path == toldPath_ && now == toldStamp_))
+            ReloadList(path, now);
+    }
+    // A sync tool writes its conflict copy beside the list, often with the list itself.
+    OfferConflictCopies();
 }
 
 void TMainForm::ReloadList(const QString& path, const platform::FileStamp& now)

@@ -96,6 +96,50 @@ std::optional<bool> TMainForm::SaveOverListFile(const QString& shown, const QStr
     return WriteListFileAt(shown, path, false);
 }
 
+std::optional<std::vector<rowmerge::Resolution>> TMainForm::AskMergeConflicts(const QString& shown,
+                                                                             const rowmerge::MergeResult& merged)
+{
+    std::vector<rowmerge::Resolution> answers;
+    if (merged.clean())
+        return answers;
+    std::vector<platform::MergeConflict> conflicts;
+    conflicts.reserve(merged.conflicts.size());
+    for (const rowmerge::Conflict& c : merged.conflicts)
+        conflicts.push_back(describe(c));
+    const std::optional<std::vector<platform::MergeChoice>> choices =
+        dialogs().resolveMergeConflicts(this, shown, conflicts);
+    if (!choices)
+        return std::nullopt;
+    for (const platform::MergeChoice choice : *choices)
+        answers.push_back(resolution(choice));
+    return answers;
+}
+
+bool TMainForm::PutMergedRows(std::vector<ItemRow> rows, StepName step)
+{
+    const bool same = std::equal(rows.begin(), rows.end(), Items->rows().begin(), Items->rows().end(),
+                                 [](const ItemRow& a, const ItemRow& b) { return rowmerge::sameItem(a, b); });
+    if (same)
+        return false;
+    // The selected item stays selected where the merge kept it: the nearest row that holds it.
+    const int selected = SelectedRow();
+    const std::optional<ItemRow> kept = selected >= 0 ? std::optional<ItemRow>(Items->row(selected)) : std::nullopt;
+    document_.replaceRows(std::move(rows), step);
+    int select = -1;
+    if (kept) {
+        for (int i = 0; i < Items->size(); ++i) {
+            if (rowmerge::sameItem(Items->row(i), *kept) &&
+                (select < 0 || std::abs(i - selected) < std::abs(select - selected)))
+                select = i;
+        }
+    }
+    if (select >= 0)
+        SelectRow(select);
+    else
+        List->selectionModel()->clearSelection();
+    return true;
+}
+
 TMainForm::MergedSave TMainForm::SaveMerging(const QString& shown, const QString& path)
 {
     ShoppingList::Loaded theirs;
@@ -116,19 +160,10 @@ TMainForm::MergedSave TMainForm::SaveMerging(const QString& shown, const QString
     }
     theirs = {};
 
-    std::vector<rowmerge::Resolution> answers;
-    if (!merged.clean()) {
-        std::vector<platform::MergeConflict> conflicts;
-        conflicts.reserve(merged.conflicts.size());
-        for (const rowmerge::Conflict& c : merged.conflicts)
-            conflicts.push_back(describe(c));
-        const std::optional<std::vector<platform::MergeChoice>> choices =
-            dialogs().resolveMergeConflicts(this, shown, conflicts);
-        if (!choices)
-            return MergedSave::Cancelled;
-        for (const platform::MergeChoice choice : *choices)
-            answers.push_back(resolution(choice));
-    }
+    const std::optional<std::vector<rowmerge::Resolution>> answered = AskMergeConflicts(shown, merged);
+    if (!answered)
+        return MergedSave::Cancelled;
+    const std::vector<rowmerge::Resolution>& answers = *answered;
     // What came from the file: its changes, and every conflict where its version stays.
     const rowmerge::TheirChanges& from = merged.fromTheirs;
     const std::size_t fromFile =
@@ -136,30 +171,7 @@ TMainForm::MergedSave TMainForm::SaveMerging(const QString& shown, const QString
         static_cast<std::size_t>(std::count_if(answers.begin(), answers.end(), [](rowmerge::Resolution r) {
             return r != rowmerge::Resolution::TakeOurs;
         }));
-    std::vector<ItemRow> rows = rowmerge::resolve(merged, answers);
-
-    const bool same = std::equal(rows.begin(), rows.end(), Items->rows().begin(), Items->rows().end(),
-                                 [](const ItemRow& a, const ItemRow& b) { return rowmerge::sameItem(a, b); });
-    if (!same) {
-        // The selected item stays selected where the merge kept it: the nearest row that
-        // holds it.
-        const int selected = SelectedRow();
-        const std::optional<ItemRow> kept =
-            selected >= 0 ? std::optional<ItemRow>(Items->row(selected)) : std::nullopt;
-        document_.replaceRows(std::move(rows), StepName::MergeFromFile);
-        int select = -1;
-        if (kept) {
-            for (int i = 0; i < Items->size(); ++i) {
-                if (rowmerge::sameItem(Items->row(i), *kept) &&
-                    (select < 0 || std::abs(i - selected) < std::abs(select - selected)))
-                    select = i;
-            }
-        }
-        if (select >= 0)
-            SelectRow(select);
-        else
-            List->selectionModel()->clearSelection();
-    }
+    PutMergedRows(rowmerge::resolve(merged, answers), StepName::MergeFromFile);
     const int n = static_cast<int>(fromFile);
     const QString status =
         n == 0   ? QString()

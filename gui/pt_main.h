@@ -51,6 +51,12 @@ struct ReportWords;
 struct RowAmount;
 class ReportView;
 class QUndoStack;
+class QUndoCommand;
+
+namespace rowmerge {
+struct MergeResult;
+enum class Resolution;
+} // namespace rowmerge
 
 namespace platform {
 class Dialogs;
@@ -370,6 +376,13 @@ private:
     // list: the questions decide then.
     enum class MergedSave { NoMerge, Cancelled, Written, Failed };
     MergedSave SaveMerging(const QString& shown, const QString& path);
+    // Puts the conflicts of a merge into the list `shown` to the user: an answer for each,
+    // or none when the user cancelled.
+    std::optional<std::vector<rowmerge::Resolution>> AskMergeConflicts(const QString& shown,
+                                                                       const rowmerge::MergeResult& merged);
+    // Makes merged rows the window's in one step, the selected item kept selected; false
+    // (and no step) when they hold the same items as the window.
+    bool PutMergedRows(std::vector<ItemRow> rows, StepName step);
     // Confirms a file chosen in a dialog: its folder becomes the working directory.
     QString AdoptDialogChoice(const QString& chosen);
     // OpenNamedFile after its save-changes question.
@@ -378,6 +391,27 @@ private:
     void NoteRecentFile(const QString& path);
     // A change to the recent lists that was not made, on the status line.
     void ReportRecentChange(const platform::RecentFiles::Outcome& outcome);
+
+    // gui/ConflictCopies.cpp
+    // Offers each conflict copy that a sync tool left beside the list's own file, newest
+    // first, to be merged into the list; the copies declined or already merged in this
+    // session are not offered again while they are unchanged.
+    void OfferConflictCopies();
+    // Merges one copy into the window's rows after the user said Yes.
+    void MergeConflictCopy(const QString& path, const platform::FileStamp& stamp);
+    // The list was saved whole to `path`: the copies merged into it go to the trash.
+    void TrashMergedCopies(const QString& path);
+    struct MergedCopy {
+        QString path;
+        platform::FileStamp stamp;
+        QString listPath;
+        // The step that merged it (the copy's items are in the list while the history has it
+        // done); none when the copy brought nothing the list lacked.
+        const QUndoCommand* step = nullptr;
+    };
+    std::vector<MergedCopy> mergedCopies_;
+    QHash<QString, platform::FileStamp> declinedCopies_;
+    bool offeringCopies_ = false;
 
     // gui/Recovery.cpp
     // Starts keeping unsaved changes in the list's recovery file.

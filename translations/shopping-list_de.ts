@@ -270,6 +270,10 @@ Ohne DATEI wird die Standardliste ./Pantrio.xml geöffnet, sofern sie existiert.
         <source>Merge Changes from the File</source>
         <translation>Änderungen aus der Datei zusammenführen</translation>
     </message>
+    <message>
+        <source>Merge Conflict Copy</source>
+        <translation>Konfliktkopie zusammenführen</translation>
+    </message>
 </context>
 <context>
     <name>PaintThreads</name>
@@ -1000,6 +1004,49 @@ Sie werden auf %2 gesetzt.</numerusform>
             <numerusform>Liste in %1 gespeichert, mit %n Änderung aus der Datei auf dem Datenträger.</numerusform>
             <numerusform>Liste in %1 gespeichert, mit %n Änderungen aus der Datei auf dem Datenträger.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: %2 left a conflict copy beside it (%3, made %4).  Merge it into the list?</source>
+        <translation>%1: %2 hat daneben eine Konfliktkopie hinterlassen (%3, erstellt am %4). Soll sie mit der Liste zusammengeführt werden?</translation>
+    </message>
+    <message>
+        <source>Merge Conflict Copy?</source>
+        <translation>Konfliktkopie zusammenführen?</translation>
+    </message>
+    <message>
+        <source>some of its prices could not be read</source>
+        <translation>einige ihrer Preise konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 was not merged into the list (%2); it is left as it is.</source>
+        <translation>%1 wurde nicht mit der Liste zusammengeführt (%2); die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The conflict copy %1 holds no item that the list lacks.</source>
+        <translation>Die Konfliktkopie %1 enthält keinen Artikel, der der Liste fehlt.</translation>
+    </message>
+    <message>
+        <source>Merged 1 item from the conflict copy %1 into the list.</source>
+        <translation>1 Artikel aus der Konfliktkopie %1 in die Liste übernommen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Merged %n items from the conflict copy %1 into the list.</source>
+        <translation>
+            <numerusform>%n Artikel aus der Konfliktkopie %1 in die Liste übernommen.</numerusform>
+            <numerusform>%n Artikel aus der Konfliktkopie %1 in die Liste übernommen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Moved the conflict copy %1 to the trash.</source>
+        <translation>Die Konfliktkopie %1 wurde in den Papierkorb verschoben.</translation>
+    </message>
+    <message>
+        <source>The conflict copy %1 could not be moved to the trash (%2); it is left beside the list.</source>
+        <translation>Die Konfliktkopie %1 konnte nicht in den Papierkorb verschoben werden (%2); sie bleibt neben der Liste liegen.</translation>
+    </message>
+    <message>
+        <source>%1 could not be made</source>
+        <translation>%1 konnte nicht angelegt werden</translation>
     </message>
 </context>
 <context>

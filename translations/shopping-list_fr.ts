@@ -270,6 +270,10 @@ Sans FICHIER, ouvre la liste par défaut ./Pantrio.xml si elle existe.</translat
         <source>Merge Changes from the File</source>
         <translation>Fusion des modifications du fichier</translation>
     </message>
+    <message>
+        <source>Merge Conflict Copy</source>
+        <translation>fusionner la copie de conflit</translation>
+    </message>
 </context>
 <context>
     <name>PaintThreads</name>
@@ -1000,6 +1004,49 @@ Ils sont mis à %2.</numerusform>
             <numerusform>Liste enregistrée dans %1 avec %n&#xa0;modification du fichier sur le disque.</numerusform>
             <numerusform>Liste enregistrée dans %1 avec %n&#xa0;modifications du fichier sur le disque.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: %2 left a conflict copy beside it (%3, made %4).  Merge it into the list?</source>
+        <translation>%1&#xa0;: %2 a laissé une copie de conflit à côté (%3, créée le %4). La fusionner dans la liste&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Merge Conflict Copy?</source>
+        <translation>Fusionner la copie de conflit&#xa0;?</translation>
+    </message>
+    <message>
+        <source>some of its prices could not be read</source>
+        <translation>certains de ses prix n’ont pas pu être lus</translation>
+    </message>
+    <message>
+        <source>%1 was not merged into the list (%2); it is left as it is.</source>
+        <translation>%1 n’a pas été fusionné dans la liste (%2)&#xa0;; le fichier reste tel quel.</translation>
+    </message>
+    <message>
+        <source>The conflict copy %1 holds no item that the list lacks.</source>
+        <translation>La copie de conflit %1 ne contient aucun article qui manque à la liste.</translation>
+    </message>
+    <message>
+        <source>Merged 1 item from the conflict copy %1 into the list.</source>
+        <translation>1 article de la copie de conflit %1 fusionné dans la liste.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Merged %n items from the conflict copy %1 into the list.</source>
+        <translation>
+            <numerusform>%n article de la copie de conflit %1 fusionné dans la liste.</numerusform>
+            <numerusform>%n articles de la copie de conflit %1 fusionnés dans la liste.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Moved the conflict copy %1 to the trash.</source>
+        <translation>La copie de conflit %1 a été placée dans la corbeille.</translation>
+    </message>
+    <message>
+        <source>The conflict copy %1 could not be moved to the trash (%2); it is left beside the list.</source>
+        <translation>La copie de conflit %1 n’a pas pu être placée dans la corbeille (%2)&#xa0;; elle reste à côté de la liste.</translation>
+    </message>
+    <message>
+        <source>%1 could not be made</source>
+        <translation>%1 n’a pas pu être créé</translation>
     </message>
 </context>
 <context>

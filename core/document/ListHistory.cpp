@@ -18,8 +18,9 @@ const char* const kStepTexts[] = {
     QT_TRANSLATE_NOOP("ListHistory", "Shopping Order"), QT_TRANSLATE_NOOP("ListHistory", "Refresh"),
     QT_TRANSLATE_NOOP("ListHistory", "Paste"),         QT_TRANSLATE_NOOP("ListHistory", "Recover Unsaved Changes"),
     QT_TRANSLATE_NOOP("ListHistory", "Merge Changes from the File"),
+    QT_TRANSLATE_NOOP("ListHistory", "Merge Conflict Copy"),
 };
-static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::MergeFromFile) + 1);
+static_assert(std::size(kStepTexts) == static_cast<std::size_t>(StepName::MergeConflictCopy) + 1);
 
 QString translated(const char* text) { return QCoreApplication::translate("ListHistory", text); }
 } // namespace

@@ -33,6 +33,7 @@ enum class StepName {
     Paste,
     RecoverChanges,
     MergeFromFile,
+    MergeConflictCopy,
 };
 QString stepText(StepName name, int column = 0);
 
