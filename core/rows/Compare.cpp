@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <QCollatorSortKey>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
@@ -102,7 +103,7 @@ std::vector<int> stableOrder(std::size_t n, Less less, const SortProgress& repor
 // key per row, the shopping order in 0.16 s instead of 1.29 s (bench_items BM_SortOrder).
 // A column whose first eighth is mostly different texts (descriptions) is not looked
 // through, which would cost it a third more: every row counts as a value of its own, and
-// equal texts still get equal keys.
+// its texts are compared directly (orderByCollation).
 struct Distinct {
     std::vector<std::uint32_t> id;
     std::vector<std::size_t> first;
@@ -144,6 +145,43 @@ struct CellPairHash {
     }
 };
 
+// Sorts by a column of (nearly) all different texts, as ColumnCompareRows orders them: the
+// texts are decoded side by side into one buffer and compared by the collator directly. A
+// key per text would cost a million small blocks of memory made, scattered through a heap
+// that the report has left full of holes, and freed again: after F5, a million different
+// descriptions sort in 1.1 s this way against 1.5-1.7 s with keys (a bare stable sort of
+// them with the collator: 1.4-2.1 s), and the other way in 0.4 s against 0.9 s.
+std::vector<int> orderByCollation(const std::vector<ItemRow>& rows, Cell cell, bool ascending,
+                                  const SortProgress& report)
+{
+    std::size_t bytes = 0;
+    for (const ItemRow& r : rows)
+        bytes += r.cell(cell).size();
+    // UTF-16 takes no more code units than UTF-8 takes bytes.
+    QString texts(static_cast<qsizetype>(bytes), Qt::Uninitialized);
+    std::vector<std::size_t> begin(rows.size() + 1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QChar* at = texts.data();
+    Progress decoding(report, 0, 200, static_cast<double>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        begin[i] = static_cast<std::size_t>(at - texts.constData());
+        const std::string_view t = rows[i].cell(cell);
+        at = utf8.appendToBuffer(at, QByteArrayView(t.data(), static_cast<qsizetype>(t.size())));
+        decoding.step();
+    }
+    begin[rows.size()] = static_cast<std::size_t>(at - texts.constData());
+    decoding.finish();
+    const platform::Locale& loc = platform::Locale::current();
+    const auto text = [&](std::size_t i) {
+        return QStringView(texts.constData() + begin[i], static_cast<qsizetype>(begin[i + 1] - begin[i]));
+    };
+    if (ascending)
+        return stableOrder(
+            rows.size(), [&](std::size_t a, std::size_t b) { return loc.compare(text(a), text(b)) < 0; }, report, 200);
+    return stableOrder(
+        rows.size(), [&](std::size_t a, std::size_t b) { return loc.compare(text(b), text(a)) < 0; }, report, 200);
+}
+
 // Sorts by keys made once for each distinct text (a column of a few stores or aisles
 // collates a handful of texts, not a million): `keyOf` makes one from a non-empty text,
 // `compare` orders two of them. An empty text comes before every other, also before one
@@ -160,6 +198,8 @@ std::vector<int> orderByKeys(const std::vector<ItemRow>& rows, int key, bool asc
                   rows, [](const ItemRow& r) { return std::pair(r.cell(Cell::Store), r.cell(Cell::Aisle)); }, report)
             : distinctValues<std::string_view, std::hash<std::string_view>>(
                   rows, [cell = *cellOf(columnAt(key))](const ItemRow& r) { return r.cell(cell); }, report);
+    if (d.everyRow && key != kShopOrder)
+        return orderByCollation(rows, *cellOf(columnAt(key)), ascending, report);
     std::vector<Key> keys;
     std::vector<char> empty(d.first.size());
     keys.reserve(d.first.size());

@@ -174,19 +174,26 @@ private slots:
     // different texts with exact repeats, and of a few texts shared by many rows.
     void largeListSortsLikeThePairwiseComparison_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("column");
         QTest::addColumn<bool>("ascending");
-        for (int c : {int(kShopOrder), int(columnIndex(Column::Item)), int(columnIndex(Column::Notes))})
-            for (bool asc : {true, false})
-                QTest::addRow("%d %s", c, asc ? "ascending" : "descending") << c << asc;
+        for (const char* locale : {"en_US", "de_DE", "C"})
+            for (int c : {int(kShopOrder), int(columnIndex(Column::Item)), int(columnIndex(Column::Notes))})
+                for (bool asc : {true, false})
+                    QTest::addRow("%s %d %s", locale, c, asc ? "ascending" : "descending")
+                        << QString::fromLatin1(locale) << c << asc;
     }
     void largeListSortsLikeThePairwiseComparison()
     {
+        QFETCH(QString, locale);
         QFETCH(int, column);
         QFETCH(bool, ascending);
+        platform::Locale::set(QLocale(locale));
         const std::vector<ItemRow> pieces = tricky();
         std::vector<ItemRow> rows;
-        for (std::size_t i = 0; i < 20000; ++i) {
+        // More than 32,768 rows: from there a column of nearly all different texts is sorted by
+        // comparing the texts themselves rather than keys.
+        for (std::size_t i = 0; i < 36000; ++i) {
             const ItemRow& p = pieces[(i * 7) % pieces.size()];
             // Nearly every description differs; every 50th repeats an earlier one exactly.
             const std::string item = std::string(p.cell(Cell::Item)) + std::to_string(i % 50 == 0 ? i / 2 : i);
@@ -197,6 +204,7 @@ private slots:
         }
         QCOMPARE(SortOrder(rows, column, ascending),
                  pairwiseOrder(rows, column, ascending));
+        platform::Locale::set(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     // Sorting again, by another key or the other way, starts from the order the last sort
