@@ -21,7 +21,22 @@ if grep -Ev 'running with root privileges' "$work/errors" | grep -q .; then
   echo "FAIL: lintian did not run through"
   exit 1
 fi
-if grep -E '^[EWIP]: ' "$work/tags"; then
+# Lintian's spelling check also reads the machine code of the binary, where a few bytes
+# may spell a "misspelled" word by chance ("wTH)" in an instruction stream): such a tag is
+# dropped when the word is in none of the program's texts (sources and translations).
+src=$(cd "$(dirname "$0")/../.." && pwd)
+: >"$work/kept"
+while IFS= read -r line; do
+  if [[ $line =~ ^I:\ [^\ ]+:\ spelling-error-in-binary\ ([^\ ]+)\  ]]; then
+    word=${BASH_REMATCH[1]}
+    if ! grep -rqwF -- "$word" "$src/core" "$src/gui" "$src/platform" "$src/app" "$src/translations"; then
+      echo "ignored (not a text of the program): $line"
+      continue
+    fi
+  fi
+  printf '%s\n' "$line" >>"$work/kept"
+done <"$work/tags"
+if grep -E '^[EWIP]: ' "$work/kept"; then
   echo "FAIL: lintian tags on $(basename "$deb")"
   exit 1
 fi
