@@ -287,6 +287,8 @@ struct Placed {
 void TMainForm::CreateCommands()
 {
     std::vector<Placed> placed;
+    // What an enabled rule asks only as a menu opens.
+    std::vector<std::function<void()>> whenMenusShow;
     const auto make = [&](const char* name, const char* caption, const Keys& keys, Handler run) {
         QAction* a = MakeAction(name, tr(caption), firstKey(keys));
         if (keys[1] != QKeyCombination())
@@ -341,7 +343,12 @@ void TMainForm::CreateCommands()
             };
             // The clipboard outlives the window: the entry it greys is the connection's own end.
             connect(clipboard, &QClipboard::dataChanged, a, follow);
-            follow();
+            // Asked when the answer shows, as a menu opens, not at start-up: asking what the
+            // clipboard holds loads every image format the system has (a fifteenth of the
+            // start-up of a household list). Until then the entry counts as enabled, and the
+            // paste itself does nothing when there is no text.
+            whenMenusShow.push_back(follow);
+            a->setEnabled(true);
             break;
         }
         case When::StepToUndo:
@@ -405,6 +412,8 @@ void TMainForm::CreateCommands()
             placed.push_back({m.place, menu->menuAction()});
         if (m.filled)
             connect(menu, &QMenu::aboutToShow, this, m.filled);
+        for (const std::function<void()>& follow : whenMenusShow)
+            connect(menu, &QMenu::aboutToShow, this, follow);
     }
 
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {

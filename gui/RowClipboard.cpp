@@ -153,7 +153,13 @@ void TMainForm::CopyRowsExecute()
 void TMainForm::PasteRowsExecute()
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    const std::string text = mime && mime->hasText() ? toUtf8(mime->text()) : std::string();
+    // No text at all: the entry is greyed (it is asked about only as a menu opens), and the
+    // paste does nothing.
+    if (!mime || !mime->hasText()) {
+        PasteRows->setEnabled(false);
+        return;
+    }
+    const std::string text = toUtf8(mime->text());
     // A row is a line with a tab in it. A line without one (a title, a stray word) is no
     // row: pasted, it would become an item of a quantity alone.
     std::vector<std::string_view> lines;
