@@ -108,35 +108,12 @@ void TMainForm::MergeConflictCopy(const QString& path, const platform::FileStamp
     }
     // Only a whole copy is merged: its prices that read as no number would stand beside the
     // list's as conflicts of their own.
-    QString why;
     using Status = ShoppingList::Loaded::Status;
-    switch (copy.status) {
-    case Status::Ok:
-        if (copy.damaged)
-            why = tr("it is damaged: it ends before the list is complete, or holds text that could not be read");
-        else if (copy.unreadPrices > 0)
-            why = tr("some of its prices could not be read");
-        break;
-    case Status::TooLarge:
-        why = tr("it is too large to open (%1 MB)").arg((copy.size + 1024 * 1024 - 1) / (1024 * 1024));
-        break;
-    case Status::NotRegular:
-        why = tr("it is not a regular file");
-        break;
-    case Status::RefusedLink:
-        why = tr("it is a link that another user placed in a folder everyone can write to");
-        break;
-    case Status::Missing:
-    case Status::Failed:
+    QString why = WhyNotTaken(copy, path);
+    if (why.isEmpty() && copy.status == Status::Missing)
         why = tr("it could not be read (%1)").arg(copy.reason);
-        break;
-    case Status::NotList:
-        why = tr("it is not a valid ShoppingList file");
-        break;
-    case Status::NoMemory:
-        why = tr("there was not enough memory to open it");
-        break;
-    }
+    else if (why.isEmpty() && copy.unreadPrices > 0)
+        why = tr("some of its prices could not be read");
     rowmerge::MergeResult merged;
     if (why.isEmpty()) {
         try {

@@ -134,34 +134,7 @@ void TMainForm::ReloadList(const QString& path, const platform::FileStamp& now)
     EndWorkStatus();
 
     using Status = ShoppingList::Loaded::Status;
-    QString why;
-    switch (loaded.status) {
-    case Status::Ok:
-        if (loaded.damaged)
-            why = tr("it is damaged: it ends before the list is complete, or holds text that could not be read");
-        break;
-    case Status::Missing:
-        break;
-    case Status::TooLarge:
-        why = tr("it is too large to open (%1 MB)").arg((loaded.size + 1024 * 1024 - 1) / (1024 * 1024));
-        break;
-    case Status::NotRegular:
-        why = platform::kindOf(path) == platform::FileKind::Directory ? tr("it is a folder, not a file")
-                                                                        : tr("it is not a regular file");
-        break;
-    case Status::RefusedLink:
-        why = tr("it is a link that another user placed in a folder everyone can write to");
-        break;
-    case Status::Failed:
-        why = tr("it could not be read (%1)").arg(loaded.reason);
-        break;
-    case Status::NotList:
-        why = tr("it is not a valid ShoppingList file");
-        break;
-    case Status::NoMemory:
-        why = tr("there was not enough memory to open it");
-        break;
-    }
+    const QString why = WhyNotTaken(loaded, path);
     if (loaded.status == Status::Missing || !why.isEmpty()) {
         // Told once for this state of the file, however often the window is activated.
         toldPath_ = path;
@@ -222,4 +195,31 @@ void TMainForm::ReloadList(const QString& path, const platform::FileStamp& now)
                                         .arg(shown, toQString(FormatMoney(0, currentMoneySeparators())))
                                   : tr("Reloaded %1: it changed on disk.").arg(shown),
                      kStatusMs);
+}
+
+QString TMainForm::WhyNotTaken(const ShoppingList::Loaded& loaded, const QString& path) const
+{
+    using Status = ShoppingList::Loaded::Status;
+    switch (loaded.status) {
+    case Status::Ok:
+        if (loaded.damaged)
+            return tr("it is damaged: it ends before the list is complete, or holds text that could not be read");
+        return {};
+    case Status::Missing:
+        return {};
+    case Status::TooLarge:
+        return tr("it is too large to open (%1 MB)").arg((loaded.size + 1024 * 1024 - 1) / (1024 * 1024));
+    case Status::NotRegular:
+        return platform::kindOf(path) == platform::FileKind::Directory ? tr("it is a folder, not a file")
+                                                                         : tr("it is not a regular file");
+    case Status::RefusedLink:
+        return tr("it is a link that another user placed in a folder everyone can write to");
+    case Status::Failed:
+        return tr("it could not be read (%1)").arg(loaded.reason);
+    case Status::NotList:
+        return tr("it is not a valid ShoppingList file");
+    case Status::NoMemory:
+        return tr("there was not enough memory to open it");
+    }
+    return {};
 }

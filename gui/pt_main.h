@@ -497,6 +497,9 @@ private:
     // told on the status line, or why the file was not taken. Called by the idle handler
     // (`fromIdle`), at activation and when a change has settled.
     void CheckListOnDisk(bool fromIdle);
+    // Why a file read as a list is not taken (damaged, not a list, unreadable, ...), as the
+    // status line words it; empty when it is taken or is not there.
+    QString WhyNotTaken(const ShoppingList::Loaded& loaded, const QString& path) const;
     // The reload itself: the new rows in the order, selection, scroll and column the user had.
     void ReloadList(const QString& path, const platform::FileStamp& now);
     QFileSystemWatcher* listWatcher_ = nullptr;
