@@ -1,5 +1,5 @@
 #pragma once
-// Keeps a text box to what a cell may hold (itemrow/CellText.h) at the moment of input:
+// Keeps a text box to what a cell may hold (core/rows/CellText.h) at the moment of input:
 // a line break or tab typed, pasted or dropped becomes one space, other control characters
 // never enter. So the box shows exactly what the list file will keep.
 

@@ -129,7 +129,7 @@ void TMainForm::CopyRowsExecute()
     const std::vector<int> selected = SelectedRows();
     if (selected.empty())
         return;
-    // Cells hold no tab and no line break (itemrow/CellText.h), so the cells need no
+    // Cells hold no tab and no line break (core/rows/CellText.h), so the cells need no
     // quoting: a tab between two cells, a line break after each row, as a spreadsheet
     // reads a table. A row put in from elsewhere all the same is cleaned as the list
     // writer cleans it.
