@@ -453,6 +453,9 @@ void ShoppingList::reload(Loaded&& loaded)
     unreadPrices_ = loaded.unreadPrices;
     refused_.remove(stampPath_);
     rowsFromFile_ = true;
+    // The rows now are the file's: a later save merges from them, not from the version
+    // read before, which would count the other side's changes as this window's.
+    keepBase();
     modified = false;
     reportStale = true;
     refreshPending = true;

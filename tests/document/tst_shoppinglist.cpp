@@ -372,6 +372,9 @@ private slots:
         QVERIFY(mine.reportStale);
         QVERIFY(mine.refreshPending);
         QVERIFY(!mine.history().canUndo());
+        // A later save merges from the rows read now.
+        QVERIFY(mine.base());
+        QCOMPARE(*mine.base(), mine.items().rows());
         QVERIFY(!mine.changedOnDisk(platform::stampOf(path_)));
         QCOMPARE(mine.overwriteQuestion(path_).kind, Kind::None);
 
