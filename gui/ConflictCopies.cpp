@@ -112,7 +112,7 @@ void TMainForm::MergeConflictCopy(const QString& path, const platform::FileStamp
     QString why = WhyNotTaken(copy, path);
     if (why.isEmpty() && copy.status == Status::Missing)
         why = tr("it could not be read (%1)").arg(copy.reason);
-    else if (why.isEmpty() && copy.unreadPrices > 0)
+    else if (why.isEmpty() && (copy.unreadPrices > 0 || !copy.rejectedPrices.isEmpty()))
         why = tr("some of its prices could not be read");
     rowmerge::MergeResult merged;
     if (why.isEmpty()) {
@@ -143,13 +143,14 @@ void TMainForm::MergeConflictCopy(const QString& path, const platform::FileStamp
     const QString listPath = document_.watchedPath();
     if (!PutMergedRows(rowmerge::resolve(merged, *answers), StepName::MergeConflictCopy)) {
         ShowStatusAtOnce(tr("The conflict copy %1 holds no item that the list lacks.").arg(name), kStatusMs);
-        mergedCopies_.push_back({path, stamp, listPath, nullptr});
+        mergedCopies_.push_back({path, stamp, listPath, 0});
         // The list's file holds all of it already.
         if (!Modified)
             TrashMergedCopies(listPath);
         return;
     }
-    mergedCopies_.push_back({path, stamp, listPath, History->command(History->index() - 1)});
+    mergedCopies_.push_back(
+        {path, stamp, listPath, static_cast<const ListStep*>(History->command(History->index() - 1))->serial()});
     ShowStatusAtOnce(n == 1 ? tr("Merged 1 item from the conflict copy %1 into the list.").arg(name)
                             : tr("Merged %n items from the conflict copy %1 into the list.", nullptr, n).arg(name),
                      kStatusMs);
@@ -164,9 +165,9 @@ void TMainForm::TrashMergedCopies(const QString& path)
             continue;
         }
         // The merge undone: the saved list lacks the copy's items, which the copy still holds.
-        bool inList = !copy.step;
+        bool inList = copy.step == 0;
         for (int i = 0; i < History->index() && !inList; ++i)
-            inList = History->command(i) == copy.step;
+            inList = static_cast<const ListStep*>(History->command(i))->serial() == copy.step;
         if (!inList) {
             kept.push_back(std::move(copy));
             continue;

@@ -180,11 +180,7 @@ void TMainForm::ReloadList(const QString& path, const platform::FileStamp& now)
         List->header()->resizeSection(c, widths[static_cast<std::size_t>(c)]);
     if (selected >= 0 && Items->size() > 0) {
         // The same item, the nearest one to where it was; else the same place.
-        int target = -1;
-        for (int r = 0; r < Items->size(); ++r) {
-            if (Items->row(r) == selectedRow && (target < 0 || std::abs(r - selected) < std::abs(target - selected)))
-                target = r;
-        }
+        const int target = NearestRowHolding(selectedRow, selected);
         SelectRow(target >= 0 ? target : std::min(selected, Items->size() - 1));
     }
     List->verticalScrollBar()->setValue(top);

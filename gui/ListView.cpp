@@ -3,6 +3,8 @@
 
 #include "gui/pt_main.h"
 
+#include "core/document/RowMerge.h"
+
 #include "gui/CellTextValidator.h"
 #include "core/rows/Compare.h"
 #include "core/rows/ItemModel.h"
@@ -542,6 +544,18 @@ void TMainForm::SortByShopOrder(bool ascending)
 {
     const platform::WaitCursor wait;
     SortRows(kShopOrder, ascending);
+}
+
+int TMainForm::NearestRowHolding(const ItemRow& item, int near) const
+{
+    // The label differs between rows read from a file and rows made here: the item is its
+    // check mark and its texts.
+    int found = -1;
+    for (int r = 0; r < Items->size(); ++r) {
+        if (rowmerge::sameItem(Items->row(r), item) && (found < 0 || std::abs(r - near) < std::abs(found - near)))
+            found = r;
+    }
+    return found;
 }
 
 int TMainForm::SelectedRow() const

@@ -125,14 +125,7 @@ bool TMainForm::PutMergedRows(std::vector<ItemRow> rows, StepName step)
     const int selected = SelectedRow();
     const std::optional<ItemRow> kept = selected >= 0 ? std::optional<ItemRow>(Items->row(selected)) : std::nullopt;
     document_.replaceRows(std::move(rows), step);
-    int select = -1;
-    if (kept) {
-        for (int i = 0; i < Items->size(); ++i) {
-            if (rowmerge::sameItem(Items->row(i), *kept) &&
-                (select < 0 || std::abs(i - selected) < std::abs(select - selected)))
-                select = i;
-        }
-    }
+    const int select = kept ? NearestRowHolding(*kept, selected) : -1;
     if (select >= 0)
         SelectRow(select);
     else
@@ -150,7 +143,7 @@ TMainForm::MergedSave TMainForm::SaveMerging(const QString& shown, const QString
     }
     // Only a whole list is merged: rows missing from a damaged file, or prices it holds that
     // read as no number, would count as the other side's changes.
-    if (!theirs.ok() || theirs.damaged || theirs.unreadPrices > 0)
+    if (!theirs.ok() || theirs.damaged || theirs.unreadPrices > 0 || !theirs.rejectedPrices.isEmpty())
         return MergedSave::NoMerge;
     rowmerge::MergeResult merged;
     try {
@@ -158,11 +151,16 @@ TMainForm::MergedSave TMainForm::SaveMerging(const QString& shown, const QString
     } catch (const std::bad_alloc&) {
         return MergedSave::NoMerge; // the questions need no memory
     }
+    const platform::FileStamp read = theirs.stamp;
     theirs = {};
 
     const std::optional<std::vector<rowmerge::Resolution>> answered = AskMergeConflicts(shown, merged);
     if (!answered)
         return MergedSave::Cancelled;
+    // The file changed again while the conflicts were asked about: merged with what it holds
+    // now, so that nothing written meanwhile is lost.
+    if (platform::stampOf(path) != read)
+        return SaveMerging(shown, path);
     const std::vector<rowmerge::Resolution>& answers = *answered;
     // What came from the file: its changes, and every conflict where its version stays.
     const rowmerge::TheirChanges& from = merged.fromTheirs;

@@ -5,6 +5,8 @@
 
 #include "gui/pt_main.h"
 
+#include "core/document/RowMerge.h"
+
 #include "core/document/RecoveryFile.h"
 #include "core/money/MoneyLocale.h"
 #include "platform/Dialogs.h"
@@ -121,12 +123,15 @@ void TMainForm::OfferRecovery(const QString& path)
         platform::LongWork work;
         read = recovery::read(file, platform::programVersion(), currentMoneySeparators(), [&work] { work.pump(); });
     }
-    switch (recovery::standing(read, path)) {
+    const recovery::Standing standing = recovery::standing(read, path);
+    switch (standing) {
     case recovery::Standing::None:
         return;
     case recovery::Standing::Stale:
-        recovery::remove(file);
-        return;
+        // Older than the list: this program's save would have removed it, so another copy
+        // or a sync tool has written the list since. Offered all the same, and merged into
+        // what the list holds now rather than put in its place.
+        break;
     case recovery::Standing::OtherList:
         ShowStatus(tr("%1: holds unsaved changes of another list (%2); left as it is")
                        .arg(file, read.header.listPath.isEmpty() ? tr("a new list") : read.header.listPath),
@@ -160,14 +165,27 @@ void TMainForm::OfferRecovery(const QString& path)
         return;
     }
     CommitCellEdit();
-    document_.replaceRows(std::move(read.rows), StepName::RecoverChanges);
+    if (standing == recovery::Standing::Stale) {
+        rowmerge::MergeResult merged = rowmerge::mergeCopy(Items->rows(), read.rows);
+        const std::optional<std::vector<rowmerge::Resolution>> answers = AskMergeConflicts(shown, merged);
+        if (!answers)
+            return; // left as it is, offered again at the next opening
+        if (!PutMergedRows(rowmerge::resolve(merged, *answers), StepName::RecoverChanges)) {
+            recovery::remove(file); // the list holds all of it already
+            return;
+        }
+    } else {
+        document_.replaceRows(std::move(read.rows), StepName::RecoverChanges);
+    }
     // Save puts the list back where it was.
     if (document_.listPath() != path) {
         document_.bind(shown);
         UpdateCaption();
     }
-    // The file holds these very rows: it is the window's now, and needs no new write.
-    recoveryTimer_->stop();
+    // The file holds these very rows: it is the window's now, and needs no new write (a
+    // merge made new rows, which the timer keeps in it as for any change).
+    if (standing != recovery::Standing::Stale)
+        recoveryTimer_->stop();
     ownRecovery_ = file;
     changesAt_ = read.header.changedAt;
 }

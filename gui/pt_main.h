@@ -256,6 +256,8 @@ public:
     // shopping order (kShopOrder).
     void SortRows(int key, bool ascending);
     int SelectedRow() const;
+    // The row holding `item` (check mark and texts) nearest to row `near`; -1 for none.
+    int NearestRowHolding(const ItemRow& item, int near) const;
     void SelectRow(int row);
     // The selected rows in list order (one, unless a paste selected the rows it added).
     std::vector<int> SelectedRows() const;
@@ -405,9 +407,9 @@ private:
         QString path;
         platform::FileStamp stamp;
         QString listPath;
-        // The step that merged it (the copy's items are in the list while the history has it
-        // done); none when the copy brought nothing the list lacked.
-        const QUndoCommand* step = nullptr;
+        // The step that merged it, by its serial (the copy's items are in the list while the
+        // history has it done); 0 when the copy brought nothing the list lacked.
+        std::uint64_t step = 0;
     };
     std::vector<MergedCopy> mergedCopies_;
     QHash<QString, platform::FileStamp> declinedCopies_;

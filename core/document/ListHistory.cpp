@@ -42,6 +42,8 @@ QString stepText(StepName name, int column)
 
 ListStep::ListStep(ItemModel& model, const QString& text, StepFlags flags) : model_(model), flags_(flags)
 {
+    static std::uint64_t made = 0;
+    serial_ = ++made;
     setText(text);
 }
 

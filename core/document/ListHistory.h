@@ -11,6 +11,7 @@
 #include <QUndoCommand>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class ItemModel;
@@ -61,6 +62,9 @@ public:
 
     ListStep(ItemModel& model, const QString& text, StepFlags flags);
     const StepFlags& flags() const { return flags_; }
+    // A number no other step of the run has: a step is known by it after the history may
+    // have dropped it (its address could be another step's by then).
+    std::uint64_t serial() const { return serial_; }
     // The row to select after the step was undone (`undone`) or redone; -1 for none.
     virtual int selectAfter(bool undone) const;
     // How many rows from that one on are selected with it.
@@ -78,6 +82,7 @@ protected:
 
 private:
     StepFlags flags_;
+    std::uint64_t serial_;
     bool recorded_ = true;
 };
 

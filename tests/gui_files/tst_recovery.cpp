@@ -324,7 +324,6 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("status"); // empty: the file is removed without a word
-        QTest::newRow("the list saved since") << "older" << QString();
         QTest::newRow("a newer version's") << "newer" << "%1: unsaved changes kept by a newer version of the program; left as it is";
         QTest::newRow("damaged") << "damaged" << "%1: damaged; left as it is";
         QTest::newRow("another list's")
@@ -346,10 +345,7 @@ private slots:
                           "/elsewhere/Pantrio.xml");
         MainFormFixture::writeFile(file, bytes);
         QVERIFY(age(file, 60));
-        if (change == QLatin1String("older"))
-            QVERIFY(age(QStringLiteral("Pantrio.xml"), 10));
-        else
-            QVERIFY(age(QStringLiteral("Pantrio.xml"), 120));
+        QVERIFY(age(QStringLiteral("Pantrio.xml"), 120));
         MainFormFixture f;
         QCOMPARE(f.dialogs.asked.size(), 0);
         QCOMPARE(checkedRows(*f.form), 0);
@@ -357,6 +353,34 @@ private slots:
         QCOMPARE(QFileInfo::exists(file), !status.isEmpty());
         if (!status.isEmpty())
             QVERIFY2(statusTexts(*f.form).contains(status.arg(file)), qPrintable(statusTexts(*f.form).join('\n')));
+    }
+
+    // Another copy saved the list after the crash (its file is newer than the recovery file):
+    // the kept changes are offered all the same and merged into the list as it is now, so
+    // that neither side's changes are lost.
+    void changesKeptBeforeAnotherSaveAreMergedIn()
+    {
+        const QString file = recoveryOf(QStringLiteral("Pantrio.xml"));
+        changeAndCrash();
+        QVERIFY(age(file, 60));
+        std::vector<ItemRow> theirs = kTwo;
+        theirs.push_back(row(false, "Jam"));
+        MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), MainFormFixture::listFileBytes(theirs));
+        QVERIFY(age(QStringLiteral("Pantrio.xml"), 10));
+
+        MainFormFixture f(false);
+        f.dialogs.answers << MsgResult::Yes;
+        f.dialogs.mergeAnswers << std::vector<platform::MergeChoice>{}; // every conflict: keep both
+        f.form->show();
+        QTRY_VERIFY(!FirstActivation);
+        QCOMPARE(questionCaptions(f.dialogs), QStringList{QStringLiteral("Recover Unsaved Changes?")});
+        QVERIFY(f.dialogs.unexpected.isEmpty());
+        QVERIFY(f.form->Modified);
+        // Their item is there, and so is every item checked here before the crash (the
+        // changed rows kept both ways, as a merge keeps what it cannot decide).
+        QVERIFY(f.itemTexts().contains(QStringLiteral("Jam")));
+        QCOMPARE(checkedRows(*f.form), static_cast<int>(kTwo.size()));
+        QCOMPARE(f.dialogs.mergeConflicts.size(), 1);
     }
 
     // The program is killed a moment after a change: the next window on the same folder and
