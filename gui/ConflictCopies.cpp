@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Locale.h"
+#include "platform/StateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,12 +47,11 @@ QString toolName(conflictcopies::SyncTool tool)
 QString TrashFolderMade()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty() || !QDir().mkpath(data))
+    if (data.isEmpty())
         return {};
     const QString trash = data + QStringLiteral("/Trash");
-    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
-        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, kOwnerOnly))
+    for (const QString& folder : {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        if (!platform::makePrivateFolder(folder).isEmpty())
             return {};
     }
     return trash;

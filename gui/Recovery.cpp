@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <new>
+
 #include <algorithm>
 
 namespace {
@@ -91,7 +93,11 @@ void TMainForm::WriteRecoveryFile()
     QString problem;
     {
         platform::LongWork work;
-        problem = recovery::write(file, header, Items->rows(), [&work](int, int) { work.pump(); });
+        try {
+            problem = recovery::write(file, header, Items->rows(), [&work](int, int) { work.pump(); });
+        } catch (const std::bad_alloc&) {
+            problem = tr("There is not enough memory.");
+        }
     }
     if (problem.isEmpty()) {
         ownRecovery_ = file;
@@ -121,7 +127,14 @@ void TMainForm::OfferRecovery(const QString& path)
     recovery::Read read;
     {
         platform::LongWork work;
-        read = recovery::read(file, platform::programVersion(), currentMoneySeparators(), [&work] { work.pump(); });
+        try {
+            read = recovery::read(file, platform::programVersion(), currentMoneySeparators(), [&work] { work.pump(); });
+        } catch (const std::bad_alloc&) {
+            // Left as it is, and told: a later start with more memory may read it.
+            read = recovery::Read{};
+            read.status = recovery::Read::Status::Unreadable;
+            read.reason = tr("There is not enough memory.");
+        }
     }
     const recovery::Standing standing = recovery::standing(read, path);
     switch (standing) {

@@ -157,8 +157,9 @@ Read read(const QString& file, const QString& ourVersion, MoneySeparators seps, 
     }
     if (r.header.formatVersion < 1 || !hasList || !r.header.changedAt.isValid())
         return r;
-    const std::string text = decodeFileText(bytes.substr(end + 2));
-    bytes = std::string();
+    // One copy at a time: the header goes, the rest becomes the decoded text.
+    bytes.erase(0, end + 2);
+    const std::string text = decodeFileText(std::move(bytes));
     listfile::ReadResult list = listfile::readList(text, seps, pump);
     // Written whole or not at all: a file cut short has been damaged since.
     if (!list.valid || list.damaged)
