@@ -58,7 +58,7 @@ QString TrashFolderMade()
 }
 } // namespace
 
-void TMainForm::OfferConflictCopies()
+void TMainForm::OfferConflictCopies(bool justOpened)
 {
     // One round of questions at a time: a question's own event loop may see the folder change.
     if (offeringCopies_)
@@ -66,6 +66,14 @@ void TMainForm::OfferConflictCopies()
     const QString listPath = document_.watchedPath();
     if (listPath.isEmpty())
         return;
+    // A copy appears in a folder by a new name, which changes the folder: a folder as it was
+    // at the last look holds no copy that look did not see, and is not listed again at every
+    // activation of the window (a synced folder may hold thousands of files).
+    const platform::FileStamp folder = platform::stampOf(QFileInfo(listPath).absolutePath());
+    if (!justOpened && scannedFor_ == listPath && folder == scannedFolder_)
+        return;
+    scannedFor_ = listPath;
+    scannedFolder_ = folder;
     offeringCopies_ = true;
     const std::vector<conflictcopies::ConflictCopy> copies = conflictcopies::conflictCopiesOf(listPath);
     for (const conflictcopies::ConflictCopy& copy : copies) {

@@ -261,7 +261,7 @@ bool TMainForm::ReadListFileAt(const QString& shown, const QString& path)
                                    .arg(shown));
     }
     OfferRecovery(path);
-    OfferConflictCopies();
+    OfferConflictCopies(true);
     return true;
 }
 

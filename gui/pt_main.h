@@ -398,7 +398,9 @@ private:
     // Offers each conflict copy that a sync tool left beside the list's own file, newest
     // first, to be merged into the list; the copies declined or already merged in this
     // session are not offered again while they are unchanged.
-    void OfferConflictCopies();
+    // Offers the conflict copies beside the list; unless the list has just been opened, only
+    // when its folder changed since the last look.
+    void OfferConflictCopies(bool justOpened = false);
     // Merges one copy into the window's rows after the user said Yes.
     void MergeConflictCopy(const QString& path, const platform::FileStamp& stamp);
     // The list was saved whole to `path`: the copies merged into it go to the trash.
@@ -414,6 +416,9 @@ private:
     std::vector<MergedCopy> mergedCopies_;
     QHash<QString, platform::FileStamp> declinedCopies_;
     bool offeringCopies_ = false;
+    // The folder as it was at the last look for copies, and whose list it was.
+    QString scannedFor_;
+    platform::FileStamp scannedFolder_;
 
     // gui/Recovery.cpp
     // Starts keeping unsaved changes in the list's recovery file.
