@@ -6,10 +6,15 @@
 #   make package  build the Debian package build/shopping-list_<version>_<arch>.deb
 #   make sanitize  build with AddressSanitizer and UndefinedBehaviorSanitizer in
 #                  build-sanitize/ and run every test under them
+#   make windows       cross-build the Windows program in build-windows/ (Qt and ICU for
+#                      Windows are built once per machine, outside the clone) and make its
+#                      installer and portable zip
+#   make test-windows  cross-build the tests and run them under Wine (offscreen)
 
 BUILD ?= build
 BENCH_BUILD ?= build-bench
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The package sets each task needs (scripts/install-deps.sh); prerequisites inherit them.
@@ -17,7 +22,8 @@ DEPS ?= build
 # What `cmake --build` builds: everything, or only the program for `make run`.
 BUILD_TARGETS ?=
 
-.PHONY: all deps configure build run test sanitize bench format install package clean screenshot
+.PHONY: all deps configure build run test sanitize bench format install package clean screenshot \
+        windows windows-configure test-windows
 
 all: build
 
@@ -58,6 +64,24 @@ screenshot: BUILD_TARGETS = --target shopping-list
 screenshot: build
 	@bash scripts/screenshot.sh $(BUILD)/bin-shot $(BUILD)/screenshot.png
 
+# The Windows program: the same project, built by mingw-w64 against the Qt and ICU that
+# scripts/build-windows-deps.sh makes (and prints the folder of).
+windows-configure: DEPS = windows
+windows-configure: deps
+	@deps="$$(bash scripts/build-windows-deps.sh $(JOBS))" && \
+	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/windows-toolchain.cmake -DSLM_WINDOWS_DEPS="$$deps" \
+	    -DSLM_WERROR=ON -DSLM_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+
+windows: windows-configure
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target shopping-list
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows-package
+	@ls -1 $(WINDOWS_BUILD)/shopping-list-*-setup.exe $(WINDOWS_BUILD)/shopping-list-*-portable.zip
+
+test-windows: windows-configure
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@bash scripts/run-windows-tests.sh $(WINDOWS_BUILD) $(JOBS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -70,4 +94,4 @@ package: build
 	@ls -1 $(BUILD)/shopping-list_*.deb
 
 clean:
-	@rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)

@@ -8,6 +8,14 @@ function(slm_warnings target)
   endif()
 endfunction()
 
+# The environment every test runs in: the offscreen platform and a neutral locale. A
+# cross-built Windows test runs under Wine (the toolchain's emulator), which passes on only
+# the variables named with a WINE prefix to Qt, and Qt's messages only when asked.
+set(SLM_TEST_ENV QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANGUAGE=)
+if(WIN32)
+  list(APPEND SLM_TEST_ENV WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1)
+endif()
+
 # slm_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
 # Builds one test program and registers it with CTest. Every test runs under the
 # offscreen platform in a fresh temporary working directory of its own.
@@ -18,14 +26,13 @@ function(slm_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
   add_test(NAME ${T_NAME}
-           COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+           COMMAND ${CMAKE_COMMAND} -E env ${SLM_TEST_ENV}
                    ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
-                   $<TARGET_FILE:${T_NAME}>)
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_NAME}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANGUAGE=")
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${SLM_TEST_ENV}")
 endfunction()
 
 # slm_add_test_variant(NAME <name> OF <test> ENV <VAR=value...>)
@@ -34,10 +41,15 @@ endfunction()
 function(slm_add_test_variant)
   cmake_parse_arguments(T "" "NAME;OF" "ENV" ${ARGN})
   set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
+  set(env ${SLM_TEST_ENV} ${T_ENV})
+  if(WIN32)
+    foreach(var IN LISTS T_ENV)
+      list(APPEND env WINE${var})
+    endforeach()
+  endif()
   add_test(NAME ${T_NAME}
-           COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${T_ENV}
+           COMMAND ${CMAKE_COMMAND} -E env ${env}
                    ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
-                   $<TARGET_FILE:${T_OF}>)
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANGUAGE=;${T_ENV}")
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_OF}>)
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the cross-built tests of BUILD under Wine, in a Wine prefix of the build's own.
+#   run-windows-tests.sh BUILD [JOBS] [ctest arguments...]
+# The Wine server is started before ctest and stopped after it: a server that the first
+# test started would keep ctest's output pipe open, and ctest would never end.
+set -euo pipefail
+build=$(cd "$1" && pwd); shift
+jobs=${1:-$(nproc)}; [ $# -gt 0 ] && shift
+export WINEPREFIX="$build/wineprefix"
+export WINEDEBUG=-all
+export WINEARCH=win64
+# No window of Wine's own (the tests run offscreen) and no prompt to install Mono or Gecko.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+stop() { wineserver -k 2>/dev/null || true; }
+trap stop EXIT
+wineserver -p
+[ -f "$WINEPREFIX/system.reg" ] || wine wineboot -i >/dev/null 2>&1
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"
