@@ -30,7 +30,7 @@ qt_options=(-release -shared -xplatform win32-g++ -nomake examples -nomake tests
 # 6.4.2 without it leaves DirectWrite's symbols undefined in the windows plugin.
 key_text="qt $qt_version icu $icu_version ${icu_options[*]} ${qt_options[*]}
 $(x86_64-w64-mingw32-g++-posix --version | head -1)
-$(sed -n '/^set(CMAKE_/p' "$toolchain")"
+$(grep '^set(CMAKE_' "$toolchain" | grep -v CROSSCOMPILING_EMULATOR)"
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
 prefix="$root/$key"
 
