@@ -71,7 +71,15 @@ bool notFound(DWORD error)
 
 bool isDeviceName(const QString& path)
 {
-    QString name = QDir::fromNativeSeparators(path).section(QLatin1Char('/'), -1);
+    const QString forward = QDir::fromNativeSeparators(path);
+    if (forward.startsWith(QLatin1String("//./"))) {
+        // The device namespace: files only through a drive or a volume named in it.
+        const QString rest = forward.mid(4);
+        const bool drive = rest.size() >= 2 && rest[0].isLetter() && rest[1] == QLatin1Char(':');
+        if (!drive && !rest.startsWith(QLatin1String("Volume{"), Qt::CaseInsensitive))
+            return true;
+    }
+    QString name = forward.section(QLatin1Char('/'), -1);
     if (name.endsWith(QLatin1Char(':')))
         name.chop(1);
     name = name.toUpper();

@@ -45,7 +45,9 @@ HANDLE openShared(const QString& path, DWORD access, DWORD flags = FILE_FLAG_BAC
 // Whether `error` says that the name, or the way to it, does not exist.
 bool notFound(DWORD error);
 
-// The last name of `path` is one that names a device in every folder (CON, NUL, COM1...).
+// `path` names a device by its name: its last name is one that names a device in every
+// folder (CON, NUL, COM1...), or it is in the device namespace (\\.\pipe\x) and no
+// drive's or volume's.
 bool isDeviceName(const QString& path);
 
 // What `path` names, links followed, with the attributes and size of a file or folder.
