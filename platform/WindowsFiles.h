@@ -74,6 +74,9 @@ PSID currentUserSid();
 QString ownerOf(HANDLE file);
 // The entries of an access list; nullopt when there is none (everyone may do anything).
 std::optional<std::vector<reparse::Ace>> acesOf(const ACL* dacl);
+// The folder's owner and whether others may add to it, as the reparse rule weighs them; an
+// unknown owner and open to others when the system does not say.
+reparse::Folder folderFacts(const QString& path);
 
 // Security for a new file or folder that lets the user alone in: a protected access list
 // with one entry, the user's, which a folder passes on to what is made in it.

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -183,26 +184,42 @@ bool othersLetIn(const std::vector<platform::reparse::Ace>& aces)
     return false;
 }
 
+// Security that lets the user do anything and everyone do `everyone`, passed on to what is
+// made in a folder.
+class SharedSecurity {
+public:
+    explicit SharedSecurity(DWORD everyoneMay)
+    {
+        PSID everyone = nullptr;
+        auto* acl = reinterpret_cast<ACL*>(acl_.data());
+        made_ = ConvertStringSidToSidW(L"S-1-1-0", &everyone) &&
+                InitializeAcl(acl, static_cast<DWORD>(acl_.size() * sizeof(DWORD)), ACL_REVISION) &&
+                AddAccessAllowedAceEx(acl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, FILE_ALL_ACCESS,
+                                      platform::win::currentUserSid()) &&
+                AddAccessAllowedAceEx(acl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, everyoneMay,
+                                      everyone) &&
+                InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+                SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE);
+        LocalFree(everyone);
+        attributes_ = {sizeof attributes_, &descriptor_, FALSE};
+    }
+    SECURITY_ATTRIBUTES* attributes() { return made_ ? &attributes_ : nullptr; }
+
+private:
+    std::vector<DWORD> acl_ = std::vector<DWORD>(256);
+    SECURITY_DESCRIPTOR descriptor_{};
+    SECURITY_ATTRIBUTES attributes_{};
+    bool made_ = false;
+};
+
 // Makes `path` a file that the user may change and everyone may read, as a shared one is.
 bool makeReadableByEveryone(const QString& path, const QByteArray& bytes)
 {
-    PSID everyone = nullptr;
-    if (!ConvertStringSidToSidW(L"S-1-1-0", &everyone))
-        return false;
-    const PSID user = platform::win::currentUserSid();
-    std::vector<DWORD> aclBuffer(256);
-    auto* acl = reinterpret_cast<ACL*>(aclBuffer.data());
-    SECURITY_DESCRIPTOR descriptor{};
-    const bool made = InitializeAcl(acl, static_cast<DWORD>(aclBuffer.size() * sizeof(DWORD)), ACL_REVISION) &&
-                      AddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, user) &&
-                      AddAccessAllowedAce(acl, ACL_REVISION, FILE_GENERIC_READ, everyone) &&
-                      InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
-                      SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
-    const platform::win::Handle file(made ? CreateFileW(platform::win::widePath(path).c_str(), GENERIC_WRITE, 0,
-                                                        &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)
-                                          : INVALID_HANDLE_VALUE);
-    LocalFree(everyone);
+    SharedSecurity security(FILE_GENERIC_READ);
+    const platform::win::Handle file(security.attributes()
+                                         ? CreateFileW(platform::win::widePath(path).c_str(), GENERIC_WRITE, 0,
+                                                       security.attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                         : INVALID_HANDLE_VALUE);
     DWORD written = 0;
     return file.valid() && WriteFile(file.get(), bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == static_cast<DWORD>(bytes.size());
@@ -311,6 +328,7 @@ private slots:
     void stateHome();
     void systemErrorTextsReadOn();
     void ownersAndAccessListsAsTheRuleWeighsThem();
+    void foldersAsTheRuleWeighsThem();
     void theUsersOwnLinkIsFollowed();
 
     void recentListsLiveInTheRegistry();
@@ -387,6 +405,12 @@ void TestWindowsFiles::aReadOnlyFileIsNotReplaced()
     const QString list = dir_.filePath(QStringLiteral("Pantrio.xml"));
     QVERIFY(writeBytes(list, "the old list"));
     QVERIFY(setAttributes(list, FILE_ATTRIBUTE_READONLY));
+    {
+        // Said before anything is written.
+        FileWriter file(list);
+        QVERIFY(!file.begin());
+        QCOMPARE(file.errorString(), platform::systemErrorText(ERROR_ACCESS_DENIED));
+    }
     QCOMPARE(save(list, "the new list"), platform::systemErrorText(ERROR_ACCESS_DENIED));
     QCOMPARE(bytesOf(list), QByteArray("the old list"));
     QCOMPARE(namesIn(dir_.path()), QStringList{"Pantrio.xml"});
@@ -763,6 +787,32 @@ void TestWindowsFiles::ownersAndAccessListsAsTheRuleWeighsThem()
     std::vector<platform::reparse::Ace> withoutUsers(aces->begin(), aces->begin() + 3);
     QVERIFY(!platform::reparse::openToOthers(withoutUsers, kSystem, user));
     QVERIFY(!platform::win::acesOf(nullptr).has_value());
+}
+
+void TestWindowsFiles::foldersAsTheRuleWeighsThem()
+{
+    const QString mine = dir_.filePath(QStringLiteral("mine"));
+    QCOMPARE(platform::makePrivateFolder(mine), QString());
+    platform::reparse::Folder facts = platform::win::folderFacts(mine);
+    QCOMPARE(facts.owner, platform::win::currentUser());
+    QVERIFY(!facts.openToOthers);
+    // Where the system says nothing, nothing is vouched for.
+    facts = platform::win::folderFacts(dir_.filePath(QStringLiteral("none")));
+    QVERIFY(facts.owner.isEmpty());
+    QVERIFY(facts.openToOthers);
+    // One everyone may add to, as C:\Users\Public is.
+    const QString shared = dir_.filePath(QStringLiteral("shared"));
+    SharedSecurity security(FILE_GENERIC_READ | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_TRAVERSE);
+    QVERIFY(security.attributes());
+    QVERIFY(CreateDirectoryW(platform::win::widePath(shared).c_str(), security.attributes()));
+    const std::vector<platform::reparse::Ace> kept = accessOf(shared);
+    if (std::none_of(kept.begin(), kept.end(), [](const platform::reparse::Ace& ace) {
+            return ace.sid == kEveryone && (ace.mask & FILE_ADD_FILE) != 0;
+        }))
+        QSKIP("This system keeps no entry that lets everyone add to a folder (Wine keeps a mode, under the umask)");
+    facts = platform::win::folderFacts(shared);
+    QCOMPARE(facts.owner, platform::win::currentUser());
+    QVERIFY(facts.openToOthers);
 }
 
 void TestWindowsFiles::theUsersOwnLinkIsFollowed()
