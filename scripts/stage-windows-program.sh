@@ -3,14 +3,16 @@
 # portable zip holds it: the program, qt.conf, the Qt plugins it loads, Qt's own translations
 # for the program's languages, and every DLL that these import and that Windows itself does
 # not provide, found by reading the import tables (objdump -p), recursively, so that nothing
-# is missing and nothing is extra. Also writes the installer's lists of what to install and
-# what to remove (install.nsh, uninstall.nsh) and its size in KB (size.txt) beside the folder.
+# is missing and nothing is extra; stripped. Also writes the installer's lists of what to
+# install and what to remove (install.nsh, uninstall.nsh) and its size in KB (size.txt)
+# beside the folder.
 #   stage-windows-program.sh OUT EXE QT_PREFIX ICU_PREFIX CXX QT_CONF QT_TRANSLATIONS LANGUAGES...
 set -euo pipefail
 out=$1 exe=$2 qt=$3 icu=$4 cxx=$5 qtconf=$6 translations=$7
 shift 7
 languages=("$@")
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+strip=${STRIP:-x86_64-w64-mingw32-strip}
 
 # The plugins the program loads: the window system, the native style, and JPEG for the
 # About box's picture (PNG is built into Qt Gui). Windows' printing is in Qt6PrintSupport.dll.
@@ -77,6 +79,10 @@ while [ ${#queue[@]} -gt 0 ]; do
     queue+=("$out/$(basename "$from")")
   done < <("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
+
+# Without their symbols and debugging sections, as the Debian package's binaries are: a
+# quarter of the size (libstdc++ alone is 23 MB with them).
+find "$out" -iname '*.dll' -o -iname '*.exe' | while read -r f; do "$strip" --strip-unneeded "$f"; done
 
 # The installer's lists, in NSIS's words: folders first on the way in, files before their
 # folders on the way out. Only what is listed is removed, so nothing the user put in the
