@@ -18,7 +18,10 @@ export WINEDEBUG=-all
 export WINEARCH=win64
 # No prompt to install Mono or Gecko, and no menu entries of the host's own for the shortcut.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WINEQT_QPA_PLATFORM QT_QPA_PLATFORM
+# The installed program alone: no DLLs from elsewhere (the tests' Qt and ICU folders), no
+# Qt settings of the tests'.
+unset WINEPATH QT_QPA_PLATFORM
+for v in $(compgen -e | grep '^WINEQT_' || true); do unset "$v"; done
 
 fail() { echo "check-windows-installer: $*" >&2; exit 1; }
 xvfb=""
