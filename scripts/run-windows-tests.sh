@@ -13,7 +13,10 @@ export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 stop() { wineserver -k 2>/dev/null || true; }
 trap stop EXIT
+mkdir -p "$WINEPREFIX"
 wineserver -p
-[ -f "$WINEPREFIX/system.reg" ] || wine wineboot -i >/dev/null 2>&1
+# The prefix's own processes (services, the desktop) start here, not in the first test, whose
+# output pipe they would keep open until ctest gives up on it.
+wine wineboot -i >/dev/null 2>&1
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
