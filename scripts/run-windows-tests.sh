@@ -15,8 +15,19 @@ stop() { wineserver -k 2>/dev/null || true; }
 trap stop EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p
-# The prefix's own processes (services, the desktop) start here, not in the first test, whose
+# The prefix's own processes (its services) start here, not in the first test, whose
 # output pipe they would keep open until ctest gives up on it.
 wine wineboot -i >/dev/null 2>&1
+# So does Wine's desktop process, which the first test that makes a window would otherwise
+# start: it would hold that test's output pipe open for as long as it runs.
+wine explorer.exe /desktop >/dev/null 2>&1 &
+desktop_up() {
+  local pid
+  for pid in $(pgrep -f 'explorer.exe /desktop'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+for _ in $(seq 100); do desktop_up && break; sleep 0.1; done
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
