@@ -1,0 +1,58 @@
+#pragma once
+// What tests need of the operating system that Linux and Windows give in their own ways:
+// one source file a system (TestSystemPosix.cpp, TestSystemWindows.cpp), chosen in
+// tests/support/CMakeLists.txt. QtCore only.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <QTest>
+
+#include <cstdint>
+
+namespace testsystem {
+
+// What some cases make on Linux to meet the program with it, and Windows has not.
+enum class Facility {
+    NamedPipes,     // a pipe with a name in a folder (mkfifo)
+    SymbolicLinks,  // links in a folder, made by the test
+    Devices,        // devices named in the file system: /dev/null, /dev/zero, /dev/full
+    OtherUsers,     // files of another user, and meeting files as a plain user
+    PermissionBits, // a file's mode, group and owner, and folders that refuse new files
+    ResourceLimits, // limits on file size and address space (setrlimit)
+};
+
+// Why this system cannot give a test `what`; empty where it can.
+QString missing(Facility what);
+
+// Replaces the file `to` with `from` by renaming it over it, as an editor or a sync tool
+// that saves through a temporary file does. False when the system refused.
+bool renameOver(const QString& from, const QString& to);
+
+// Limits, for good, the address space of this process to what it uses now and `extra` bytes
+// more; false where that cannot be done (see missing(Facility::ResourceLimits)).
+bool limitAddressSpace(std::uint64_t extra);
+
+// A program of the machine the tests were built on (poppler's pdftotext, Qt's lupdate) run
+// to its end: under Wine a Linux program, whose paths given as Windows paths (drive and
+// colon) are handed over as Linux paths.
+struct ToolRun {
+    bool finished = false; // it ran and ended within the time given
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+ToolRun runHostTool(const QString& program, const QStringList& args, int timeoutMs);
+// Whether the program of that name can be run by runHostTool.
+bool haveHostTool(const QString& name);
+
+} // namespace testsystem
+
+// Skips the rest of the case, with the reason, where the system lacks `facility`.
+#define SKIP_WITHOUT(facility)                                                          \
+    do {                                                                                \
+        const QString slmMissing = testsystem::missing(testsystem::Facility::facility); \
+        if (!slmMissing.isEmpty())                                                      \
+            QSKIP(qPrintable(slmMissing));                                              \
+    } while (false)

@@ -1,0 +1,48 @@
+#include "TestSystem.h"
+
+#include "AddressSpace.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+namespace testsystem {
+
+QString missing(Facility) { return {}; }
+
+bool renameOver(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool limitAddressSpace(std::uint64_t extra)
+{
+    const rlim_t inUse = addressSpaceInUse();
+    if (inUse == 0)
+        return false;
+    const rlim_t limit = inUse + static_cast<rlim_t>(extra);
+    const rlimit bound{limit, limit};
+    return setrlimit(RLIMIT_AS, &bound) == 0;
+}
+
+ToolRun runHostTool(const QString& program, const QStringList& args, int timeoutMs)
+{
+    ToolRun run;
+    QProcess p;
+    p.start(program, args);
+    run.finished = p.waitForFinished(timeoutMs);
+    if (!run.finished)
+        return run;
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+bool haveHostTool(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+
+} // namespace testsystem
