@@ -48,11 +48,14 @@ struct FileRead {
 // everyone (such as /tmp), owned neither by the process's file-system user nor by the
 // folder's owner. Another user can plant such a link to turn a read or write of ours onto a
 // file of their choosing. Empty when there is none. The rule is applied whether or not the
-// running kernel enforces it.
+// running kernel enforces it. On Windows the links are symbolic links and junctions, and the
+// rule is its counterpart there (platform/ReparseRule.h).
 QString refusedLinkOnPath(const QString& path);
 
 // `path` (made absolute) followed through its links, component by component as the system
-// does, with the rule above applied to every link on the way.
+// does, with the rule above applied to every link on the way. The paths are as the system's
+// file functions take them: the file name encoding on POSIX systems, UTF-8 with forward
+// slashes on Windows.
 struct LinkWalk {
     QByteArray path;    // where the links lead: no component of it is a link
     QByteArray refused; // the link the rule refuses, when one was met (then no path)
@@ -68,7 +71,12 @@ LinkWalk followLinks(const QString& path);
 FileRead readRegularFile(const QString& path, std::int64_t maxBytes, std::string& bytes,
                          const std::function<void()>& between = {});
 
-// The text of a system error number, as the system words it ("No space left on device").
+// The text of a system error number (errno; on Windows a Win32 error code), as the system
+// words it ("No space left on device"), without a closing period.
 QString systemErrorText(int error);
+
+// Reasons the program itself finds, in the system's words for them.
+enum class SystemError { FileTooLarge, NoSpace, AccessDenied };
+QString systemErrorText(SystemError error);
 
 } // namespace platform

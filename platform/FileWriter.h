@@ -4,13 +4,15 @@
 // gets the old one's group, mode and (where the system permits) owner before it replaces
 // it. Nothing is written through a link that the kernel's protected-links rule would refuse
 // to follow, and nothing replaces a pipe, a device or a folder. What a save that was killed
-// left beside the file is removed by the next save of the same file. QtCore only.
+// left beside the file is removed by the next save of the same file. On Windows the new file
+// replaces the old one through ReplaceFileW, which keeps the old one's security, attributes
+// and creation time, and the links are symbolic links and junctions. QtCore only.
 
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
-#include <sys/types.h>
+#include <cstdint>
 
 namespace platform {
 
@@ -38,7 +40,8 @@ public:
     // written (a save holds a lock on its temporary file).
     bool begin();
     // Before begin(): the file is the user's alone, mode 0600 whatever the umask and the
-    // old file's mode (files that hold what no one else may read).
+    // old file's mode (files that hold what no one else may read); on Windows a protected
+    // access list that lets the user alone in, whatever the old file's.
     void makePrivate() { private_ = true; }
     // Makes what was written the file. False, with the system's reason, when that fails or
     // an earlier write failed; the old file is then as it was (unless written in place).
@@ -71,21 +74,24 @@ private:
     bool fail(int error);
     void closeDescriptor();
     void releaseLock();
-    int writeOut(const char* data, qint64 size); // 0, or the errno that stopped it
+    int writeOut(const char* data, qint64 size); // 0, or the system's error that stopped it
     int writeInPlace();                           // the same
 
     QString path_;
     InPlace inPlaceRule_;
     QByteArray target_; // the regular file that is replaced
     QByteArray temp_;   // the new file beside it, until commit
-    int fd_ = -1;
-    int lockFd_ = -1; // holds the lock on the new file (see begin()) until it is renamed or removed
+    // The descriptor (on Windows the handle) written to, -1 when none.
+    std::intptr_t file_ = -1;
+    // POSIX: a descriptor that holds the lock on the new file (see begin()) until it is renamed
+    // or removed. On Windows the open file itself keeps others from taking it away.
+    std::intptr_t lock_ = -1;
     Refusal refusal_ = Refusal::None;
     QString refusedLink_;
     bool inPlace_ = false;
     bool private_ = false;
     bool touched_ = false;
-    int writeError_ = 0;  // of the first write that failed
+    int writeError_ = 0;  // of the first write that failed (errno, or a Win32 error code)
     QByteArray gathered_; // small writes not yet passed on
     QByteArray pending_;  // what a write in place will hold
 };

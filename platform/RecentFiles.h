@@ -9,7 +9,12 @@
 // link that another user planted (platform/FileAccess.h), replaced whole (FileWriter). Each
 // change is read, made and written at once under a lock shared with other copies of the
 // program, so that two copies running side by side keep one list; a lock that is not free
-// within kLockWaitMs leaves the list as it is. QtCore only.
+// within kLockWaitMs leaves the list as it is.
+//
+// On Windows the list is kept where Windows programs keep their settings, in the registry
+// (HKEY_CURRENT_USER\Software\Shopping List Manager\<application>\RecentFiles, the value
+// "files"), through QSettings, with the lock in the state folder (platform/StateFolder.h).
+// QtCore only.
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +46,8 @@ public:
             NotRegular,  // a pipe, a device or a folder in the file's place
             TooLarge,    // larger than kMaxBytes
             RefusedLink, // `file` is a link that another user planted on the way
-            Damaged,     // not a text QSettings reads without a format error
+            Damaged,     // not a text QSettings reads without a format error (on Windows: a
+                         // value in the list's place that is no list of names)
             Unreadable,  // the file could not be read: `reason` says why
             WriteFailed, // the file could not be written: `reason` says why
         };
@@ -51,9 +57,10 @@ public:
         bool ok() const { return status == Ok; }
     };
 
-    // The settings file, as the user's environment names it now.
+    // The settings file, as the user's environment names it now; on Windows the registry
+    // key, as regedit shows it.
     static QString settingsFile();
-    // Its lock, as QSettings names it too.
+    // Its lock, as QSettings names it too; on Windows a file in the user's state folder.
     static QString lockFile();
 
     // The remembered lists, newest first (at most kMaxFiles, no repeats); none when the file

@@ -1110,6 +1110,13 @@ Veuillez choisir un fichier dans lequel imprimer.</translation>
     </message>
 </context>
 <context>
+    <name>platform::FileAccess</name>
+    <message>
+        <source>Unknown error %1</source>
+        <translation>Erreur inconnue %1</translation>
+    </message>
+</context>
+<context>
     <name>platform::FileWriter</name>
     <message>
         <source>%1 is a link that another user placed in a folder everyone can write to. Such links are never followed, so that no one can turn this program&apos;s reading or writing onto a file of their choosing.</source>

@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 namespace recovery {
@@ -118,7 +117,7 @@ Read read(const QString& file, const QString& ourVersion, MoneySeparators seps, 
         return r;
     case platform::FileRead::TooLarge:
         r.status = Read::Status::Unreadable;
-        r.reason = platform::systemErrorText(EFBIG);
+        r.reason = platform::systemErrorText(platform::SystemError::FileTooLarge);
         return r;
     case platform::FileRead::Failed:
         r.status = Read::Status::Unreadable;
