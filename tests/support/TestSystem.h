@@ -6,10 +6,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <QTest>
 
 #include <cstdint>
+#include <memory>
 
 namespace testsystem {
 
@@ -26,6 +28,40 @@ enum class Facility {
 // Why this system cannot give a test `what`; empty where it can.
 QString missing(Facility what);
 
+// While it lives, the calling thread meets files as a plain user, one whom permission bits
+// stop (Linux, run as root: the file-system user 1000, Credentials.h). ok() tells that it
+// did; where the system gives a test no other user (missing(Facility::OtherUsers)), there is
+// nothing to do, ok() is true and files are met as the user the test runs as.
+class AsPlainUser {
+public:
+    AsPlainUser();
+    ~AsPlainUser();
+    AsPlainUser(const AsPlainUser&) = delete;
+    AsPlainUser& operator=(const AsPlainUser&) = delete;
+    bool ok() const;
+
+private:
+    struct Guard;
+    std::unique_ptr<Guard> guard_;
+};
+
+// A folder for the files a case meets as a plain user: one of its own in a temporary folder
+// every user reaches (Linux: under /tmp, since the folders above the test's own may be
+// closed to other users), made the working directory while it lives.
+class ReachableFolder {
+public:
+    ReachableFolder();
+    ~ReachableFolder();
+    ReachableFolder(const ReachableFolder&) = delete;
+    ReachableFolder& operator=(const ReachableFolder&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QString before_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    bool ok_ = false;
+};
+
 // Replaces the file `to` with `from` by renaming it over it, as an editor or a sync tool
 // that saves through a temporary file does. False when the system refused.
 bool renameOver(const QString& from, const QString& to);
@@ -33,6 +69,11 @@ bool renameOver(const QString& from, const QString& to);
 // Limits, for good, the address space of this process to what it uses now and `extra` bytes
 // more; false where that cannot be done (see missing(Facility::ResourceLimits)).
 bool limitAddressSpace(std::uint64_t extra);
+
+// The environment variable that names the state home (platform/StateFolder.h), and the
+// state home when it names none.
+const char* stateHomeVariable();
+QString defaultStateHome();
 
 // A program of the machine the tests were built on (poppler's pdftotext, Qt's lupdate) run
 // to its end: under Wine a Linux program, whose paths given as Windows paths (drive and

@@ -1,7 +1,9 @@
 #include "TestSystem.h"
 
 #include "AddressSpace.h"
+#include "Credentials.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,10 +11,28 @@
 #include <cstdio>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace testsystem {
 
 QString missing(Facility) { return {}; }
+
+struct AsPlainUser::Guard {
+    ActAsUser user{1000, 1000, {}};
+};
+
+AsPlainUser::AsPlainUser() : guard_(std::make_unique<Guard>()) {}
+AsPlainUser::~AsPlainUser() = default;
+bool AsPlainUser::ok() const { return guard_->user.active(); }
+
+ReachableFolder::ReachableFolder()
+    : before_(QDir::currentPath()), dir_(std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/slm-files-XXXXXX")))
+{
+    ok_ = dir_->isValid() && ::chmod(QFile::encodeName(dir_->path()).constData(), 0755) == 0 &&
+          QDir::setCurrent(dir_->path());
+}
+
+ReachableFolder::~ReachableFolder() { QDir::setCurrent(before_); }
 
 bool renameOver(const QString& from, const QString& to)
 {
@@ -28,6 +48,10 @@ bool limitAddressSpace(std::uint64_t extra)
     const rlimit bound{limit, limit};
     return setrlimit(RLIMIT_AS, &bound) == 0;
 }
+
+const char* stateHomeVariable() { return "XDG_STATE_HOME"; }
+
+QString defaultStateHome() { return QDir::homePath() + QStringLiteral("/.local/state"); }
 
 ToolRun runHostTool(const QString& program, const QStringList& args, int timeoutMs)
 {

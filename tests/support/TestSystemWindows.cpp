@@ -101,6 +101,19 @@ QString missing(Facility what)
     return {};
 }
 
+struct AsPlainUser::Guard {};
+
+AsPlainUser::AsPlainUser() = default;
+AsPlainUser::~AsPlainUser() = default;
+bool AsPlainUser::ok() const { return true; }
+
+ReachableFolder::ReachableFolder() : before_(QDir::currentPath()), dir_(std::make_unique<QTemporaryDir>())
+{
+    ok_ = dir_->isValid() && QDir::setCurrent(dir_->path());
+}
+
+ReachableFolder::~ReachableFolder() { QDir::setCurrent(before_); }
+
 bool renameOver(const QString& from, const QString& to)
 {
     const QString source = QDir::toNativeSeparators(from);
@@ -110,6 +123,11 @@ bool renameOver(const QString& from, const QString& to)
 }
 
 bool limitAddressSpace(std::uint64_t) { return false; }
+
+const char* stateHomeVariable() { return "LOCALAPPDATA"; }
+
+// The known folder Local AppData, as Qt finds it.
+QString defaultStateHome() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
 
 ToolRun runHostTool(const QString& program, const QStringList& args, int timeoutMs)
 {
