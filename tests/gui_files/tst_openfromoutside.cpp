@@ -4,7 +4,10 @@
 // list that could not be opened.
 
 #include "MainFormFixture.h"
-#include "Watchdog.h"
+#include "OpenFromOutside.h"
+#include "RecentStore.h"
+#include "TestSystem.h"
+#include "WatchdogThread.h"
 #include "app/CommandLine.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
@@ -24,26 +27,7 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-OwnTestFolder g_folder;
-constexpr uid_t kNobody = 65534;
-
-ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "Market",
-            const char* aisle = "1", const char* notes = "")
-{
-    return ItemRow(checked, true, {qty, item, price, "", store, aisle, notes});
-}
-
-QByteArray listFile(const std::vector<ItemRow>& rows) { return MainFormFixture::listFileBytes(rows); }
-
-const std::vector<ItemRow> kWeek = {row(true, "2", "Tea", "1.50"), row(false, "1", "Rice", "2.00")};
-const std::vector<ItemRow> kDefault = {row(true, "1", "Default item", "1.00")};
-
-QString abs(const QString& name) { return QDir(g_folder.path()).absoluteFilePath(name); }
 
 // A damaged list: the file ends inside its second item, before the item's name.
 QByteArray damagedList()
@@ -78,15 +62,6 @@ DropResult dragAndDrop(QWidget* target, QMimeData* mime, Qt::DropActions offered
     return result;
 }
 
-QStringList recentEntries(TMainForm& w)
-{
-    w.UpdateRecentMenu();
-    QStringList out;
-    for (QAction* a : w.OpenRecent1->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
 QAction* recentEntry(TMainForm& w, int index)
 {
     w.UpdateRecentMenu();
@@ -113,19 +88,6 @@ void makeFailingFile(const QString& kind, const QString& path)
         QFile::link(path + QStringLiteral(".other"), path);
         QFile::link(path, path + QStringLiteral(".other"));
     }
-}
-
-QString settingsFolder()
-{
-    return QFileInfo(platform::RecentFiles::settingsFile()).path();
-}
-
-// No settings file, whatever a case left in its place.
-void forgetSettings()
-{
-    if (QFileInfo(settingsFolder()).isSymLink())
-        QFile::remove(settingsFolder());
-    QDir(settingsFolder()).removeRecursively();
 }
 
 } // namespace
@@ -170,8 +132,7 @@ private slots:
     void recentEntryOpensAfterTheSaveQuestion();
     void missingRecentEntryIsReportedAndRemoved();
     void clearEmptiesTheRecentLists();
-    void recentListsNotRecordedAreReported_data();
-    void recentListsNotRecordedAreReported();
+    void recentListsInUseAreReported();
 };
 
 void TestOpenFromOutside::startWithAFile_data()
@@ -189,7 +150,7 @@ void TestOpenFromOutside::startWithAFile_data()
     QTest::newRow("a damaged list: what could be read") << damagedList() << QStringList{"Tea"}
                                                         << "Shopping List Manager - week.xml" << damaged << true;
     QTest::newRow("missing: named, empty list") << QByteArray() << QStringList{} << "Shopping List"
-                                                << "The file %1 could not be read:\nNo such file or directory"
+                                                << "The file %1 could not be read:\n" + testsystem::noSuchFileText()
                                                 << false;
     QTest::newRow("not a list") << QByteArray("<?xml version='1.0'?><recipe/>") << QStringList{} << "Shopping List"
                                 << "File %1 is not a valid ShoppingList file.\n"
@@ -277,7 +238,7 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText_data()
     QTest::addColumn<QString>("message"); // %1: the file's full name; empty: none
 
     const QString unread = QStringLiteral("The file %1 could not be read:\n");
-    const QString missing = unread + QStringLiteral("No such file or directory");
+    const QString missing = unread + testsystem::noSuchFileText();
     const QString folder = unread + QStringLiteral("It is a folder, not a file.");
     const QString device =
         unread + QStringLiteral("It is not a regular file (a pipe or a device, for example); lists are read only from files.");
@@ -315,6 +276,10 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText()
     QFETCH(QString, status);
     QFETCH(QString, message);
     const QString path = name.startsWith(QLatin1Char('/')) ? name : abs(QStringLiteral("lists/") + name);
+    if (kind == QLatin1String("loop"))
+        SKIP_WITHOUT(SymbolicLinks);
+    if (kind == QLatin1String("device"))
+        SKIP_WITHOUT(Devices);
     makeFailingFile(kind, path);
     if (how == QLatin1String("recent"))
         platform::RecentFiles::add(path);
@@ -490,8 +455,9 @@ void TestOpenFromOutside::recentListsFollowOpensAndSaves()
         QCOMPARE(recentEntries(w), (QStringList{"&1 " + week, "&2 " + QString(copy).replace("&", "&&"),
                                                 "&3 " + defaultList, "-", "&Clear Recent Lists"}));
     }
-    // Kept in the configuration folder for the next run.
-    QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/shopping-list/shopping-list.conf"));
+    // Kept for the next run, in the test's own store (its configuration folder; on Windows
+    // its program's registry key).
+    QVERIFY(!storedRecentForm().isEmpty());
     QCOMPARE(platform::RecentFiles::load(), (QStringList{week, copy, defaultList}));
 }
 
@@ -524,7 +490,7 @@ void TestOpenFromOutside::missingRecentEntryIsReportedAndRemoved()
     TMainForm& w = *f.form;
     QCOMPARE(recentEntry(w, 1)->text(), "&2 " + gone);
     recentEntry(w, 1)->trigger();
-    QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\nNo such file or directory"});
+    QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\n" + testsystem::noSuchFileText()});
     QCOMPARE(f.itemTexts(), QStringList{"Default item"});
     QCOMPARE(QDir::currentPath(), g_folder.path());
     QCOMPARE(recentEntries(w),
@@ -543,71 +509,22 @@ void TestOpenFromOutside::clearEmptiesTheRecentLists()
     QCOMPARE(platform::RecentFiles::load(), QStringList{});
 }
 
-// A settings file that is not the program's, or one that another copy holds: lists open and
-// save as usual, and each list that could not be recorded says so once on the status line,
-// naming the file; opening the File menu says nothing. Nothing is waited on for good.
-void TestOpenFromOutside::recentListsNotRecordedAreReported_data()
+// Another copy of the program holds the lock on the recent lists: lists open and save as
+// usual, and each list that could not be recorded says so once on the status line; opening
+// the File menu says nothing, and nothing is waited on for good. (A settings file that is
+// not the program's: tst_openfromoutside_posix.cpp.)
+void TestOpenFromOutside::recentListsInUseAreReported()
 {
-    QTest::addColumn<QString>("make");
-    QTest::addColumn<QString>("message");   // %1: the settings file
-    QTest::addColumn<QStringList>("shown"); // the lists the menu shows meanwhile
-    QTest::newRow("held by another copy")
-        << "lock"
-        << "%1: in use by another copy of the program; the recent lists were not updated"
-        << QStringList{"/old.xml"};
-    QTest::newRow("a link another user planted")
-        << "planted link"
-        << "%1: a link that another user placed in a folder everyone can write to; not written"
-        << QStringList{};
-    QTest::newRow("larger than any the program writes")
-        << "oversized"
-        << "%1: larger than 1 MB; not written" << QStringList{};
-    QTest::newRow("a pipe") << "pipe"
-                            << "%1: not a regular file; not written" << QStringList{};
-    QTest::newRow("a folder") << "folder"
-                              << "%1: is a folder, not a file; not written" << QStringList{};
-    QTest::newRow("damaged") << "damaged"
-                             << "%1: damaged; not written" << QStringList{};
-}
-
-void TestOpenFromOutside::recentListsNotRecordedAreReported()
-{
-    QFETCH(QString, make);
-    QFETCH(QString, message);
-    QFETCH(QStringList, shown);
-    const QString settings = platform::RecentFiles::settingsFile();
-    const QByteArray theirs("[RecentFiles]\nfiles=/old.xml\n");
-    const QString victim = abs(QStringLiteral("victim.conf"));
-    MainFormFixture::writeFile(victim, theirs);
-    QVERIFY(QDir().mkpath(settingsFolder()));
-    QByteArray before;
-    if (make == QLatin1String("lock")) {
-        before = theirs;
-    } else if (make == QLatin1String("planted link")) {
-        // The settings folder is one everyone may write to (with the sticky bit).
-        QVERIFY(::chmod(QFile::encodeName(settingsFolder()).constData(), 01777) == 0);
-        QVERIFY(QFile::link(victim, settings));
-        QVERIFY(::lchown(QFile::encodeName(settings).constData(), kNobody, kNobody) == 0);
-    } else if (make == QLatin1String("oversized")) {
-        before = theirs + ';' + QByteArray(platform::RecentFiles::kMaxBytes, 'x');
-    } else if (make == QLatin1String("pipe")) {
-        QVERIFY(::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0);
-    } else if (make == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(settings));
-    } else if (make == QLatin1String("damaged")) {
-        before = theirs + "not a setting\n";
-    }
-    if (!before.isNull())
-        MainFormFixture::writeFile(settings, before);
-    QLockFile lock(platform::RecentFiles::lockFile());
-    if (make == QLatin1String("lock"))
-        QVERIFY(lock.tryLock(0));
-    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
     const QString week = abs(QStringLiteral("lists/week.xml"));
-    const QString text = message.arg(settings);
+    QVERIFY(platform::RecentFiles::add(abs(QStringLiteral("old.xml"))).ok());
+    const QStringList before = platform::RecentFiles::load();
+    QLockFile lock(platform::RecentFiles::lockFile());
+    QVERIFY(lock.tryLock(0));
+    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
+    const QString text = QStringLiteral("%1: in use by another copy of the program; the recent lists were not updated")
+                             .arg(platform::RecentFiles::settingsFile());
     {
-        // Should the program wait on the pipe or the lock, the watchdogs release it.
-        const PipeWatchdog pipe(settings);
+        // Should the program wait on the lock, the watchdog releases it.
         const Watchdog lockWatchdog([&lock] { lock.unlock(); }, std::chrono::seconds(20));
         // Opening the default list at the start is the first list not recorded.
         MainFormFixture f;
@@ -620,34 +537,18 @@ void TestOpenFromOutside::recentListsNotRecordedAreReported()
         QCOMPARE(statusTexts(w).count(text), 2);
         // The File menu reads the lists each time it opens, silently.
         const QStringList texts = statusTexts(w);
-        QStringList entries;
-        for (int i = 0; i < shown.size(); ++i)
-            entries << QStringLiteral("&%1 %2").arg(i + 1).arg(shown[i]);
-        if (!shown.isEmpty())
-            entries << QStringLiteral("-");
-        entries << QStringLiteral("&Clear Recent Lists");
+        const QStringList entries{"&1 " + QString(before.value(0)).replace("&", "&&"), "-", "&Clear Recent Lists"};
         QCOMPARE(recentEntries(w), entries);
         QCOMPARE(recentEntries(w), entries);
         QCOMPARE(statusTexts(w), texts);
         // Clear Recent Lists is a change too.
         command(w, "ClearRecent1")->trigger();
         QCOMPARE(statusTexts(w).count(text), 3);
-        QVERIFY(!pipe.rescued());
         QVERIFY(!lockWatchdog.rescued());
         QVERIFY(f.dialogs.asked.isEmpty());
     }
     lock.unlock();
-    // The settings file, and the file behind the link, are as they were.
-    QCOMPARE(MainFormFixture::readFile(victim), theirs);
-    const QFileInfo after(settings);
-    QCOMPARE(after.isSymLink(), make == QLatin1String("planted link"));
-    QCOMPARE(after.isDir(), make == QLatin1String("folder"));
-    if (!before.isNull())
-        QCOMPARE(MainFormFixture::readFile(settings), before);
-    if (make == QLatin1String("pipe")) {
-        struct stat st {};
-        QVERIFY(::lstat(QFile::encodeName(settings).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-    }
+    QCOMPARE(platform::RecentFiles::load(), before);
 }
 
 QTEST_MAIN(TestOpenFromOutside)

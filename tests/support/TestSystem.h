@@ -62,6 +62,18 @@ private:
     bool ok_ = false;
 };
 
+// Makes `folder` one that everyone may write to, with the sticky bit, as /tmp is. True where
+// the system has no such bits (missing(Facility::PermissionBits)): there is nothing to do.
+bool openToEveryone(const QString& folder);
+// Gives `path` itself (a link is not followed) to another user, as if they had made it; false
+// where the system cannot (missing(Facility::OtherUsers)).
+bool giveToAnotherUser(const QString& path);
+
+// The system's words (platform::systemErrorText) for a file that is not there, in a folder
+// that is; and for a name in a folder that is not there.
+QString noSuchFileText();
+QString noSuchFolderText();
+
 // Replaces the file `to` with `from` by renaming it over it, as an editor or a sync tool
 // that saves through a temporary file does. False when the system refused.
 bool renameOver(const QString& from, const QString& to);

@@ -1,5 +1,7 @@
 #include "TestSystem.h"
 
+#include "platform/FileAccess.h"
+
 #include "AddressSpace.h"
 #include "Credentials.h"
 
@@ -8,10 +10,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsystem {
 
@@ -33,6 +37,18 @@ ReachableFolder::ReachableFolder()
 }
 
 ReachableFolder::~ReachableFolder() { QDir::setCurrent(before_); }
+
+bool openToEveryone(const QString& folder) { return ::chmod(QFile::encodeName(folder).constData(), 01777) == 0; }
+
+bool giveToAnotherUser(const QString& path)
+{
+    // nobody, a user who exists only as a number
+    return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+QString noSuchFileText() { return platform::systemErrorText(ENOENT); }
+
+QString noSuchFolderText() { return platform::systemErrorText(ENOENT); }
 
 bool renameOver(const QString& from, const QString& to)
 {

@@ -1,5 +1,7 @@
 #include "TestSystem.h"
 
+#include "platform/FileAccess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,14 @@ ReachableFolder::ReachableFolder() : before_(QDir::currentPath()), dir_(std::mak
 }
 
 ReachableFolder::~ReachableFolder() { QDir::setCurrent(before_); }
+
+bool openToEveryone(const QString&) { return true; }
+
+bool giveToAnotherUser(const QString&) { return false; }
+
+QString noSuchFileText() { return platform::systemErrorText(ERROR_FILE_NOT_FOUND); }
+
+QString noSuchFolderText() { return platform::systemErrorText(ERROR_PATH_NOT_FOUND); }
 
 bool renameOver(const QString& from, const QString& to)
 {
