@@ -48,6 +48,12 @@ function(slm_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   slm_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  if(WIN32)
+    # Qt's folders for the test programs: its plugins where it was built, and its own
+    # translations, the same files on every system, from the build machine's Qt.
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/qt.conf CONTENT
+         "[Paths]\nPrefix = Z:${SLM_WINDOWS_DEPS}/qt\nTranslations = Z:/usr/share/qt6/translations\n")
+  endif()
   set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
   add_test(NAME ${T_NAME}
            COMMAND ${CMAKE_COMMAND} -E env ${SLM_TEST_ENV} ${SLM_TEST_COMMAND_ENV}

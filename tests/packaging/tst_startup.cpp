@@ -106,7 +106,9 @@ private slots:
                  qPrintable(QStringLiteral("crashed: ") + errors));
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(!errors.contains(QLatin1String("Must construct a QApplication")), qPrintable(errors));
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        // Written as text: on Windows each line ends in CR LF.
+        const QString out =
+            QString::fromUtf8(child.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), shown);
     }
 

@@ -3,6 +3,7 @@
 // dialog that offers what the program honours (that it opens no file: tst_dialogs_posix.cpp),
 // and a print preview that prints as the program does.
 
+#include "RecentStore.h"
 #include "WhenModal.h"
 #include "platform/Dialogs.h"
 #include "platform/RecentFiles.h"
@@ -175,32 +176,6 @@ private slots:
             QCOMPARE(selected.size(), 1);
             QCOMPARE(QDir::cleanPath(selected.first()), QDir(startDir).absoluteFilePath(QFileInfo(name).fileName()));
         }
-    }
-
-    void printDialogOffersWhatIsHonoured_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("something selected") << true;
-        QTest::newRow("nothing selected") << false;
-    }
-    // Pages, copies with collation, and the selection only when there is one; a report has
-    // no current page.
-    void printDialogOffersWhatIsHonoured()
-    {
-        QFETCH(bool, selected);
-        platform::QtDialogs dialogs;
-        QPrinter printer;
-        QAbstractPrintDialog::PrintDialogOptions offered;
-        whenModal<QPrintDialog>([&](QPrintDialog* dlg) {
-            offered = dlg->options();
-            dlg->reject();
-        });
-        QVERIFY(!dialogs.printDialog(nullptr, printer, selected));
-        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintPageRange));
-        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintCollateCopies));
-        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintToFile));
-        QCOMPARE(offered.testFlag(QAbstractPrintDialog::PrintSelection), selected);
-        QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintCurrentPage));
     }
 
     void previewPrintsAsTheProgramDoes_data()
@@ -423,7 +398,8 @@ private slots:
         QVERIFY(!dialogs.openFileName(nullptr, QString(), chosen));
         platform::RecentFiles::add(QStringLiteral("/lists/week.xml"));
         QCOMPARE(platform::RecentFiles::load(), QStringList{"/lists/week.xml"});
-        QVERIFY(configFiles().contains(g_config->filePath("shopping-list/shopping-list.conf")));
+        // In this run's configuration folder (on Windows the registry, the test program's key).
+        QVERIFY(!storedRecentForm().isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
-// The print dialog of Qt's own, as on Linux: its Print button opens no file, neither through
-// a link the user made nor through one another user planted in a folder everyone may write
-// to, and asks before overwriting.
+// The print dialog of Qt's own, as on Linux (Windows shows its own instead): it offers what
+// the program honours, and its Print button opens no file, neither through a link the user
+// made nor through one another user planted in a folder everyone may write to, and asks
+// before overwriting.
 
 #include "WhenModal.h"
 #include "platform/Dialogs.h"
@@ -70,6 +71,32 @@ private:
 class TestDialogsPosix : public QObject {
     Q_OBJECT
 private slots:
+    void printDialogOffersWhatIsHonoured_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("something selected") << true;
+        QTest::newRow("nothing selected") << false;
+    }
+    // Pages, copies with collation, and the selection only when there is one; a report has
+    // no current page.
+    void printDialogOffersWhatIsHonoured()
+    {
+        QFETCH(bool, selected);
+        platform::QtDialogs dialogs;
+        QPrinter printer;
+        QAbstractPrintDialog::PrintDialogOptions offered;
+        whenModal<QPrintDialog>([&](QPrintDialog* dlg) {
+            offered = dlg->options();
+            dlg->reject();
+        });
+        QVERIFY(!dialogs.printDialog(nullptr, printer, selected));
+        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintPageRange));
+        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+        QVERIFY(offered.testFlag(QAbstractPrintDialog::PrintToFile));
+        QCOMPARE(offered.testFlag(QAbstractPrintDialog::PrintSelection), selected);
+        QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+    }
+
     void printDialogOpensNoFile_data()
     {
         // The PDF file chosen, trip.pdf in a folder everyone may write to with the sticky bit
