@@ -22,22 +22,6 @@ if(WIN32)
                       /usr/share/fonts/truetype/dejavu/DejaVuSansMono*.ttf)
   file(COPY ${slm_fonts} DESTINATION ${CMAKE_BINARY_DIR}/test-fonts)
   list(APPEND SLM_TEST_ENV WINEQT_QPA_FONTDIR=Z:${CMAKE_BINARY_DIR}/test-fonts)
-  # The DLLs a test loads are Qt's, ICU's and the compiler's runtime, each in a folder of its
-  # own: Wine puts WINEPATH's folders (Linux paths on drive Z:) before the system's PATH, for
-  # the tests and the programs they start.
-  set(slm_dll_dirs "${SLM_WINDOWS_DEPS}/qt/bin" "${SLM_WINDOWS_DEPS}/icu/bin")
-  foreach(dll libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                    OUTPUT_VARIABLE slm_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(slm_dll "${slm_dll}" DIRECTORY)
-    get_filename_component(slm_dll "${slm_dll}" REALPATH)
-    list(APPEND slm_dll_dirs "${slm_dll}")
-  endforeach()
-  list(REMOVE_DUPLICATES slm_dll_dirs)
-  list(TRANSFORM slm_dll_dirs PREPEND "Z:")
-  # Given on the command line only: a list property would split it at its semicolons.
-  list(JOIN slm_dll_dirs "$<SEMICOLON>" slm_winepath)
-  set(SLM_TEST_COMMAND_ENV "WINEPATH=${slm_winepath}")
 endif()
 
 # slm_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
@@ -56,7 +40,7 @@ function(slm_add_test)
   endif()
   set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
   add_test(NAME ${T_NAME}
-           COMMAND ${CMAKE_COMMAND} -E env ${SLM_TEST_ENV} ${SLM_TEST_COMMAND_ENV}
+           COMMAND ${CMAKE_COMMAND} -E env ${SLM_TEST_ENV}
                    ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
                    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_NAME}>)
   if(NOT T_TIMEOUT)
@@ -78,7 +62,7 @@ function(slm_add_test_variant)
     endforeach()
   endif()
   add_test(NAME ${T_NAME}
-           COMMAND ${CMAKE_COMMAND} -E env ${env} ${SLM_TEST_COMMAND_ENV}
+           COMMAND ${CMAKE_COMMAND} -E env ${env}
                    ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
                    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_OF}>)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")

@@ -10,7 +10,6 @@
 
 #include <cstring>
 
-#include <aclapi.h>
 #include <winioctl.h>
 
 namespace platform {
@@ -91,21 +90,7 @@ public:
         return {Kind::Link, target, win::ownerOf(point.get()), 0};
     }
 
-    reparse::Folder folder(const QString& path) override
-    {
-        std::wstring wide = win::widePath(path);
-        PSID owner = nullptr;
-        PACL dacl = nullptr;
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                  &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
-            return {};
-        reparse::Folder out;
-        out.owner = win::sidText(owner);
-        out.openToOthers = reparse::openToOthers(win::acesOf(dacl), out.owner, win::currentUser());
-        LocalFree(descriptor);
-        return out;
-    }
+    reparse::Folder folder(const QString& path) override { return win::folderFacts(path); }
 };
 
 } // namespace

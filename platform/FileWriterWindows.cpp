@@ -75,6 +75,39 @@ std::int64_t freeBytes(const QString& folder)
     return static_cast<std::int64_t>(available.QuadPart);
 }
 
+// Makes the written file `temp` the file `target`: replacing an old one with ReplaceFileW,
+// which gives the new one the old one's security, attributes and creation time, or moving
+// it into place where there was none, or where the old one's security must not come over
+// (`isPrivate`). 0, or the system's reason.
+DWORD replaceWith(const QString& temp, const QString& target, bool isPrivate)
+{
+    const std::wstring wideTemp = win::widePath(temp);
+    const std::wstring wideTarget = win::widePath(target);
+    const DWORD old = GetFileAttributesW(wideTarget.c_str());
+    if (old == INVALID_FILE_ATTRIBUTES) {
+        // Without the mark of the file being written.
+        SetFileAttributesW(wideTemp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return MoveFileExW(wideTemp.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : GetLastError();
+    }
+    // Another program may hold the old file open without delete sharing: asked first, the
+    // system says so in its own words, where a failed replacement would only say that the
+    // file could not be replaced.
+    {
+        const Handle held(win::openShared(target, DELETE, 0));
+        if (!held.valid())
+            return GetLastError();
+    }
+    SetFileAttributesW(wideTemp.c_str(), (old & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL : old & kKeptAttributes);
+    if (isPrivate)
+        return MoveFileExW(wideTemp.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : GetLastError();
+    if (ReplaceFileW(wideTarget.c_str(), wideTemp.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        return 0;
+    return GetLastError() != 0 ? GetLastError() : static_cast<DWORD>(ERROR_UNABLE_TO_REMOVE_REPLACED);
+}
+
 } // namespace
 
 FileWriter::~FileWriter()
@@ -189,35 +222,8 @@ bool FileWriter::commit()
     if (!CloseHandle(asHandle(file_)) && error == 0)
         error = GetLastError();
     file_ = -1;
-    if (error == 0 && !inPlace_) {
-        const std::wstring temp = win::widePath(QString::fromUtf8(temp_));
-        const QString target = QString::fromUtf8(target_);
-        const std::wstring wideTarget = win::widePath(target);
-        const DWORD old = GetFileAttributesW(wideTarget.c_str());
-        if (old == INVALID_FILE_ATTRIBUTES || private_) {
-            // A new file, or one whose old security must not come over: moved into place,
-            // without the mark of the file being written.
-            SetFileAttributesW(temp.c_str(), old == INVALID_FILE_ATTRIBUTES || (old & kKeptAttributes) == 0
-                                                 ? FILE_ATTRIBUTE_NORMAL
-                                                 : old & kKeptAttributes);
-            const DWORD replace = old == INVALID_FILE_ATTRIBUTES ? 0 : MOVEFILE_REPLACE_EXISTING;
-            if (!MoveFileExW(temp.c_str(), wideTarget.c_str(), replace | MOVEFILE_WRITE_THROUGH))
-                error = GetLastError();
-        } else {
-            // Another program may hold the old file open without delete sharing: asked first,
-            // the system says so in its own words, where ReplaceFileW's failure would only say
-            // that the file could not be replaced.
-            const Handle held(win::openShared(target, DELETE, 0));
-            if (!held.valid())
-                error = GetLastError();
-            if (error == 0)
-                SetFileAttributesW(temp.c_str(), (old & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL : old & kKeptAttributes);
-            if (error == 0 && !ReplaceFileW(wideTarget.c_str(), temp.c_str(), nullptr,
-                                            REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                                            nullptr))
-                error = GetLastError() != 0 ? GetLastError() : static_cast<DWORD>(ERROR_UNABLE_TO_REMOVE_REPLACED);
-        }
-    }
+    if (error == 0 && !inPlace_)
+        error = replaceWith(QString::fromUtf8(temp_), QString::fromUtf8(target_), private_);
     if (error != 0 && !temp_.isEmpty())
         DeleteFileW(win::widePath(QString::fromUtf8(temp_)).c_str());
     temp_.clear();

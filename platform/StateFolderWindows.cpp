@@ -10,13 +10,24 @@
 #include <shlobj.h>
 
 namespace platform {
+namespace {
+
+// Absolute as Windows takes a path: a drive and a slash, or a share. Qt also takes "C:x"
+// and "\x", which lead to different places as the current folders change.
+bool isAbsolute(const QString& path)
+{
+    return (path.size() >= 3 && path[0].isLetter() && path[1] == QLatin1Char(':') && path[2] == QLatin1Char('/')) ||
+           path.startsWith(QLatin1String("//"));
+}
+
+} // namespace
 
 QString stateHome()
 {
     // As the base directory rules do with theirs, a relative path is taken as none.
-    const QString set = qEnvironmentVariable("LOCALAPPDATA");
-    if (!set.isEmpty() && QDir::isAbsolutePath(set))
-        return QDir::cleanPath(QDir::fromNativeSeparators(set));
+    const QString set = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    if (isAbsolute(set))
+        return QDir::cleanPath(set);
     wchar_t* known = nullptr;
     QString folder;
     if (SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &known) == S_OK)

@@ -71,7 +71,15 @@ bool notFound(DWORD error)
 
 bool isDeviceName(const QString& path)
 {
-    QString name = QDir::fromNativeSeparators(path).section(QLatin1Char('/'), -1);
+    const QString forward = QDir::fromNativeSeparators(path);
+    if (forward.startsWith(QLatin1String("//./"))) {
+        // The device namespace: files only through a drive or a volume named in it.
+        const QString rest = forward.mid(4);
+        const bool drive = rest.size() >= 2 && rest[0].isLetter() && rest[1] == QLatin1Char(':');
+        if (!drive && !rest.startsWith(QLatin1String("Volume{"), Qt::CaseInsensitive))
+            return true;
+    }
+    QString name = forward.section(QLatin1Char('/'), -1);
     if (name.endsWith(QLatin1Char(':')))
         name.chop(1);
     name = name.toUpper();
@@ -201,6 +209,22 @@ std::optional<std::vector<reparse::Ace>> acesOf(const ACL* dacl)
     return out;
 }
 
+reparse::Folder folderFacts(const QString& path)
+{
+    std::wstring wide = widePath(path);
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return {};
+    reparse::Folder out;
+    out.owner = sidText(owner);
+    out.openToOthers = reparse::openToOthers(acesOf(dacl), out.owner, currentUser());
+    LocalFree(descriptor);
+    return out;
+}
+
 PrivateSecurity::PrivateSecurity(bool folder)
 {
     const PSID user = currentUserSid();
@@ -212,7 +236,8 @@ PrivateSecurity::PrivateSecurity(bool folder)
     acl_.resize(size / sizeof(DWORD) + 1);
     auto* acl = reinterpret_cast<ACL*>(acl_.data());
     const DWORD inherit = folder ? OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE : 0;
-    if (!InitializeAcl(acl, size, ACL_REVISION) || !AddAccessAllowedAceEx(acl, ACL_REVISION, inherit, FILE_ALL_ACCESS, user) ||
+    if (!InitializeAcl(acl, size, ACL_REVISION) ||
+        !AddAccessAllowedAceEx(acl, ACL_REVISION, inherit, FILE_ALL_ACCESS, user) ||
         !InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE) ||
         !SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) {

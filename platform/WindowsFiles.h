@@ -45,7 +45,9 @@ HANDLE openShared(const QString& path, DWORD access, DWORD flags = FILE_FLAG_BAC
 // Whether `error` says that the name, or the way to it, does not exist.
 bool notFound(DWORD error);
 
-// The last name of `path` is one that names a device in every folder (CON, NUL, COM1...).
+// `path` names a device by its name: its last name is one that names a device in every
+// folder (CON, NUL, COM1...), or it is in the device namespace (\\.\pipe\x) and no
+// drive's or volume's.
 bool isDeviceName(const QString& path);
 
 // What `path` names, links followed, with the attributes and size of a file or folder.
@@ -72,6 +74,9 @@ PSID currentUserSid();
 QString ownerOf(HANDLE file);
 // The entries of an access list; nullopt when there is none (everyone may do anything).
 std::optional<std::vector<reparse::Ace>> acesOf(const ACL* dacl);
+// The folder's owner and whether others may add to it, as the reparse rule weighs them; an
+// unknown owner and open to others when the system does not say.
+reparse::Folder folderFacts(const QString& path);
 
 // Security for a new file or folder that lets the user alone in: a protected access list
 // with one entry, the user's, which a folder passes on to what is made in it.

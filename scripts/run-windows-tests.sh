@@ -11,15 +11,32 @@ export WINEDEBUG=-all
 export WINEARCH=win64
 # No window of Wine's own (the tests run offscreen) and no prompt to install Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The programs find their DLLs on Wine's PATH: Qt's and ICU's, and the cross compiler's
+# runtime (libstdc++, libgcc, winpthread).
+deps=$(sed -n 's/^SLM_WINDOWS_DEPS:[A-Z]*=//p' "$build/CMakeCache.txt")
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+winpath=""
+for dir in "$deps/qt/bin" "$deps/icu/bin" "$runtime" /usr/x86_64-w64-mingw32/lib; do
+  winpath="$winpath${winpath:+;}Z:${dir//\//\\}"
+done
+export WINEPATH="$winpath${WINEPATH:+;$WINEPATH}"
 stop() { wineserver -k 2>/dev/null || true; }
 trap stop EXIT
+# The server starts in the prefix, so the prefix's folder comes first.
 mkdir -p "$WINEPREFIX"
 wineserver -p
 # The prefix's own processes (its services) start here, not in the first test, whose
 # output pipe they would keep open until ctest gives up on it.
 wine wineboot -i >/dev/null 2>&1
-# So does Wine's desktop process, which the first test that makes a window would otherwise
-# start: it would hold that test's output pipe open for as long as it runs.
+# Wine sets %LOCALAPPDATA% from the session's registry, over what a program was started
+# with: for this session it is taken from the environment, so that each test gets the
+# state folder run-in-fresh-dir.sh gives it (unset, it is no absolute path, and the
+# program takes the known folder).
+wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA /t REG_EXPAND_SZ /d '%LOCALAPPDATA%' /f >/dev/null
+# The recent lists the tests stored in the registry in an earlier run.
+wine reg delete 'HKCU\Software\Shopping List Manager' /f >/dev/null 2>&1 || true
+# Wine's desktop process starts here too: the first test that makes a window would start it
+# otherwise, and it would hold that test's output pipe open for as long as it runs.
 wine explorer.exe /desktop >/dev/null 2>&1 &
 desktop_up() {
   local pid

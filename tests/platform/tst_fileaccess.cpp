@@ -166,25 +166,36 @@ void TestFileAccess::kinds()
 }
 
 // A sync tool or another program replaces the list by a new file: the stamp the program
-// kept no longer matches, so it reads the list again.
+// kept no longer matches, so it reads the list again; also when the new file has the old
+// one's size and time, as a sync tool that keeps the times gives it.
 void TestFileAccess::anotherWritersReplacementHasANewStamp()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString list = dir.filePath(QStringLiteral("list.xml"));
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-600);
+    const auto setTime = [&list, &written] {
+        QFile file(list);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime);
+    };
     QVERIFY(save(list, "mine"));
+    QVERIFY(setTime());
     std::string bytes;
     const platform::FileRead read = platform::readRegularFile(list, 100, bytes);
     QCOMPARE(int(read.status), int(platform::FileRead::Ok));
     QCOMPARE(read.stamp, platform::stampOf(list));
+    QCOMPARE(read.stamp.modifiedNs / 1000000, written.toMSecsSinceEpoch());
     QSaveFile other(list);
     QVERIFY(other.open(QIODevice::WriteOnly));
     QCOMPARE(other.write("them"), qint64(4));
     QVERIFY(other.commit());
+    QVERIFY(platform::stampOf(list) != read.stamp);
+    QVERIFY(setTime());
     const platform::FileStamp now = platform::stampOf(list);
-    QVERIFY(now.exists);
+    QCOMPARE(now.size, read.stamp.size);
+    QCOMPARE(now.modifiedNs, read.stamp.modifiedNs);
+    QCOMPARE(now.device, read.stamp.device);
     QVERIFY(now != read.stamp);
-    QCOMPARE(now.size, qint64(4));
 }
 
 void TestFileAccess::killedSaveLeavesTheListWhole()
