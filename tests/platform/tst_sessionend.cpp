@@ -39,13 +39,20 @@ const std::vector<ItemRow> kList = {row(true, "2", "Milk & eggs", "1.25", "Corne
 
 QByteArray listFile(const std::vector<ItemRow>& rows) { return QByteArray::fromStdString(listfile::listFileText(rows)); }
 
-std::vector<ItemRow> allUnchecked()
-{
-    std::vector<ItemRow> rows = kList;
-    for (ItemRow& r : rows)
-        r.setChecked(false);
-    return rows;
-}
+// The main window with the list open, and what it opened.
+struct Window {
+    MainFormFixture f;
+    const QByteArray file = MainFormFixture::readFile(QStringLiteral("Pantrio.xml"));
+    const std::vector<ItemRow> opened = f.form->Items->rows();
+    // The rows after the user's change (see untickAll).
+    std::vector<ItemRow> unticked() const
+    {
+        std::vector<ItemRow> rows = opened;
+        for (ItemRow& r : rows)
+            r.setChecked(false);
+        return rows;
+    }
+};
 
 MSG message(UINT id, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -159,7 +166,8 @@ void TestSessionEnd::queryAsksAsTheCloseBoxDoes()
     QFETCH(Answer, answer);
     QFETCH(bool, mayEnd);
     QFETCH(bool, fileChanged);
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, answer);
     platform::SessionEndFilter filter(f.form.get());
 
@@ -168,10 +176,10 @@ void TestSessionEnd::queryAsksAsTheCloseBoxDoes()
     if (answer == Answer::Yes || answer == Answer::No)
         QCOMPARE(f.dialogs.texts().first(), kAsked);
     QVERIFY(f.dialogs.unexpected.isEmpty());
-    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(fileChanged ? allUnchecked() : kList));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), fileChanged ? listFile(w.unticked()) : w.file);
     // The window stays until the session really ends, with what it showed.
     QVERIFY(f.form->isVisible());
-    QVERIFY(f.form->Items->rows() == (answer == Answer::NotAsked ? kList : allUnchecked()));
+    QVERIFY(f.form->Items->rows() == (answer == Answer::NotAsked ? w.opened : w.unticked()));
     QCOMPARE(f.form->Modified, answer == Answer::No || answer == Answer::YesThenCancel);
     QVERIFY(filter.blockReason().isEmpty());
 
@@ -203,7 +211,8 @@ void TestSessionEnd::endedSessionClosesWithoutAskingAgain()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, queried);
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, answer);
     platform::SessionEndFilter filter(f.form.get());
     if (queried)
@@ -226,14 +235,15 @@ void TestSessionEnd::endedSessionClosesWithoutAskingAgain()
 
 void TestSessionEnd::cancelledSessionLeavesTheProgramRunning()
 {
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, Answer::No);
     platform::SessionEndFilter filter(f.form.get());
     QCOMPARE(queryEndSession(filter), std::optional<qintptr>(TRUE));
 
     QCOMPARE(endSession(filter, false), std::optional<qintptr>(0));
     QVERIFY(f.form->isVisible());
-    QVERIFY(f.form->Items->rows() == allUnchecked());
+    QVERIFY(f.form->Items->rows() == w.unticked());
     QVERIFY(f.form->Modified);
     // A session that ends later asks anew.
     f.dialogs.answers << MsgResult::No;
@@ -244,12 +254,13 @@ void TestSessionEnd::cancelledSessionLeavesTheProgramRunning()
     f.dialogs.answers << MsgResult::Yes;
     QVERIFY(f.form->close());
     QCOMPARE(f.dialogs.texts(), QStringList({kAsked, kAsked, kAsked}));
-    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(allUnchecked()));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.unticked()));
 }
 
 void TestSessionEnd::questionOpenDuringTheQuery()
 {
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, Answer::No);
     platform::SessionEndFilter filter(f.form.get());
     // While the question is open, Windows may ask again (another window of the program, or
@@ -270,7 +281,8 @@ void TestSessionEnd::questionOpenDuringTheQuery()
 
 void TestSessionEnd::sessionEndedWhileTheQuestionIsOpen()
 {
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, Answer::No);
     platform::SessionEndFilter filter(f.form.get());
     // The user chose to end the session regardless on the shutdown screen: the window
@@ -284,12 +296,13 @@ void TestSessionEnd::sessionEndedWhileTheQuestionIsOpen()
     QVERIFY(visibleAfterEnd);
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.dialogs.asked.size(), 1);
-    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kList));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), w.file);
 }
 
 void TestSessionEnd::longWorkMakesTheSessionWait()
 {
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, Answer::No);
     platform::SessionEndFilter filter(f.form.get());
     {
@@ -299,7 +312,7 @@ void TestSessionEnd::longWorkMakesTheSessionWait()
     }
     QVERIFY(f.dialogs.asked.isEmpty());
     QVERIFY(f.form->isVisible());
-    QVERIFY(f.form->Items->rows() == allUnchecked());
+    QVERIFY(f.form->Items->rows() == w.unticked());
     // Once the work has ended, the next query asks.
     QCOMPARE(queryEndSession(filter), std::optional<qintptr>(TRUE));
     QCOMPARE(f.dialogs.texts(), QStringList{kAsked});
@@ -307,7 +320,8 @@ void TestSessionEnd::longWorkMakesTheSessionWait()
 
 void TestSessionEnd::otherMessagesAreLeftToQt()
 {
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     platform::SessionEndFilter filter(f.form.get());
     QCOMPARE(deliver(filter, message(WM_CLOSE)), std::nullopt);
     QCOMPARE(deliver(filter, message(WM_POWERBROADCAST)), std::nullopt);
@@ -321,7 +335,8 @@ void TestSessionEnd::otherMessagesAreLeftToQt()
 
 void TestSessionEnd::installedOnTheApplication()
 {
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, Answer::Yes);
     platform::closeOnTerminationSignals(f.form.get());
     // As Qt's windows hand every message to the application's filters first.
@@ -331,7 +346,7 @@ void TestSessionEnd::installedOnTheApplication()
     QVERIFY(dispatcher->filterNativeEvent("windows_generic_MSG", &query, &result));
     QCOMPARE(result, qintptr(TRUE));
     QCOMPARE(f.dialogs.texts(), QStringList{kAsked});
-    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(allUnchecked()));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.unticked()));
     MSG end = message(WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
     QVERIFY(dispatcher->filterNativeEvent("windows_generic_MSG", &end, &result));
     QVERIFY(!f.form->isVisible());
@@ -358,7 +373,8 @@ void TestSessionEnd::consoleEventsCloseTheWindow()
     QFETCH(unsigned long, event);
     QFETCH(Answer, answer);
     QFETCH(bool, closed);
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, answer);
     platform::closeOnConsoleControl(f.form.get());
 
@@ -375,12 +391,13 @@ void TestSessionEnd::consoleEventsCloseTheWindow()
     QVERIFY(f.dialogs.unexpected.isEmpty());
     QCOMPARE(f.form->isVisible(), !closed);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")),
-             listFile(answer == Answer::Yes ? allUnchecked() : kList));
+             answer == Answer::Yes ? listFile(w.unticked()) : w.file);
 }
 
 void TestSessionEnd::consoleCloseWaitsForTheAnswer()
 {
-    MainFormFixture f;
+    Window w;
+    MainFormFixture& f = w.f;
     prepare(f, Answer::Yes);
     platform::closeOnConsoleControl(f.form.get());
     // Windows ends the program once the handler returns: it must not return before the
@@ -396,7 +413,7 @@ void TestSessionEnd::consoleCloseWaitsForTheAnswer()
     console.join();
     QVERIFY(!returnedWhenAsked);
     QVERIFY(!f.form->isVisible());
-    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(allUnchecked()));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.unticked()));
 }
 
 void TestSessionEnd::consoleEventsWithoutAWindowAreLeftToOthers()
