@@ -99,6 +99,8 @@ private slots:
     {
         QFETCH(QString, listPath);
         QFETCH(std::vector<ItemRow>, rows);
+        if (listPath.contains(QLatin1Char('\n')))
+            SKIP_WITHOUT(AnyNameChars);
         const QString file = recovery::fileFor(listPath, QStringLiteral("key"));
         QCOMPARE(recovery::write(file, header(listPath), rows), QString());
         const recovery::Read read = recovery::read(file, kVersion, kSeps);

@@ -167,6 +167,7 @@ void TestConflictCopies::mergedAtOpeningAndTrashedAfterSave()
     pressKey(f, Qt::Key_S);
     QVERIFY(!w.Modified);
     QCOMPARE(itemsInFile(kList), merged);
+    SKIP_WITHOUT(DataTrash);
     QVERIFY(!QFileInfo::exists(copy));
     QCOMPARE(itemsInFile(trashed(copy)), merged);
     QVERIFY(statusTexts(w).contains(QStringLiteral("Moved the conflict copy %1 to the trash.").arg(copy)));
@@ -196,6 +197,7 @@ void TestConflictCopies::undoneMergeKeepsTheCopy()
 // filed away elsewhere, and the status line names it.
 void TestConflictCopies::trashThatRefusesKeepsTheCopy()
 {
+    SKIP_WITHOUT(DataTrash);
     const QByteArray bytes = listFile({row("Milk", "1.00"), row("Eggs", "0.20"), row("Bread", "2.00")});
     MainFormFixture::writeFile(kSyncthing, bytes);
     MainFormFixture::writeFile(QStringLiteral("data"), "not a folder");
@@ -302,6 +304,8 @@ void TestConflictCopies::conflictsAreAnswered()
     QCOMPARE(f.dialogs.mergeConflicts[0][0].item, QStringLiteral("Milk"));
     QCOMPARE(itemsOf(w), result);
     QCOMPARE(w.Modified, result != itemsOf(kMine));
+    if (trashedAtOnce)
+        SKIP_WITHOUT(DataTrash);
     QCOMPARE(QFileInfo::exists(kNextcloud), !trashedAtOnce);
     QCOMPARE(QFileInfo::exists(trashed(kNextcloud)), trashedAtOnce);
     if (choice < 0) {

@@ -23,6 +23,8 @@ enum class Facility {
     OtherUsers,     // files of another user, and meeting files as a plain user
     PermissionBits, // a file's mode, group and owner, and folders that refuse new files
     ResourceLimits, // limits on file size and address space (setrlimit)
+    AnyNameChars,   // file names with a line break or a colon in them
+    DataTrash,      // the desktop's trash in the data folder ($XDG_DATA_HOME/Trash)
 };
 
 // Why this system cannot give a test `what`; empty where it can.
@@ -70,9 +72,10 @@ bool openToEveryone(const QString& folder);
 bool giveToAnotherUser(const QString& path);
 
 // The system's words (platform::systemErrorText) for a file that is not there, in a folder
-// that is; and for a name in a folder that is not there.
+// that is; for a name in a folder that is not there; and for a path that goes on below a file.
 QString noSuchFileText();
 QString noSuchFolderText();
+QString fileOnThePathText();
 
 // Replaces the file `to` with `from` by renaming it over it, as an editor or a sync tool
 // that saves through a temporary file does. False when the system refused.

@@ -50,6 +50,8 @@ QString noSuchFileText() { return platform::systemErrorText(ENOENT); }
 
 QString noSuchFolderText() { return platform::systemErrorText(ENOENT); }
 
+QString fileOnThePathText() { return platform::systemErrorText(ENOTDIR); }
+
 bool renameOver(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;

@@ -99,6 +99,12 @@ QString missing(Facility what)
         return QStringLiteral("Windows files have no mode, group or owner bits as Linux files have");
     case Facility::ResourceLimits:
         return QStringLiteral("Windows has no file size or address space limit of a process as Linux has (setrlimit)");
+    case Facility::AnyNameChars:
+        return QStringLiteral("Windows takes no line break or colon in a file name");
+    case Facility::DataTrash:
+        return QStringLiteral("Windows moves a file to its Recycle Bin, not to a trash folder the test names, and "
+                              "Wine 8 has no Recycle Bin for programs (IFileOperation: QFile::moveToTrash fails, "
+                              "\"Not implemented.\")");
     }
     return {};
 }
@@ -123,6 +129,8 @@ bool giveToAnotherUser(const QString&) { return false; }
 QString noSuchFileText() { return platform::systemErrorText(ERROR_FILE_NOT_FOUND); }
 
 QString noSuchFolderText() { return platform::systemErrorText(ERROR_PATH_NOT_FOUND); }
+
+QString fileOnThePathText() { return platform::systemErrorText(ERROR_PATH_NOT_FOUND); }
 
 bool renameOver(const QString& from, const QString& to)
 {
