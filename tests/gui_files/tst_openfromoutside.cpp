@@ -3,6 +3,7 @@
 // file, with the save-changes question first, and the default list never stands in for a
 // list that could not be opened.
 
+#include "GoldenList.h"
 #include "MainFormFixture.h"
 #include "OpenFromOutside.h"
 #include "RecentStore.h"
@@ -22,6 +23,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -118,6 +120,8 @@ private slots:
     void startWithAFile_data();
     void startWithAFile();
     void startWithAMissingFileSavesNothingOverTheDefault();
+    void listNamedAsTheSystemNamesIt_data();
+    void listNamedAsTheSystemNamesIt();
     void startWithANameThatBeginsWithADash_data();
     void startWithANameThatBeginsWithADash();
 
@@ -201,6 +205,81 @@ void TestOpenFromOutside::startWithAMissingFileSavesNothingOverTheDefault()
     command(w, "SaveShoppingList1")->trigger();
     QCOMPARE(f.dialogs.saveDialogs, 1);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kDefault));
+}
+
+// A list named as the system names files: with the system's own separators (on Windows
+// backslashes) or forward slashes, in the test's folder or in the temporary folder (on
+// Windows another drive: C: and Z:), reached from the command line, the open dialog or the
+// recent lists. It is the same list each way: its bytes (the golden list's CR LF and
+// Windows-1252 bytes) read and saved back as they were, its name files read and written
+// in its folder, one name for it in the window and one entry among the recent lists.
+void TestOpenFromOutside::listNamedAsTheSystemNamesIt_data()
+{
+    QTest::addColumn<QString>("where");  // "here" (lists/ in the test's folder) or "temporary"
+    QTest::addColumn<bool>("native");    // the system's separators, else forward slashes
+    QTest::addColumn<QString>("how");    // "command line", "open" or "recent"
+    for (const char* how : {"command line", "open"}) {
+        QTest::addRow("%s, here, the system's separators", how) << "here" << true << how;
+        QTest::addRow("%s, here, forward slashes", how) << "here" << false << how;
+        QTest::addRow("%s, temporary folder, the system's separators", how) << "temporary" << true << how;
+    }
+    QTest::newRow("open, temporary folder, forward slashes") << "temporary" << false << "open";
+    // A recent entry names the list as the window did.
+    QTest::newRow("recent, here") << "here" << false << "recent";
+    QTest::newRow("recent, temporary folder") << "temporary" << false << "recent";
+}
+
+void TestOpenFromOutside::listNamedAsTheSystemNamesIt()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, native);
+    QFETCH(QString, how);
+    const auto data = [](const char* name) {
+        return MainFormFixture::readFile(QStringLiteral(SLM_TEST_DATA "/") + QLatin1String(name));
+    };
+    const QByteArray golden = data("golden.xml");
+    QVERIFY(!golden.isEmpty());
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = where == QLatin1String("here") ? abs(QStringLiteral("lists")) : temporary.path();
+    const QString file = folder + QStringLiteral("/week.xml");
+    MainFormFixture::writeFile(file, golden);
+    MainFormFixture::writeFile(folder + QStringLiteral("/Stores.txt"), data("golden-Stores-before.txt"));
+    MainFormFixture::writeFile(folder + QStringLiteral("/Aisles.txt"), data("golden-Aisles-before.txt"));
+    const QString named = native ? QDir::toNativeSeparators(file) : file;
+    if (how == QLatin1String("recent"))
+        QVERIFY(platform::RecentFiles::add(named).ok());
+    // No default list: its names would join the list's name files at the save.
+    QVERIFY(QFile::remove(QStringLiteral("Pantrio.xml")));
+
+    const bool atStart = how == QLatin1String("command line");
+    MainFormFixture f(true, atStart ? named : QString());
+    TMainForm& w = *f.form;
+    if (how == QLatin1String("open")) {
+        f.dialogs.openAnswers << named;
+        command(w, "OpenShoppingList1")->trigger();
+    } else if (how == QLatin1String("recent")) {
+        QAction* entry = recentEntry(w, 0);
+        QVERIFY(entry);
+        entry->trigger();
+    }
+    QStringList items;
+    for (const golden::Purchase& p : golden::kPurchases)
+        items << QString::fromUtf8(p.fields[1].data(), qsizetype(p.fields[1].size()));
+    QCOMPARE(f.itemTexts(), items);
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QCOMPARE(w.FileName(), file);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
+    QCOMPARE(QDir::currentPath(), folder);
+
+    command(w, "SaveShoppingList1")->trigger();
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QCOMPARE(MainFormFixture::readFile(file), golden);
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Stores.txt")), data("golden-Stores.txt"));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Aisles.txt")), data("golden-Aisles.txt"));
+    QCOMPARE(recentEntries(w), (QStringList{QStringLiteral("&1 ") + QString(file).replace(QLatin1Char('&'), "&&"),
+                                            "-", "&Clear Recent Lists"}));
+    QDir::setCurrent(g_folder.path());
 }
 
 // A name that would read as an option opens after -- or written as ./-name, as the help
