@@ -86,12 +86,16 @@ click_in() {
   xdotool mousemove $((X + $2)) $((Y + $3)) click --repeat "${4:-1}" 1
 }
 shoot() { sleep 1.5; import -window "$1" "$out/$2"; echo "$out/$2"; }
+# A click on its caption makes a window the active one, once it has settled.
+activate() {
+  sleep 2
+  click_in "$1" 300 8
+}
 
 (cd "$work/list" && exec wine "$program/shopping-list.exe") &
 app=$!
 main=$(find_window "Shopping List Manager")
-# A click on the caption makes a window the active one, as a window manager would.
-click_in "$main" 300 8
+activate "$main"
 shoot "$main" windows-main.png
 
 # The item dialog of Milk, opened with a double click on its description.
@@ -104,7 +108,7 @@ click_in "$dialog" $((WIDTH - 95)) $((HEIGHT - 20))
 sleep 1
 
 # The report page.
-click_in "$main" 300 8
+activate "$main"
 click_in "$main" 190 55
 shoot "$main" windows-report.png
 
