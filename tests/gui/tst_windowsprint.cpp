@@ -67,7 +67,8 @@ private slots:
     {
         QVERIFY2(g_folder.claim(), "run it through ctest: it empties its working directory");
         g_folder.empty();
-        MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), QByteArray::fromStdString(listfile::listFileText(kList)));
+        const QByteArray list = QByteArray::fromStdString(listfile::listFileText(kList));
+        MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), list);
     }
     void cleanupTestCase() { g_folder.empty(); }
 

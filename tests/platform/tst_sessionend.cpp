@@ -38,7 +38,10 @@ const std::vector<ItemRow> kList = {row(true, "2", "Milk & eggs", "1.25", "Corne
                                     row(false, "1", "Bread", "0.99", "Bakery"),
                                     row(true, "3", "Olives", "2.00", "Deli")};
 
-QByteArray listFile(const std::vector<ItemRow>& rows) { return QByteArray::fromStdString(listfile::listFileText(rows)); }
+QByteArray listFile(const std::vector<ItemRow>& rows)
+{
+    return QByteArray::fromStdString(listfile::listFileText(rows));
+}
 
 // The main window with the list open, and what it opened.
 struct Window {
