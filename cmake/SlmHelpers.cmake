@@ -14,6 +14,14 @@ endfunction()
 set(SLM_TEST_ENV QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANGUAGE=)
 if(WIN32)
   list(APPEND SLM_TEST_ENV WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1)
+  # The offscreen platform on Windows reads the fonts of one folder, not the system's, and
+  # takes the first family for a family it lacks: the folder holds the two the Linux tests
+  # meet through fontconfig (fonts-dejavu-core), DejaVu Sans first, as the sans-serif font.
+  file(GLOB slm_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                      /usr/share/fonts/truetype/dejavu/DejaVuSans-*.ttf
+                      /usr/share/fonts/truetype/dejavu/DejaVuSansMono*.ttf)
+  file(COPY ${slm_fonts} DESTINATION ${CMAKE_BINARY_DIR}/test-fonts)
+  list(APPEND SLM_TEST_ENV WINEQT_QPA_FONTDIR=Z:${CMAKE_BINARY_DIR}/test-fonts)
 endif()
 
 # slm_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
@@ -24,6 +32,12 @@ function(slm_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   slm_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  if(WIN32)
+    # Qt's folders for the test programs: its plugins where it was built, and its own
+    # translations, the same files on every system, from the build machine's Qt.
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/qt.conf CONTENT
+         "[Paths]\nPrefix = Z:${SLM_WINDOWS_DEPS}/qt\nTranslations = Z:/usr/share/qt6/translations\n")
+  endif()
   set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
   add_test(NAME ${T_NAME}
            COMMAND ${CMAKE_COMMAND} -E env ${SLM_TEST_ENV}

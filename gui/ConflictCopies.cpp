@@ -14,12 +14,11 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Locale.h"
-#include "platform/StateFolder.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -40,21 +39,6 @@ QString toolName(conflictcopies::SyncTool tool)
         break;
     }
     return QStringLiteral("Dropbox");
-}
-// The desktop's trash in the home's data folder, its folders made where missing (only the
-// user may look in); empty when they cannot be. Qt 6.4 files a file away under the working
-// directory instead of in a trash when it cannot make these folders itself.
-QString TrashFolderMade()
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty())
-        return {};
-    const QString trash = data + QStringLiteral("/Trash");
-    for (const QString& folder : {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
-        if (!platform::makePrivateFolder(folder).isEmpty())
-            return {};
-    }
-    return trash;
 }
 } // namespace
 
@@ -184,15 +168,12 @@ void TMainForm::TrashMergedCopies(const QString& path)
         // A copy the sync tool wrote again since holds what was not merged: offered anew.
         if (platform::stampOf(copy.path) != copy.stamp)
             continue;
-        QFile file(copy.path);
-        const QString trash = TrashFolderMade();
+        const platform::Trashed trashed = platform::moveToTrash(copy.path);
         QString why;
-        if (trash.isEmpty())
-            why = tr("%1 could not be made")
-                      .arg(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Trash"));
-        else if (!file.moveToTrash())
-            why = file.errorString();
+        if (trashed.status == platform::Trashed::NoTrash)
+            why = tr("%1 could not be made").arg(trashed.trash);
+        else if (trashed.status == platform::Trashed::Failed)
+            why = trashed.reason;
         if (why.isEmpty()) {
             ShowStatus(tr("Moved the conflict copy %1 to the trash.").arg(name), kStatusMs);
             continue;

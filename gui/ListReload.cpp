@@ -77,8 +77,10 @@ void TMainForm::WatchListFile()
     if (!folder.isEmpty() && !listWatcher_->directories().contains(folder) && QFileInfo(folder).isDir())
         listWatcher_->addPath(folder);
     // A file replaced by rename leaves the watch with its old inode; the new one is watched
-    // as soon as it is there.
-    if (!path.isEmpty() && !listWatcher_->files().contains(path) && QFileInfo::exists(path))
+    // as soon as it is there. A folder in its place is not watched: the watch would hold it
+    // open, and on Windows a folder held open is not gone until let go, so that nothing
+    // could take its name meanwhile.
+    if (!path.isEmpty() && !listWatcher_->files().contains(path) && QFileInfo(path).isFile())
         listWatcher_->addPath(path);
 }
 

@@ -102,7 +102,10 @@ private:
     {
         Face face;
         face.font = font;
-        const QFontMetricsF metrics(font, device_);
+        // The font's own advances, not those hinting rounds to the device's pixels: the
+        // columns that fit a page are then the same at any resolution and on every system.
+        face.font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF metrics(face.font, device_);
         face.advance = metrics.horizontalAdvance(QLatin1Char('0'));
         face.ascent = metrics.ascent();
         face.lineSpacing = metrics.lineSpacing();

@@ -1,9 +1,9 @@
 #include "platform/EventPump.h"
 
+#include "platform/CoarseClock.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
-
-#include <time.h>
 
 namespace platform {
 
@@ -12,13 +12,6 @@ int g_depth = 0;
 constexpr qint64 kSliceMs = 30;
 qint64 g_sliceMs = kSliceMs;
 std::uint64_t g_pumps = 0;
-
-std::int64_t coarseNowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
 
 void processPending()
 {

@@ -2,32 +2,15 @@
 
 #include "platform/Locale.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #ifndef SLM_VERSION
 #define SLM_VERSION ""
 #endif
-#ifndef SLM_EXECUTABLE_NAME
-#define SLM_EXECUTABLE_NAME ""
-#endif
 
 namespace platform {
 
 QString programVersion() { return QStringLiteral(SLM_VERSION); }
-
-std::optional<VersionInfo> programVersionInfo()
-{
-    const QString version = programVersion();
-    if (version.isEmpty())
-        return std::nullopt;
-    VersionInfo info;
-    info.fileVersion = version;
-    info.originalFileName = QStringLiteral(SLM_EXECUTABLE_NAME);
-    info.fileDate = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    return info;
-}
 
 QString formatFileDate(const QDateTime& when)
 {

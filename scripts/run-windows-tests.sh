@@ -25,7 +25,9 @@ trap stop EXIT
 # The server starts in the prefix, so the prefix's folder comes first.
 mkdir -p "$WINEPREFIX"
 wineserver -p
-[ -f "$WINEPREFIX/system.reg" ] || wine wineboot -i >/dev/null 2>&1
+# The prefix's own processes (its services) start here, not in the first test, whose
+# output pipe they would keep open until ctest gives up on it.
+wine wineboot -i >/dev/null 2>&1
 # Wine sets %LOCALAPPDATA% from the session's registry, over what a program was started
 # with: for this session it is taken from the environment, so that each test gets the
 # state folder run-in-fresh-dir.sh gives it (unset, it is no absolute path, and the
@@ -33,5 +35,16 @@ wineserver -p
 wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA /t REG_EXPAND_SZ /d '%LOCALAPPDATA%' /f >/dev/null
 # The recent lists the tests stored in the registry in an earlier run.
 wine reg delete 'HKCU\Software\Shopping List Manager' /f >/dev/null 2>&1 || true
+# Wine's desktop process starts here too: the first test that makes a window would start it
+# otherwise, and it would hold that test's output pipe open for as long as it runs.
+wine explorer.exe /desktop >/dev/null 2>&1 &
+desktop_up() {
+  local pid
+  for pid in $(pgrep -f 'explorer.exe /desktop'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+for _ in $(seq 100); do desktop_up && break; sleep 0.1; done
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"

@@ -1123,4 +1123,11 @@ Bitte wählen Sie eine Datei, in die gedruckt werden soll.</translation>
         <translation>%1 ist eine Verknüpfung, die ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat. Solchen Verknüpfungen wird nie gefolgt, damit niemand das Lesen oder Schreiben dieses Programms auf eine Datei seiner Wahl umlenken kann.</translation>
     </message>
 </context>
+<context>
+    <name>platform::Termination</name>
+    <message>
+        <source>Asking whether to save the changes to the shopping list</source>
+        <translation>Fragt, ob die Änderungen an der Einkaufsliste gespeichert werden sollen</translation>
+    </message>
+</context>
 </TS>

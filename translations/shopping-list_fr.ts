@@ -1123,4 +1123,11 @@ Veuillez choisir un fichier dans lequel imprimer.</translation>
         <translation>%1 est un lien qu’un autre utilisateur a placé dans un dossier où tout le monde peut écrire. Ces liens ne sont jamais suivis, pour que personne ne puisse détourner la lecture ou l’écriture de ce programme vers un fichier de son choix.</translation>
     </message>
 </context>
+<context>
+    <name>platform::Termination</name>
+    <message>
+        <source>Asking whether to save the changes to the shopping list</source>
+        <translation>Demande s’il faut enregistrer les modifications de la liste de courses</translation>
+    </message>
+</context>
 </TS>

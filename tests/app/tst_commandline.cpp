@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,6 +15,10 @@ Q_DECLARE_METATYPE(CommandLine::Action)
 
 namespace {
 const QString kStart = QStringLiteral("/home/user/start");
+
+// A name from the root as this system completes it: as it is, or on Windows on the current
+// drive ("Z:/tmp/week.xml").
+QString rooted(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -29,22 +34,22 @@ private slots:
 
         QTest::newRow("nothing: the default list") << QStringList{} << Action::Run << QString() << QString() << 0;
         QTest::newRow("relative name: from the start folder")
-            << QStringList{"week.xml"} << Action::Run << kStart + "/week.xml" << QString() << 0;
+            << QStringList{"week.xml"} << Action::Run << rooted(kStart + "/week.xml") << QString() << 0;
         QTest::newRow("relative name with dots")
-            << QStringList{"./lists/../week.xml"} << Action::Run << kStart + "/week.xml" << QString() << 0;
-        QTest::newRow("absolute name") << QStringList{"/tmp/a b.xml"} << Action::Run << "/tmp/a b.xml" << QString()
-                                       << 0;
+            << QStringList{"./lists/../week.xml"} << Action::Run << rooted(kStart + "/week.xml") << QString() << 0;
+        QTest::newRow("absolute name") << QStringList{"/tmp/a b.xml"} << Action::Run << rooted("/tmp/a b.xml")
+                                       << QString() << 0;
         QTest::newRow("file address, escaped blank")
-            << QStringList{"file:///tmp/my%20list.xml"} << Action::Run << "/tmp/my list.xml" << QString() << 0;
+            << QStringList{"file:///tmp/my%20list.xml"} << Action::Run << rooted("/tmp/my list.xml") << QString() << 0;
         QTest::newRow("file address naming localhost")
-            << QStringList{"file://localhost/tmp/week.xml"} << Action::Run << "/tmp/week.xml" << QString() << 0;
+            << QStringList{"file://localhost/tmp/week.xml"} << Action::Run << rooted("/tmp/week.xml") << QString() << 0;
         QTest::newRow("a name after -- may start with a dash")
-            << QStringList{"--", "-week.xml"} << Action::Run << kStart + "/-week.xml" << QString() << 0;
+            << QStringList{"--", "-week.xml"} << Action::Run << rooted(kStart + "/-week.xml") << QString() << 0;
         QTest::newRow("a name that starts with a dash, written ./-week.xml")
-            << QStringList{"./-week.xml"} << Action::Run << kStart + "/-week.xml" << QString() << 0;
+            << QStringList{"./-week.xml"} << Action::Run << rooted(kStart + "/-week.xml") << QString() << 0;
         QTest::newRow("Qt's options and their values are left to Qt")
             << QStringList{"-platform", "offscreen", "-reverse", "-style=Fusion", "week.xml"} << Action::Run
-            << kStart + "/week.xml" << QString() << 0;
+            << rooted(kStart + "/week.xml") << QString() << 0;
 
         QTest::newRow("--help") << QStringList{"--help"} << Action::ShowHelp << QString() << "help" << 0;
         QTest::newRow("-h, with a file too") << QStringList{"week.xml", "-h"} << Action::ShowHelp << QString()
@@ -195,8 +200,12 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(SLM_PROGRAM), args);
         QVERIFY(program.waitForFinished(30000));
-        const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
-        const QString stdErr = QString::fromUtf8(program.readAllStandardError());
+        // Written as text: on Windows each line ends in CR LF.
+        const auto text = [](const QByteArray& bytes) {
+            return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        const QString stdOut = text(program.readAllStandardOutput());
+        const QString stdErr = text(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
         QVERIFY2(stdOut.startsWith(out) && (!out.isEmpty() || stdOut.isEmpty()), qPrintable(stdOut));

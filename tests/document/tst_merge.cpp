@@ -4,13 +4,10 @@
 #include "core/document/ConflictCopies.h"
 #include "core/document/RowMerge.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <ctime>
 #include <string>
@@ -114,8 +111,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 
 bool setModified(const QString& path, std::time_t seconds)
 {
-    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) &&
+           f.setFileTime(QDateTime::fromSecsSinceEpoch(seconds), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -460,12 +458,10 @@ private slots:
         QCOMPARE(read, reading);
     }
 
-    // The copies beside a list in a folder everyone may write to, as a synced folder may be:
-    // newest first, regular files only, and none behind a link another user planted.
+    // The copies beside a list: newest first, regular files only (links: tst_merge_posix.cpp).
     void copiesBesideTheList()
     {
         QVERIFY(QDir().mkdir(QStringLiteral("shared")));
-        QVERIFY(::chmod("shared", 01777) == 0);
         const QString list = QStringLiteral("shared/Pantrio.xml");
         QVERIFY(writeBytes(list, "the list"));
         const auto copy = [](const QString& name, std::time_t modified) {
@@ -479,17 +475,7 @@ private slots:
         QVERIFY(copy(QStringLiteral("Pantrio (Sam's conflicted copy 2027-01-04) (1).xml"), 3000));
         QVERIFY(copy(QStringLiteral("Pantrio.xml.bak"), 1000));
         QVERIFY(copy(QStringLiteral("Pantrio2.sync-conflict-20270110-101010-ABCDEF7.xml"), 1000));
-        QVERIFY(writeBytes(QStringLiteral("elsewhere.xml"), "someone's file"));
-        const QString target = QDir::current().absoluteFilePath(QStringLiteral("elsewhere.xml"));
-        // A link of our own to a regular file counts; one another user planted does not.
-        QVERIFY(QFile::link(target, QStringLiteral("shared/Pantrio.sync-conflict-20270103-101010-LINKED1.xml")));
-        const QByteArray planted("shared/Pantrio.sync-conflict-20270106-101010-PLANTED.xml");
-        QVERIFY(QFile::link(target, QString::fromLatin1(planted)));
-        QVERIFY(::lchown(planted.constData(), 65534, 65534) == 0);
         QVERIFY(QDir().mkdir(QStringLiteral("shared/Pantrio.sync-conflict-20270107-101010-FOLDER1.xml")));
-        QVERIFY(::mkfifo("shared/Pantrio.sync-conflict-20270108-101010-FIFO123.xml", 0600) == 0);
-        QVERIFY(QFile::link(QStringLiteral("nowhere.xml"),
-                            QStringLiteral("shared/Pantrio.sync-conflict-20270109-101010-DANGLE1.xml")));
 
         QStringList found;
         for (const conflictcopies::ConflictCopy& c : conflictcopies::conflictCopiesOf(list)) {
@@ -499,8 +485,7 @@ private slots:
         QCOMPARE(found, (QStringList{"shared/Pantrio (conflicted copy 2027-01-05 090000).xml",
                                      "shared/Pantrio.sync-conflict-20270104-101010-ABCDEF7.xml",
                                      "shared/Pantrio (Sam's conflicted copy 2027-01-04) (1).xml",
-                                     "shared/Pantrio (Sam's conflicted copy 2027-01-04).xml",
-                                     "shared/Pantrio.sync-conflict-20270103-101010-LINKED1.xml"}));
+                                     "shared/Pantrio (Sam's conflicted copy 2027-01-04).xml"}));
         QVERIFY(conflictcopies::conflictCopiesOf(QStringLiteral("missing/Pantrio.xml")).empty());
     }
 };

@@ -1,12 +1,12 @@
 // The recovery file without a window: where it lies and how it is named, what it keeps and
 // that the list file reader reads its rows back, whether it belongs to the list being
-// opened (another list's, a later version's, a damaged one), its modes, that a write
-// replaces it whole or not at all, and the links another user planted on the way.
+// opened (another list's, a later version's, a damaged one), and that a write replaces it
+// by a new file. Its modes, a write that fails halfway and the links another user planted
+// on the way: tst_recoveryfile_posix.cpp.
+#include "RecoveryFixture.h"
 #include "core/document/RecoveryFile.h"
 #include "FileBytes.h"
-
-#include "Credentials.h"
-#include "FileSizeLimit.h"
+#include "platform/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,20 +16,7 @@
 
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-const MoneySeparators kSeps{",", "."};
-const QString kVersion = QStringLiteral("1.4.0");
-constexpr uid_t kUser = 4242;
-
-ItemRow makeRow(bool checked, const std::string& qty, const std::string& item, const std::string& price,
-                const std::string& store = {})
-{
-    return ItemRow(checked, false, ItemRow::Cells{qty, item, price, "", store, "", ""});
-}
 
 // Rows as reading gives them back: their amounts computed.
 std::vector<ItemRow> withAmounts(std::vector<ItemRow> rows)
@@ -42,54 +29,6 @@ std::vector<ItemRow> withAmounts(std::vector<ItemRow> rows)
         row.setBlankLabel(true);
     }
     return rows;
-}
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-// Points XDG_STATE_HOME at another folder (or unsets it) while it lives.
-class StateHome {
-public:
-    explicit StateHome(const QString& path) : saved_(qgetenv("XDG_STATE_HOME")), was_(qEnvironmentVariableIsSet("XDG_STATE_HOME"))
-    {
-        if (path.isNull())
-            qunsetenv("XDG_STATE_HOME");
-        else
-            qputenv("XDG_STATE_HOME", QFile::encodeName(path));
-    }
-    ~StateHome()
-    {
-        if (was_)
-            qputenv("XDG_STATE_HOME", saved_);
-        else
-            qunsetenv("XDG_STATE_HOME");
-    }
-    StateHome(const StateHome&) = delete;
-    StateHome& operator=(const StateHome&) = delete;
-
-private:
-    QByteArray saved_;
-    bool was_;
-};
-
-// Sets the process's umask while it lives.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
-    ~Umask() { ::umask(saved_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t saved_;
-};
-
-recovery::Header header(const QString& listPath)
-{
-    return {listPath, QDateTime::fromMSecsSinceEpoch(1767225600123, Qt::UTC), kVersion};
 }
 
 // Sets the modification time of `path` to `secondsAgo` before now.
@@ -123,9 +62,9 @@ private slots:
         {
             // Unset, or not absolute (which the base directory rules ignore): the default.
             const StateHome unset{QString()};
-            QCOMPARE(recovery::folder(), QDir::homePath() + QStringLiteral("/.local/state/shopping-list"));
+            QCOMPARE(recovery::folder(), testsystem::defaultStateHome() + QStringLiteral("/shopping-list"));
             const StateHome relative(QStringLiteral("relative/state"));
-            QCOMPARE(recovery::folder(), QDir::homePath() + QStringLiteral("/.local/state/shopping-list"));
+            QCOMPARE(recovery::folder(), testsystem::defaultStateHome() + QStringLiteral("/shopping-list"));
         }
         const QString here = recovery::fileFor(QStringLiteral("/home/a/Pantrio.xml"), QStringLiteral("k1"));
         const QString there = recovery::fileFor(QStringLiteral("/home/b/Pantrio.xml"), QStringLiteral("k1"));
@@ -160,6 +99,8 @@ private slots:
     {
         QFETCH(QString, listPath);
         QFETCH(std::vector<ItemRow>, rows);
+        if (listPath.contains(QLatin1Char('\n')))
+            SKIP_WITHOUT(AnyNameChars);
         const QString file = recovery::fileFor(listPath, QStringLiteral("key"));
         QCOMPARE(recovery::write(file, header(listPath), rows), QString());
         const recovery::Read read = recovery::read(file, kVersion, kSeps);
@@ -249,67 +190,22 @@ private slots:
         QCOMPARE(QFileInfo::exists(file), change != QLatin1String("none"));
     }
 
-    // The folder is the user's alone, and so is every file in it, whatever the umask and
-    // whatever mode a file had before.
-    void modesAreTheUsersAlone_data()
-    {
-        QTest::addColumn<int>("mask");
-        QTest::addColumn<int>("before"); // the mode of a file already there; 0: none
-        QTest::newRow("umask 022, new") << 022 << 0;
-        QTest::newRow("umask 0, new") << 0 << 0;
-        QTest::newRow("umask 0, replacing 0644") << 0 << 0644;
-        QTest::newRow("umask 0277, new") << 0277 << 0;
-        QTest::newRow("umask 0, replacing 0666") << 0 << 0666;
-    }
-    void modesAreTheUsersAlone()
-    {
-        QFETCH(int, mask);
-        QFETCH(int, before);
-        const QString file = recovery::fileFor(list_, {});
-        if (before != 0) {
-            QVERIFY(QDir().mkpath(recovery::folder()));
-            QVERIFY(writeBytes(file, "old"));
-            QVERIFY(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(before)) == 0);
-        }
-        {
-            const Umask umask(static_cast<mode_t>(mask));
-            QCOMPARE(recovery::write(file, header(list_), {makeRow(false, "1", "Tea", "1.00")}), QString());
-        }
-        QCOMPARE(modeOf(file), mode_t{0600});
-        if (before == 0) {
-            // Every folder it made, up to the state home.
-            QCOMPARE(modeOf(recovery::folder()), mode_t{0700});
-            QCOMPARE(modeOf(home_.path() + QStringLiteral("/state")), mode_t{0700});
-        }
-    }
-
     // Each write replaces the file whole: a new file under the name, never a half-written
-    // one, and a write that fails leaves the last one as it was.
-    void aWriteReplacesTheFileWholeOrNotAtAll()
+    // one (a write that fails halfway: tst_recoveryfile_posix.cpp).
+    void aWriteReplacesTheFile()
     {
         const QString file = recovery::fileFor(list_, {});
         QCOMPARE(recovery::write(file, header(list_), {makeRow(false, "1", "Tea", "1.00")}), QString());
-        const QByteArray first = readAll(file);
-        struct stat was {};
-        QVERIFY(::stat(QFile::encodeName(file).constData(), &was) == 0);
+        const platform::FileStamp was = platform::stampOf(file);
+        QVERIFY(was.exists);
         std::vector<ItemRow> many;
         for (int i = 0; i < 2000; ++i)
             many.push_back(makeRow(true, "1", "Item number " + std::to_string(i), "1.00", std::string(100, 'x')));
         QCOMPARE(recovery::write(file, header(list_), many), QString());
-        struct stat now {};
-        QVERIFY(::stat(QFile::encodeName(file).constData(), &now) == 0);
-        QVERIFY(now.st_ino != was.st_ino);
+        const platform::FileStamp now = platform::stampOf(file);
+        QVERIFY(now.exists);
+        QVERIFY(now.inode != was.inode);
         QCOMPARE(recovery::read(file, kVersion, kSeps).rows.size(), many.size());
-        QVERIFY(recovery::write(file, header(list_), {makeRow(false, "1", "Tea", "1.00")}).isEmpty());
-        // The disk fills up halfway through the next write.
-        QString reason;
-        {
-            const FileSizeLimit limit(4096);
-            QVERIFY(limit.active());
-            reason = recovery::write(file, header(list_), many);
-        }
-        QCOMPARE(reason, QStringLiteral("File too large"));
-        QCOMPARE(readAll(file), first);
         // Nothing is left beside it.
         QCOMPARE(QDir(recovery::folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{QFileInfo(file).fileName()});
@@ -317,52 +213,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
         // Removing what is not there is no failure.
         QVERIFY(recovery::remove(file));
-    }
-
-    // A state folder (or a recovery file) that another user put in place as a link in a
-    // folder everyone may write to is never read, written or removed through.
-    void plantedLinksAreNeverFollowed_data()
-    {
-        QTest::addColumn<bool>("folderIsLink"); // the shopping-list folder itself, or the file
-        QTest::newRow("the folder") << true;
-        QTest::newRow("the file") << false;
-    }
-    void plantedLinksAreNeverFollowed()
-    {
-        QFETCH(bool, folderIsLink);
-        if (geteuid() != 0)
-            QSKIP("planting another user's link needs root");
-        // A shared folder as the state home, like /tmp.
-        QTemporaryDir shared(QStringLiteral("/tmp/slm-state-XXXXXX"));
-        QVERIFY(shared.isValid());
-        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
-        const StateHome state(shared.path());
-        const QString victim = home_.filePath(QStringLiteral("victim"));
-        QDir(victim).removeRecursively();
-        QVERIFY(QDir().mkpath(victim));
-        const QString file = recovery::fileFor(list_, {});
-        QString link;
-        if (folderIsLink) {
-            link = recovery::folder();
-            QVERIFY(QFile::link(victim, link));
-        } else {
-            QVERIFY(QDir().mkpath(recovery::folder()));
-            QVERIFY(::chmod(QFile::encodeName(recovery::folder()).constData(), 01777) == 0);
-            QVERIFY(writeBytes(victim + QStringLiteral("/target"), "theirs"));
-            link = file;
-            QVERIFY(QFile::link(victim + QStringLiteral("/target"), link));
-        }
-        QVERIFY(::lchown(QFile::encodeName(link).constData(), kUser, kUser) == 0);
-        const QString problem = recovery::write(file, header(list_), {makeRow(false, "1", "Tea", "1.00")});
-        QVERIFY2(problem.contains(link), qPrintable(problem));
-        QCOMPARE(recovery::read(file, kVersion, kSeps).status, recovery::Read::Status::Unreadable);
-        QVERIFY(!recovery::remove(file));
-        QVERIFY(QFileInfo(link).isSymLink());
-        const QStringList theirs = QDir(victim).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(theirs, folderIsLink ? QStringList{} : QStringList{QStringLiteral("target")});
-        if (!folderIsLink)
-            QCOMPARE(readAll(victim + QStringLiteral("/target")), QByteArray("theirs"));
-        QFile::remove(link);
     }
 
     void laterVersions_data()

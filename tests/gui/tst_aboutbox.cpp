@@ -41,7 +41,7 @@ private slots:
             QCOMPARE(field->x(), 144 + widest);
             QCOMPARE(field->x() + field->width(), 375);
         }
-        QCOMPARE(about.RowFields[1]->text(), QStringLiteral("shopping-list"));
+        QCOMPARE(about.RowFields[1]->text(), QStringLiteral(SLM_PROGRAM_FILE_NAME));
         QVERIFY(!about.RowFields[0]->text().isEmpty());
         QVERIFY(!about.RowFields[2]->text().isEmpty());
         QCOMPARE(about.Memo1->toPlainText(), QString());

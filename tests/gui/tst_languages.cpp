@@ -5,6 +5,7 @@
 // file does not depend on the language.
 
 #include "MainFormFixture.h"
+#include "TestSystem.h"
 #include "gui/pt_AboutBox.h"
 #include "app/CommandLine.h"
 #include "gui/pt_main.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -334,12 +334,13 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
-        QProcess lupdate;
-        lupdate.start(QStringLiteral(SLM_LUPDATE),
-                      {QStringLiteral("-I"), QStringLiteral(SLM_SOURCE_DIR), QStringLiteral("@" SLM_SOURCES_LIST),
-                       QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-ts"), fresh});
-        QVERIFY(lupdate.waitForFinished(120000));
-        QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
+        const testsystem::ToolRun lupdate = testsystem::runHostTool(
+            QStringLiteral(SLM_LUPDATE),
+            {QStringLiteral("-I"), QStringLiteral(SLM_SOURCE_DIR), QStringLiteral("@" SLM_SOURCES_LIST),
+             QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-ts"), fresh},
+            120000);
+        QVERIFY(lupdate.finished);
+        QVERIFY2(lupdate.exitCode == 0, lupdate.err.constData());
         auto keys = [](const QList<Message>& messages) {
             QStringList out;
             for (const Message& m : messages)

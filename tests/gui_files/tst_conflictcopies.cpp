@@ -4,6 +4,7 @@
 // in the test's folder, which is also the home and the trash of the test.
 
 #include "MainFormFixture.h"
+#include "TestSystem.h"
 #include "core/document/ShoppingList.h"
 #include "core/listformat/ListFile.h"
 #include "core/rows/ItemModel.h"
@@ -16,9 +17,6 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 using platform::MergeChoice;
 using platform::MsgResult;
 
@@ -26,7 +24,6 @@ namespace {
 
 OwnTestFolder g_folder;
 
-constexpr uid_t kNobody = 65534;
 // Long enough for any machine's watch to fire and settle; the wait ends as soon as it has.
 constexpr int kWatchMs = 10000;
 
@@ -170,6 +167,7 @@ void TestConflictCopies::mergedAtOpeningAndTrashedAfterSave()
     pressKey(f, Qt::Key_S);
     QVERIFY(!w.Modified);
     QCOMPARE(itemsInFile(kList), merged);
+    SKIP_WITHOUT(DataTrash);
     QVERIFY(!QFileInfo::exists(copy));
     QCOMPARE(itemsInFile(trashed(copy)), merged);
     QVERIFY(statusTexts(w).contains(QStringLiteral("Moved the conflict copy %1 to the trash.").arg(copy)));
@@ -199,6 +197,7 @@ void TestConflictCopies::undoneMergeKeepsTheCopy()
 // filed away elsewhere, and the status line names it.
 void TestConflictCopies::trashThatRefusesKeepsTheCopy()
 {
+    SKIP_WITHOUT(DataTrash);
     const QByteArray bytes = listFile({row("Milk", "1.00"), row("Eggs", "0.20"), row("Bread", "2.00")});
     MainFormFixture::writeFile(kSyncthing, bytes);
     MainFormFixture::writeFile(QStringLiteral("data"), "not a folder");
@@ -305,6 +304,8 @@ void TestConflictCopies::conflictsAreAnswered()
     QCOMPARE(f.dialogs.mergeConflicts[0][0].item, QStringLiteral("Milk"));
     QCOMPARE(itemsOf(w), result);
     QCOMPARE(w.Modified, result != itemsOf(kMine));
+    if (trashedAtOnce)
+        SKIP_WITHOUT(DataTrash);
     QCOMPARE(QFileInfo::exists(kNextcloud), !trashedAtOnce);
     QCOMPARE(QFileInfo::exists(trashed(kNextcloud)), trashedAtOnce);
     if (choice < 0) {
@@ -355,7 +356,7 @@ void TestConflictCopies::otherFilesAreNotOffered()
     QFETCH(QString, kind);
     const QByteArray copyBytes = listFile({row("Eggs", "0.20")});
     QVERIFY(QDir().mkdir(QStringLiteral("shared")));
-    QVERIFY(::chmod("shared", 01777) == 0);
+    QVERIFY(testsystem::openToEveryone(QStringLiteral("shared")));
     MainFormFixture::writeFile(QStringLiteral("shared/") + kList, listFile(kMine));
     const QString copy = abs(QStringLiteral("shared/") + kSyncthing);
     if (kind == QLatin1String("other")) {
@@ -364,11 +365,14 @@ void TestConflictCopies::otherFilesAreNotOffered()
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(copy));
     } else if (kind == QLatin1String("dangling")) {
+        SKIP_WITHOUT(SymbolicLinks);
         QVERIFY(QFile::link(abs(QStringLiteral("gone.xml")), copy));
     } else {
+        SKIP_WITHOUT(SymbolicLinks);
+        SKIP_WITHOUT(OtherUsers);
         MainFormFixture::writeFile(QStringLiteral("elsewhere.xml"), copyBytes);
         QVERIFY(QFile::link(abs(QStringLiteral("elsewhere.xml")), copy));
-        QVERIFY(::lchown(QFile::encodeName(copy).constData(), kNobody, kNobody) == 0);
+        QVERIFY(testsystem::giveToAnotherUser(copy));
     }
     MainFormFixture f;
     TMainForm& w = *f.form;

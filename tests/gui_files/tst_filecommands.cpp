@@ -2,6 +2,7 @@
 // window, with every dialog answered by ScriptedDialogs in the test's own folder.
 
 #include "MainFormFixture.h"
+#include "TestSystem.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
 #include "core/listformat/ListFile.h"
@@ -418,6 +419,7 @@ void TestFileCommands::failedSaveIsReportedAndLosesNothing()
     QString target;
     if (kind == QLatin1String("full")) {
         // A disk that is full: a link named like the list, pointing at /dev/full.
+        SKIP_WITHOUT(Devices);
         target = abs(QStringLiteral("full.xml"));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), target));
     } else {

@@ -1,11 +1,12 @@
 // The file commands against what files on disk really do: a working directory that moves,
-// a second writer, folders that take no new files, full disks, damaged lists, pipes,
-// devices and huge files. Every dialog is answered by ScriptedDialogs in the test's folder.
+// a second writer, damaged lists, devices and huge files, lists that could not be read. What
+// only Linux can make (folders that take no new files, full disks, pipes, links, owners and
+// modes): tst_filesondisk_posix.cpp. Every dialog is answered by ScriptedDialogs in the
+// test's folder.
 
-#include "Credentials.h"
-#include "FileSizeLimit.h"
+#include "FilesOnDisk.h"
 #include "MainFormFixture.h"
-#include "Watchdog.h"
+#include "TestSystem.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
 #include "core/listformat/ListFile.h"
@@ -13,53 +14,16 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
 
 namespace {
-
-OwnTestFolder g_folder;
-
-ItemRow row(const char* item, const char* store = "Corner")
-{
-    return ItemRow(true, true, {"1", item, "1.00", "", store, "1", ""});
-}
-
-QByteArray listFile(const std::vector<ItemRow>& rows)
-{
-    return QByteArray::fromStdString(listfile::listFileText(rows));
-}
-
-const std::vector<ItemRow> kMine = {row("Milk"), row("Bread")};
-const std::vector<ItemRow> kTheirs = {row("Someone else's list")};
-
-QString abs(const QString& name)
-{
-    return QDir(g_folder.path()).absoluteFilePath(name);
-}
-
-// Makes an edit that Save must write.
-void edit(TMainForm& w, const char* notes = "my edit")
-{
-    w.Items->setCell(0, Cell::Notes, notes);
-    w.Modified = true;
-}
-
-bool makeFifo(const QString& name)
-{
-    return ::mkfifo(QFile::encodeName(name).constData(), 0644) == 0;
-}
 
 // The text as UTF-16 with its byte-order mark, as Windows editors save "Unicode" text.
 QByteArray utf16(const QByteArray& utf8, bool bigEndian)
@@ -72,45 +36,6 @@ QByteArray utf16(const QByteArray& utf8, bool bigEndian)
         out.append(bigEndian ? high : low).append(bigEndian ? low : high);
     }
     return out;
-}
-
-struct stat statOf(const QString& name)
-{
-    struct stat st {};
-    ::lstat(QFile::encodeName(name).constData(), &st);
-    return st;
-}
-
-// Users and groups that exist only as numbers: the test makes files theirs.
-constexpr uid_t kNobody = 65534;
-constexpr uid_t kUser = 1000;
-constexpr gid_t kFamily = 2000;
-constexpr gid_t kStrangers = 3000;
-
-// The cases that act as a plain user run in a folder of their own under /tmp: the folders
-// above the test's own may be closed to other users (a clone in a private temporary folder).
-class ReachableFolder {
-public:
-    ReachableFolder()
-    {
-        ok_ = dir_.isValid() && ::chmod(QFile::encodeName(dir_.path()).constData(), 0755) == 0 &&
-              QDir::setCurrent(dir_.path());
-    }
-    ~ReachableFolder() { QDir::setCurrent(g_folder.path()); }
-    ReachableFolder(const ReachableFolder&) = delete;
-    ReachableFolder& operator=(const ReachableFolder&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    QTemporaryDir dir_{QStringLiteral("/tmp/slm-files-XXXXXX")};
-    bool ok_ = false;
-};
-
-// A file of `size` bytes that takes no room on disk.
-bool makeSparse(const QString& name, qint64 size)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.resize(size);
 }
 
 } // namespace
@@ -129,30 +54,17 @@ private slots:
     void saveWritesTheListsOwnFile();
     void changedOnDiskAsksBeforeOverwriting_data();
     void changedOnDiskAsksBeforeOverwriting();
-    void readOnlyFolderWritesInPlace();
-    void diskFullGivesTheSystemsReason();
     void damagedListIsToldAndGuarded();
-    void namedPipesNeverBlock_data();
-    void namedPipesNeverBlock();
-    void savingOnlyToRegularFiles_data();
-    void savingOnlyToRegularFiles();
     void oversizedFilesAreRefused_data();
     void oversizedFilesAreRefused();
     void defaultListThatIsNoFileIsSaidSo_data();
     void defaultListThatIsNoFileIsSaidSo();
-
-    // ---- Files that are not ours ----
-    void plantedLinksAreNeverWrittenThrough_data();
-    void plantedLinksAreNeverWrittenThrough();
-    void replacedFilesKeepOwnerGroupAndMode_data();
-    void replacedFilesKeepOwnerGroupAndMode();
 
     // ---- What could not be read is not overwritten ----
     void refusedListIsOverwrittenOnlyAfterAQuestion_data();
     void refusedListIsOverwrittenOnlyAfterAQuestion();
     void unreadNameFileIsNeverOverwritten();
     void twoCopiesInOneFolderKeepEachOthersNames();
-    void nameFileWriteFailureGivesTheSystemsReason();
 
     // ---- Other encodings ----
     void utf16ListOpensAndIsSavedAsUtf8_data();
@@ -283,89 +195,7 @@ void TestFilesOnDisk::changedOnDiskAsksBeforeOverwriting()
     }
 }
 
-// ---- A folder that takes no new files ----
 
-void TestFilesOnDisk::readOnlyFolderWritesInPlace()
-{
-    QDir().mkdir(QStringLiteral("locked"));
-    MainFormFixture::writeFile(QStringLiteral("locked/list.xml"), listFile(kMine));
-    QVERIFY(QFile::setPermissions(abs(QStringLiteral("locked")),
-                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-    MainFormFixture f;
-    TMainForm& w = *f.form;
-    f.dialogs.openAnswers << abs(QStringLiteral("locked/list.xml"));
-    command(w, "OpenShoppingList1")->trigger();
-    QCOMPARE(w.Items->rowCount(), 2);
-    edit(w);
-
-    bool saved = false;
-    {
-        const PermissionBitsApply asUser;
-        QVERIFY2(asUser.active(), "cannot make permission bits apply to this process");
-        // The folder really refuses new files here.
-        QFile probe(abs(QStringLiteral("locked/probe")));
-        QVERIFY(!probe.open(QIODevice::WriteOnly));
-        saved = w.SaveXMLFileExecute();
-    }
-    QVERIFY2(saved, qPrintable(f.dialogs.texts().join(QLatin1Char('\n'))));
-    QVERIFY(!w.Modified);
-    QCOMPARE(MainFormFixture::readFile(abs(QStringLiteral("locked/list.xml"))), listFile(w.Items->rows()));
-    // Nothing was left beside it.
-    QCOMPARE(QDir(abs(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             QStringList{"list.xml"});
-
-    // Written in place, a save that cannot fit leaves the file as it was.
-    const QByteArray saved1 = MainFormFixture::readFile(abs(QStringLiteral("locked/list.xml")));
-    std::vector<ItemRow> many;
-    for (int i = 0; i < 4000; ++i)
-        many.push_back(row("A purchase with a long enough description to fill the file"));
-    w.Items->setRows(many);
-    w.Modified = true;
-    {
-        const PermissionBitsApply asUser;
-        const FileSizeLimit limit(100000);
-        QVERIFY(limit.active());
-        saved = w.SaveXMLFileExecute();
-    }
-    QVERIFY(!saved);
-    QVERIFY(w.Modified);
-    QCOMPARE(
-        f.dialogs.asked.last().text,
-        QStringLiteral("The list could not be saved to '") + abs(QStringLiteral("locked/list.xml")) +
-            QStringLiteral("':\nFile too large\n\nThe file on disk has not been changed."));
-    QCOMPARE(MainFormFixture::readFile(abs(QStringLiteral("locked/list.xml"))), saved1);
-}
-
-// ---- A full disk ----
-
-void TestFilesOnDisk::diskFullGivesTheSystemsReason()
-{
-    // A file size limit fails a write as a full disk does (FileSizeLimit).
-    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
-    MainFormFixture f;
-    TMainForm& w = *f.form;
-    std::vector<ItemRow> rows;
-    for (int i = 0; i < 4000; ++i)
-        rows.push_back(row("A purchase with a long enough description to fill the file"));
-    w.Items->setRows(rows);
-    w.Modified = true;
-
-    bool written = false;
-    {
-        const FileSizeLimit limit(100000); // the list needs several times that
-        QVERIFY(limit.active());
-        written = w.SaveXMLFileExecute();
-    }
-
-    QVERIFY(!written);
-    QVERIFY(w.Modified);
-    const AskedMessage& m = f.dialogs.asked.last();
-    QCOMPARE(m.text, QStringLiteral("The list could not be saved to './Pantrio.xml':\nFile too large\n\n"
-                                    "The file on disk has not been changed."));
-    QCOMPARE(m.icon, MsgIcon::Warning);
-    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kMine));
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), (QStringList{"Pantrio.xml"}));
-}
 
 // ---- Damaged lists ----
 
@@ -408,115 +238,6 @@ void TestFilesOnDisk::damagedListIsToldAndGuarded()
     QCOMPARE(f.dialogs.asked.size(), 3);
 }
 
-// ---- Pipes and devices ----
-
-void TestFilesOnDisk::namedPipesNeverBlock_data()
-{
-    QTest::addColumn<QString>("fifo");
-    QTest::addColumn<QString>("command");
-    QTest::newRow("stores file at start-up") << "Stores.txt"
-                                             << "start";
-    QTest::newRow("aisles file at start-up") << "Aisles.txt"
-                                             << "start";
-    QTest::newRow("default list at start-up") << "Pantrio.xml"
-                                              << "start";
-    QTest::newRow("list chosen to open") << "pipe.xml"
-                                         << "open";
-    QTest::newRow("save as onto a pipe") << "pipe.xml"
-                                         << "saveas";
-    QTest::newRow("list's own file became a pipe") << "Pantrio.xml"
-                                                   << "save";
-}
-
-void TestFilesOnDisk::namedPipesNeverBlock()
-{
-    QFETCH(QString, fifo);
-    QFETCH(QString, command);
-    if (command != QLatin1String("start"))
-        MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
-    if (command == QLatin1String("start"))
-        QVERIFY(makeFifo(fifo));
-    const PipeWatchdog watchdog(abs(fifo));
-    MainFormFixture f;
-    TMainForm& w = *f.form;
-
-    const QString notRegular = QStringLiteral(
-        " could not be read:\nIt is not a regular file (a pipe or a device, for example); lists are read only "
-        "from files.");
-    if (command == QLatin1String("start")) {
-        if (fifo == QLatin1String("Pantrio.xml")) {
-            // There is a default list, but it is no file: said as such, not "not found".
-            QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ./Pantrio.xml") + notRegular});
-            QCOMPARE(f.dialogs.asked.last().icon, MsgIcon::Warning);
-        } else {
-            QCOMPARE(statusTexts(w), (QStringList{QStringLiteral("Shopping List file not found."),
-                                                  fifo + QStringLiteral(": not a regular file; not read")}));
-        }
-    } else if (command == QLatin1String("open")) {
-        QVERIFY(makeFifo(fifo));
-        f.dialogs.openAnswers << abs(fifo);
-        f.command("OpenShoppingList1")->trigger();
-        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ") + abs(fifo) + notRegular});
-        QCOMPARE(w.Items->rowCount(), 2);
-        QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
-    } else {
-        QVERIFY(command == QLatin1String("saveas") || QFile::remove(fifo));
-        QVERIFY(makeFifo(fifo));
-        edit(w);
-        if (command == QLatin1String("saveas")) {
-            f.dialogs.saveAnswers << abs(fifo);
-            f.dialogs.answers << MsgResult::Yes; // overwrite the "existing file"
-            QVERIFY(!w.SaveXMLFileAsExecute());
-        } else {
-            QVERIFY(!w.SaveXMLFileExecute());
-        }
-        QVERIFY(w.Modified);
-        QVERIFY2(f.dialogs.asked.last().text.contains(QStringLiteral("not a regular file")),
-                 qPrintable(f.dialogs.asked.last().text));
-        QCOMPARE(f.dialogs.asked.last().icon, MsgIcon::Warning);
-    }
-    QVERIFY2(!watchdog.rescued(), "the program blocked on the pipe");
-    QVERIFY(QFileInfo(abs(fifo)).exists() && !QFileInfo(abs(fifo)).isFile());
-}
-
-void TestFilesOnDisk::savingOnlyToRegularFiles_data()
-{
-    QTest::addColumn<QString>("target"); // what the chosen name links to
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("link to a device") << "/dev/null" << false;
-    QTest::newRow("link to a full device") << "/dev/full" << false;
-    QTest::newRow("link to a regular file") << "real.xml" << true;
-}
-
-void TestFilesOnDisk::savingOnlyToRegularFiles()
-{
-    QFETCH(QString, target);
-    QFETCH(bool, saved);
-    MainFormFixture::writeFile(QStringLiteral("real.xml"), QByteArray("old"));
-    QVERIFY(QFile::link(target, abs(QStringLiteral("link.xml"))));
-    MainFormFixture f;
-    TMainForm& w = *f.form;
-    w.Items->setRows(kMine);
-    w.Modified = true;
-    f.dialogs.saveAnswers << abs(QStringLiteral("link.xml"));
-    f.dialogs.answers << MsgResult::Yes; // overwrite the existing name
-    QCOMPARE(w.SaveXMLFileAsExecute(), saved);
-    QCOMPARE(w.Modified, !saved);
-    if (saved) {
-        // Written through the link: the link stays and the file holds the list.
-        QVERIFY(QFileInfo(abs(QStringLiteral("link.xml"))).isSymLink());
-        QCOMPARE(MainFormFixture::readFile(QStringLiteral("real.xml")), listFile(kMine));
-    } else {
-        const AskedMessage& m = f.dialogs.asked.last();
-        QCOMPARE(m.text, QStringLiteral("The list could not be saved to '") +
-                             abs(QStringLiteral("link.xml")) +
-                             QStringLiteral("':\nIt is not a regular file (a pipe or a device, for example); "
-                                            "lists are saved only to files.\n\nThe file on disk has not been "
-                                            "changed."));
-        QCOMPARE(m.icon, MsgIcon::Warning);
-    }
-}
-
 // ---- Size bounds ----
 
 void TestFilesOnDisk::oversizedFilesAreRefused_data()
@@ -546,10 +267,12 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     if (status.isEmpty())
         MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
     const QStringList how = make.split(QLatin1Char(' '));
-    if (how[0] == QLatin1String("sparse"))
+    if (how[0] == QLatin1String("sparse")) {
         QVERIFY(makeSparse(name, how[1].toLongLong()));
-    else
+    } else {
+        SKIP_WITHOUT(Devices);
         QVERIFY(QFile::link(how[1], abs(name)));
+    }
     MainFormFixture f;
     TMainForm& w = *f.form;
     if (!status.isEmpty()) {
@@ -586,10 +309,12 @@ void TestFilesOnDisk::defaultListThatIsNoFileIsSaidSo()
 {
     QFETCH(QString, make);
     QFETCH(QString, reason);
-    if (make == QLatin1String("folder"))
+    if (make == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(QStringLiteral("Pantrio.xml")));
-    else
+    } else {
+        SKIP_WITHOUT(Devices);
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), abs(QStringLiteral("Pantrio.xml"))));
+    }
     MainFormFixture f;
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ./Pantrio.xml could not be read:\n") + reason});
     QCOMPARE(f.dialogs.asked.first().icon, MsgIcon::Warning);
@@ -597,165 +322,9 @@ void TestFilesOnDisk::defaultListThatIsNoFileIsSaidSo()
     QCOMPARE(f.form->Items->rowCount(), 0);
 }
 
-// ---- Files that are not ours ----
 
-void TestFilesOnDisk::plantedLinksAreNeverWrittenThrough_data()
-{
-    // In "shared", a folder everyone may write to with the sticky bit (as /tmp), someone
-    // plants a link named like a file the program writes, pointing at a file of the user's.
-    QTest::addColumn<QString>("planted");  // in shared/
-    QTest::addColumn<QString>("command");  // save (the list shared/list.xml), default, saveas
-    QTest::addColumn<uint>("linkOwner");
-    QTest::addColumn<uint>("folderOwner");
-    QTest::addColumn<bool>("followed");
 
-    QTest::newRow("stores file") << "Stores.txt" << "save" << uint(kNobody) << 0u << false;
-    QTest::newRow("aisles file") << "Aisles.txt" << "save" << uint(kNobody) << 0u << false;
-    QTest::newRow("default list") << "Pantrio.xml" << "default" << uint(kNobody) << 0u << false;
-    QTest::newRow("list chosen in Save As") << "new.xml" << "saveas" << uint(kNobody) << 0u << false;
-    QTest::newRow("folder of the chosen list") << "sub" << "saveas" << uint(kNobody) << 0u << false;
-    // The rule refuses only the links of a third party.
-    QTest::newRow("stores file, the user's own link") << "Stores.txt" << "save" << 0u << 0u << true;
-    QTest::newRow("default list, link of the folder's owner")
-        << "Pantrio.xml" << "default" << uint(kNobody) << uint(kNobody) << true;
-}
 
-void TestFilesOnDisk::plantedLinksAreNeverWrittenThrough()
-{
-    QFETCH(QString, planted);
-    QFETCH(QString, command);
-    QFETCH(uint, linkOwner);
-    QFETCH(uint, folderOwner);
-    QFETCH(bool, followed);
-    const QByteArray precious("precious\r\n");
-    MainFormFixture::writeFile(QStringLiteral("victim.txt"), precious);
-    QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
-    QVERIFY(QDir().mkdir(QStringLiteral("shared")));
-    QVERIFY(::chmod("shared", 01777) == 0);
-    QVERIFY(::chown("shared", folderOwner, folderOwner) == 0);
-    MainFormFixture::writeFile(QStringLiteral("shared/list.xml"), listFile(kMine));
-    const QString link = abs(QStringLiteral("shared/") + planted);
-    QVERIFY(QFile::link(planted == QLatin1String("sub") ? abs(QStringLiteral("elsewhere"))
-                                                         : abs(QStringLiteral("victim.txt")),
-                        link));
-    QVERIFY(::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner) == 0);
-
-    MainFormFixture f;
-    TMainForm& w = *f.form;
-    f.dialogs.openAnswers << abs(QStringLiteral("shared/list.xml"));
-    f.command("OpenShoppingList1")->trigger();
-    QCOMPARE(w.Items->rowCount(), 2);
-    edit(w);
-    const QString chosen = planted == QLatin1String("sub") ? link + QStringLiteral("/new.xml") : link;
-    bool saved = false;
-    QString shown;
-    if (command == QLatin1String("save")) {
-        saved = w.SaveXMLFileExecute();
-        shown = abs(QStringLiteral("shared/list.xml"));
-    } else if (command == QLatin1String("default")) {
-        f.dialogs.answers << MsgResult::Yes;
-        f.command("SaveAsDefaultList1")->trigger();
-        saved = !w.Modified;
-        shown = QStringLiteral("./Pantrio.xml");
-    } else {
-        f.dialogs.saveAnswers << chosen;
-        if (QFileInfo::exists(chosen))
-            f.dialogs.answers << MsgResult::Yes; // replace the "existing" file
-        saved = w.SaveXMLFileAsExecute();
-        shown = chosen;
-    }
-    const bool nameFile = planted.endsWith(QLatin1String(".txt"));
-    if (followed) {
-        QVERIFY(saved);
-        QVERIFY(MainFormFixture::readFile(abs(QStringLiteral("victim.txt"))) != precious);
-        QVERIFY(QFileInfo(link).isSymLink());
-        return;
-    }
-    // The list is saved as usual when only a name file is refused, and not at all when
-    // the list's own file would go through the link.
-    QCOMPARE(saved, nameFile);
-    QCOMPARE(w.Modified, !nameFile);
-    QCOMPARE(MainFormFixture::readFile(abs(QStringLiteral("victim.txt"))), precious);
-    QVERIFY(QDir(abs(QStringLiteral("elsewhere"))).isEmpty());
-    QVERIFY(QFileInfo(link).isSymLink());
-    if (nameFile) {
-        QVERIFY(MainFormFixture::readFile(abs(QStringLiteral("shared/list.xml"))).contains("my edit"));
-        QVERIFY(statusTexts(w).contains(
-            planted + QStringLiteral(": a link that another user placed in a folder everyone can write to; not written")));
-        // The other name file is written all the same.
-        const QString other = planted == QLatin1String("Stores.txt") ? QStringLiteral("Aisles.txt")
-                                                                      : QStringLiteral("Stores.txt");
-        QVERIFY(QFileInfo(abs(QStringLiteral("shared/") + other)).isFile());
-        QVERIFY(f.dialogs.asked.isEmpty());
-    } else {
-        const AskedMessage& m = f.dialogs.asked.last();
-        QCOMPARE(m.text, QStringLiteral("The list could not be saved to '") + shown + QStringLiteral("':\n") + link +
-                             QStringLiteral(" is a link that another user placed in a folder everyone can write "
-                                            "to. Such links are never followed, so that no one can turn this "
-                                            "program's reading or writing onto a file of their choosing.\n\n"
-                                            "The file on disk has not been changed."));
-        QCOMPARE(m.icon, MsgIcon::Warning);
-    }
-}
-
-void TestFilesOnDisk::replacedFilesKeepOwnerGroupAndMode_data()
-{
-    // The list and the name files of a family, shared through their group.
-    QTest::addColumn<bool>("asUser");     // saved by a plain user of the family, else by root
-    QTest::addColumn<uint>("group");      // the files' group
-    QTest::addColumn<uint>("mode");
-    QTest::addColumn<bool>("inPlace");    // a new file could not get the group: the file itself is written
-    QTest::newRow("root keeps owner, group and mode") << false << uint(kFamily) << 0640u << false;
-    QTest::newRow("a user of the group keeps group and mode") << true << uint(kFamily) << 0660u << false;
-    QTest::newRow("a user outside the group writes the file in place")
-        << true << uint(kStrangers) << 0666u << true;
-}
-
-void TestFilesOnDisk::replacedFilesKeepOwnerGroupAndMode()
-{
-    QFETCH(bool, asUser);
-    QFETCH(uint, group);
-    QFETCH(uint, mode);
-    QFETCH(bool, inPlace);
-    const ReachableFolder folder;
-    QVERIFY(folder.ok());
-    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
-    MainFormFixture::writeFile(QStringLiteral("Stores.txt"), QByteArray("Corner\r\n"));
-    MainFormFixture::writeFile(QStringLiteral("Aisles.txt"), QByteArray("1\r\n"));
-    const QStringList files{"Pantrio.xml", "Stores.txt", "Aisles.txt"};
-    std::vector<ino_t> inodes;
-    for (const QString& name : files) {
-        const QByteArray path = QFile::encodeName(name);
-        QVERIFY(::chown(path.constData(), kNobody, group) == 0);
-        QVERIFY(::chmod(path.constData(), mode) == 0);
-        inodes.push_back(statOf(name).st_ino);
-    }
-    QVERIFY(::chmod(".", 0777) == 0); // the user may make files here
-    MainFormFixture f;
-    TMainForm& w = *f.form;
-    QCOMPARE(w.Items->rowCount(), 2);
-    edit(w);
-    bool saved = false;
-    {
-        const ActAsUser user(asUser ? kUser : 0, asUser ? kUser : 0, {kFamily});
-        QVERIFY(user.active());
-        saved = w.SaveXMLFileExecute();
-    }
-    QVERIFY(::chmod(".", 0755) == 0);
-    QVERIFY2(saved, qPrintable(f.dialogs.texts().join(QLatin1Char('\n'))));
-    QVERIFY(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).contains("my edit"));
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const struct stat st = statOf(files[i]);
-        QVERIFY2(S_ISREG(st.st_mode), qPrintable(files[i]));
-        QCOMPARE(uint(st.st_gid), group);
-        QCOMPARE(uint(st.st_mode & 07777), mode);
-        // Only root may keep another user's ownership on a new file.
-        QCOMPARE(uint(st.st_uid), uint(asUser && !inPlace ? kUser : kNobody));
-        QCOMPARE(st.st_ino == inodes[static_cast<std::size_t>(i)], inPlace);
-    }
-    // Nothing was left beside them.
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"Aisles.txt", "Pantrio.xml", "Stores.txt"}));
-}
 
 // ---- What could not be read is not overwritten ----
 
@@ -776,7 +345,7 @@ void TestFilesOnDisk::refusedListIsOverwrittenOnlyAfterAQuestion()
 {
     QFETCH(QString, make);
     QFETCH(QString, why);
-    const ReachableFolder folder;
+    const testsystem::ReachableFolder folder;
     QVERIFY(folder.ok());
     const QString name = QStringLiteral("Pantrio.xml");
     if (make == QLatin1String("deep")) {
@@ -790,15 +359,17 @@ void TestFilesOnDisk::refusedListIsOverwrittenOnlyAfterAQuestion()
     } else {
         MainFormFixture::writeFile(name, QByteArray("<notalist/>"));
     }
-    if (make == QLatin1String("unreadable"))
-        QVERIFY(::chmod("Pantrio.xml", 0200) == 0);
+    if (make == QLatin1String("unreadable")) {
+        SKIP_WITHOUT(PermissionBits);
+        QVERIFY(QFile::setPermissions(name, QFile::WriteOwner));
+    }
     const QByteArray before = make == QLatin1String("large") ? QByteArray() : MainFormFixture::readFile(name);
     const qint64 size = QFileInfo(name).size();
     std::unique_ptr<MainFormFixture> fixture;
     {
         // Started by a plain user, for whom the permission bits count.
-        const ActAsUser user(kUser, kUser, {});
-        QVERIFY(user.active());
+        const testsystem::AsPlainUser user;
+        QVERIFY(user.ok());
         fixture = std::make_unique<MainFormFixture>();
     }
     MainFormFixture& f = *fixture;
@@ -900,27 +471,6 @@ void TestFilesOnDisk::twoCopiesInOneFolderKeepEachOthersNames()
     QVERIFY(first.form->StoreList.indexOf("Bakery") >= 0);
 }
 
-void TestFilesOnDisk::nameFileWriteFailureGivesTheSystemsReason()
-{
-    // The list is small, the stores file large: only the name file meets the limit that
-    // stands in for a full disk.
-    MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), listFile(kMine));
-    MainFormFixture f;
-    TMainForm& w = *f.form;
-    for (int i = 0; i < 20000; ++i)
-        w.StoreList.add("A store with a name of some length " + std::to_string(i));
-    edit(w);
-    bool written = false;
-    {
-        const FileSizeLimit limit(100000);
-        QVERIFY(limit.active());
-        written = w.SaveXMLFileExecute();
-    }
-    QVERIFY(written);
-    QVERIFY(statusTexts(w).contains(QStringLiteral("Stores.txt: File too large")));
-    QVERIFY(!QFile::exists(QStringLiteral("Stores.txt")));
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), (QStringList{"Aisles.txt", "Pantrio.xml"}));
-}
 
 // ---- Other encodings ----
 

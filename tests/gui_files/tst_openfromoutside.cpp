@@ -3,8 +3,12 @@
 // file, with the save-changes question first, and the default list never stands in for a
 // list that could not be opened.
 
+#include "GoldenList.h"
 #include "MainFormFixture.h"
-#include "Watchdog.h"
+#include "OpenFromOutside.h"
+#include "RecentStore.h"
+#include "TestSystem.h"
+#include "WatchdogThread.h"
 #include "app/CommandLine.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
@@ -19,31 +23,13 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-OwnTestFolder g_folder;
-constexpr uid_t kNobody = 65534;
-
-ItemRow row(bool checked, const char* qty, const char* item, const char* price, const char* store = "Market",
-            const char* aisle = "1", const char* notes = "")
-{
-    return ItemRow(checked, true, {qty, item, price, "", store, aisle, notes});
-}
-
-QByteArray listFile(const std::vector<ItemRow>& rows) { return MainFormFixture::listFileBytes(rows); }
-
-const std::vector<ItemRow> kWeek = {row(true, "2", "Tea", "1.50"), row(false, "1", "Rice", "2.00")};
-const std::vector<ItemRow> kDefault = {row(true, "1", "Default item", "1.00")};
-
-QString abs(const QString& name) { return QDir(g_folder.path()).absoluteFilePath(name); }
 
 // A damaged list: the file ends inside its second item, before the item's name.
 QByteArray damagedList()
@@ -78,15 +64,6 @@ DropResult dragAndDrop(QWidget* target, QMimeData* mime, Qt::DropActions offered
     return result;
 }
 
-QStringList recentEntries(TMainForm& w)
-{
-    w.UpdateRecentMenu();
-    QStringList out;
-    for (QAction* a : w.OpenRecent1->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
 QAction* recentEntry(TMainForm& w, int index)
 {
     w.UpdateRecentMenu();
@@ -113,19 +90,6 @@ void makeFailingFile(const QString& kind, const QString& path)
         QFile::link(path + QStringLiteral(".other"), path);
         QFile::link(path, path + QStringLiteral(".other"));
     }
-}
-
-QString settingsFolder()
-{
-    return QFileInfo(platform::RecentFiles::settingsFile()).path();
-}
-
-// No settings file, whatever a case left in its place.
-void forgetSettings()
-{
-    if (QFileInfo(settingsFolder()).isSymLink())
-        QFile::remove(settingsFolder());
-    QDir(settingsFolder()).removeRecursively();
 }
 
 } // namespace
@@ -156,6 +120,8 @@ private slots:
     void startWithAFile_data();
     void startWithAFile();
     void startWithAMissingFileSavesNothingOverTheDefault();
+    void listNamedAsTheSystemNamesIt_data();
+    void listNamedAsTheSystemNamesIt();
     void startWithANameThatBeginsWithADash_data();
     void startWithANameThatBeginsWithADash();
 
@@ -170,8 +136,7 @@ private slots:
     void recentEntryOpensAfterTheSaveQuestion();
     void missingRecentEntryIsReportedAndRemoved();
     void clearEmptiesTheRecentLists();
-    void recentListsNotRecordedAreReported_data();
-    void recentListsNotRecordedAreReported();
+    void recentListsInUseAreReported();
 };
 
 void TestOpenFromOutside::startWithAFile_data()
@@ -189,7 +154,7 @@ void TestOpenFromOutside::startWithAFile_data()
     QTest::newRow("a damaged list: what could be read") << damagedList() << QStringList{"Tea"}
                                                         << "Shopping List Manager - week.xml" << damaged << true;
     QTest::newRow("missing: named, empty list") << QByteArray() << QStringList{} << "Shopping List"
-                                                << "The file %1 could not be read:\nNo such file or directory"
+                                                << "The file %1 could not be read:\n" + testsystem::noSuchFileText()
                                                 << false;
     QTest::newRow("not a list") << QByteArray("<?xml version='1.0'?><recipe/>") << QStringList{} << "Shopping List"
                                 << "File %1 is not a valid ShoppingList file.\n"
@@ -242,6 +207,81 @@ void TestOpenFromOutside::startWithAMissingFileSavesNothingOverTheDefault()
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kDefault));
 }
 
+// A list named as the system names files: with the system's own separators (on Windows
+// backslashes) or forward slashes, in the test's folder or in the temporary folder (on
+// Windows another drive: C: and Z:), reached from the command line, the open dialog or the
+// recent lists. It is the same list each way: its bytes (the golden list's CR LF and
+// Windows-1252 bytes) read and saved back as they were, its name files read and written
+// in its folder, one name for it in the window and one entry among the recent lists.
+void TestOpenFromOutside::listNamedAsTheSystemNamesIt_data()
+{
+    QTest::addColumn<QString>("where");  // "here" (lists/ in the test's folder) or "temporary"
+    QTest::addColumn<bool>("native");    // the system's separators, else forward slashes
+    QTest::addColumn<QString>("how");    // "command line", "open" or "recent"
+    for (const char* how : {"command line", "open"}) {
+        QTest::addRow("%s, here, the system's separators", how) << "here" << true << how;
+        QTest::addRow("%s, here, forward slashes", how) << "here" << false << how;
+        QTest::addRow("%s, temporary folder, the system's separators", how) << "temporary" << true << how;
+    }
+    QTest::newRow("open, temporary folder, forward slashes") << "temporary" << false << "open";
+    // A recent entry names the list as the window did.
+    QTest::newRow("recent, here") << "here" << false << "recent";
+    QTest::newRow("recent, temporary folder") << "temporary" << false << "recent";
+}
+
+void TestOpenFromOutside::listNamedAsTheSystemNamesIt()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, native);
+    QFETCH(QString, how);
+    const auto data = [](const char* name) {
+        return MainFormFixture::readFile(QStringLiteral(SLM_TEST_DATA "/") + QLatin1String(name));
+    };
+    const QByteArray golden = data("golden.xml");
+    QVERIFY(!golden.isEmpty());
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = where == QLatin1String("here") ? abs(QStringLiteral("lists")) : temporary.path();
+    const QString file = folder + QStringLiteral("/week.xml");
+    MainFormFixture::writeFile(file, golden);
+    MainFormFixture::writeFile(folder + QStringLiteral("/Stores.txt"), data("golden-Stores-before.txt"));
+    MainFormFixture::writeFile(folder + QStringLiteral("/Aisles.txt"), data("golden-Aisles-before.txt"));
+    const QString named = native ? QDir::toNativeSeparators(file) : file;
+    if (how == QLatin1String("recent"))
+        QVERIFY(platform::RecentFiles::add(named).ok());
+    // No default list: its names would join the list's name files at the save.
+    QVERIFY(QFile::remove(QStringLiteral("Pantrio.xml")));
+
+    const bool atStart = how == QLatin1String("command line");
+    MainFormFixture f(true, atStart ? named : QString());
+    TMainForm& w = *f.form;
+    if (how == QLatin1String("open")) {
+        f.dialogs.openAnswers << named;
+        command(w, "OpenShoppingList1")->trigger();
+    } else if (how == QLatin1String("recent")) {
+        QAction* entry = recentEntry(w, 0);
+        QVERIFY(entry);
+        entry->trigger();
+    }
+    QStringList items;
+    for (const golden::Purchase& p : golden::kPurchases)
+        items << QString::fromUtf8(p.fields[1].data(), qsizetype(p.fields[1].size()));
+    QCOMPARE(f.itemTexts(), items);
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QCOMPARE(w.FileName(), file);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
+    QCOMPARE(QDir::currentPath(), folder);
+
+    command(w, "SaveShoppingList1")->trigger();
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QCOMPARE(MainFormFixture::readFile(file), golden);
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Stores.txt")), data("golden-Stores.txt"));
+    QCOMPARE(MainFormFixture::readFile(QStringLiteral("Aisles.txt")), data("golden-Aisles.txt"));
+    QCOMPARE(recentEntries(w), (QStringList{QStringLiteral("&1 ") + QString(file).replace(QLatin1Char('&'), "&&"),
+                                            "-", "&Clear Recent Lists"}));
+    QDir::setCurrent(g_folder.path());
+}
+
 // A name that would read as an option opens after -- or written as ./-name, as the help
 // text says.
 void TestOpenFromOutside::startWithANameThatBeginsWithADash_data()
@@ -277,7 +317,7 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText_data()
     QTest::addColumn<QString>("message"); // %1: the file's full name; empty: none
 
     const QString unread = QStringLiteral("The file %1 could not be read:\n");
-    const QString missing = unread + QStringLiteral("No such file or directory");
+    const QString missing = unread + testsystem::noSuchFileText();
     const QString folder = unread + QStringLiteral("It is a folder, not a file.");
     const QString device =
         unread + QStringLiteral("It is not a regular file (a pipe or a device, for example); lists are read only from files.");
@@ -315,6 +355,10 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText()
     QFETCH(QString, status);
     QFETCH(QString, message);
     const QString path = name.startsWith(QLatin1Char('/')) ? name : abs(QStringLiteral("lists/") + name);
+    if (kind == QLatin1String("loop"))
+        SKIP_WITHOUT(SymbolicLinks);
+    if (kind == QLatin1String("device"))
+        SKIP_WITHOUT(Devices);
     makeFailingFile(kind, path);
     if (how == QLatin1String("recent"))
         platform::RecentFiles::add(path);
@@ -490,8 +534,9 @@ void TestOpenFromOutside::recentListsFollowOpensAndSaves()
         QCOMPARE(recentEntries(w), (QStringList{"&1 " + week, "&2 " + QString(copy).replace("&", "&&"),
                                                 "&3 " + defaultList, "-", "&Clear Recent Lists"}));
     }
-    // Kept in the configuration folder for the next run.
-    QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/shopping-list/shopping-list.conf"));
+    // Kept for the next run, in the test's own store (its configuration folder; on Windows
+    // its program's registry key).
+    QVERIFY(!storedRecentForm().isEmpty());
     QCOMPARE(platform::RecentFiles::load(), (QStringList{week, copy, defaultList}));
 }
 
@@ -524,7 +569,7 @@ void TestOpenFromOutside::missingRecentEntryIsReportedAndRemoved()
     TMainForm& w = *f.form;
     QCOMPARE(recentEntry(w, 1)->text(), "&2 " + gone);
     recentEntry(w, 1)->trigger();
-    QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\nNo such file or directory"});
+    QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\n" + testsystem::noSuchFileText()});
     QCOMPARE(f.itemTexts(), QStringList{"Default item"});
     QCOMPARE(QDir::currentPath(), g_folder.path());
     QCOMPARE(recentEntries(w),
@@ -543,71 +588,22 @@ void TestOpenFromOutside::clearEmptiesTheRecentLists()
     QCOMPARE(platform::RecentFiles::load(), QStringList{});
 }
 
-// A settings file that is not the program's, or one that another copy holds: lists open and
-// save as usual, and each list that could not be recorded says so once on the status line,
-// naming the file; opening the File menu says nothing. Nothing is waited on for good.
-void TestOpenFromOutside::recentListsNotRecordedAreReported_data()
+// Another copy of the program holds the lock on the recent lists: lists open and save as
+// usual, and each list that could not be recorded says so once on the status line; opening
+// the File menu says nothing, and nothing is waited on for good. (A settings file that is
+// not the program's: tst_openfromoutside_posix.cpp.)
+void TestOpenFromOutside::recentListsInUseAreReported()
 {
-    QTest::addColumn<QString>("make");
-    QTest::addColumn<QString>("message");   // %1: the settings file
-    QTest::addColumn<QStringList>("shown"); // the lists the menu shows meanwhile
-    QTest::newRow("held by another copy")
-        << "lock"
-        << "%1: in use by another copy of the program; the recent lists were not updated"
-        << QStringList{"/old.xml"};
-    QTest::newRow("a link another user planted")
-        << "planted link"
-        << "%1: a link that another user placed in a folder everyone can write to; not written"
-        << QStringList{};
-    QTest::newRow("larger than any the program writes")
-        << "oversized"
-        << "%1: larger than 1 MB; not written" << QStringList{};
-    QTest::newRow("a pipe") << "pipe"
-                            << "%1: not a regular file; not written" << QStringList{};
-    QTest::newRow("a folder") << "folder"
-                              << "%1: is a folder, not a file; not written" << QStringList{};
-    QTest::newRow("damaged") << "damaged"
-                             << "%1: damaged; not written" << QStringList{};
-}
-
-void TestOpenFromOutside::recentListsNotRecordedAreReported()
-{
-    QFETCH(QString, make);
-    QFETCH(QString, message);
-    QFETCH(QStringList, shown);
-    const QString settings = platform::RecentFiles::settingsFile();
-    const QByteArray theirs("[RecentFiles]\nfiles=/old.xml\n");
-    const QString victim = abs(QStringLiteral("victim.conf"));
-    MainFormFixture::writeFile(victim, theirs);
-    QVERIFY(QDir().mkpath(settingsFolder()));
-    QByteArray before;
-    if (make == QLatin1String("lock")) {
-        before = theirs;
-    } else if (make == QLatin1String("planted link")) {
-        // The settings folder is one everyone may write to (with the sticky bit).
-        QVERIFY(::chmod(QFile::encodeName(settingsFolder()).constData(), 01777) == 0);
-        QVERIFY(QFile::link(victim, settings));
-        QVERIFY(::lchown(QFile::encodeName(settings).constData(), kNobody, kNobody) == 0);
-    } else if (make == QLatin1String("oversized")) {
-        before = theirs + ';' + QByteArray(platform::RecentFiles::kMaxBytes, 'x');
-    } else if (make == QLatin1String("pipe")) {
-        QVERIFY(::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0);
-    } else if (make == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(settings));
-    } else if (make == QLatin1String("damaged")) {
-        before = theirs + "not a setting\n";
-    }
-    if (!before.isNull())
-        MainFormFixture::writeFile(settings, before);
-    QLockFile lock(platform::RecentFiles::lockFile());
-    if (make == QLatin1String("lock"))
-        QVERIFY(lock.tryLock(0));
-    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
     const QString week = abs(QStringLiteral("lists/week.xml"));
-    const QString text = message.arg(settings);
+    QVERIFY(platform::RecentFiles::add(abs(QStringLiteral("old.xml"))).ok());
+    const QStringList before = platform::RecentFiles::load();
+    QLockFile lock(platform::RecentFiles::lockFile());
+    QVERIFY(lock.tryLock(0));
+    MainFormFixture::writeFile(QStringLiteral("lists/week.xml"), listFile(kWeek));
+    const QString text = QStringLiteral("%1: in use by another copy of the program; the recent lists were not updated")
+                             .arg(platform::RecentFiles::settingsFile());
     {
-        // Should the program wait on the pipe or the lock, the watchdogs release it.
-        const PipeWatchdog pipe(settings);
+        // Should the program wait on the lock, the watchdog releases it.
         const Watchdog lockWatchdog([&lock] { lock.unlock(); }, std::chrono::seconds(20));
         // Opening the default list at the start is the first list not recorded.
         MainFormFixture f;
@@ -620,34 +616,18 @@ void TestOpenFromOutside::recentListsNotRecordedAreReported()
         QCOMPARE(statusTexts(w).count(text), 2);
         // The File menu reads the lists each time it opens, silently.
         const QStringList texts = statusTexts(w);
-        QStringList entries;
-        for (int i = 0; i < shown.size(); ++i)
-            entries << QStringLiteral("&%1 %2").arg(i + 1).arg(shown[i]);
-        if (!shown.isEmpty())
-            entries << QStringLiteral("-");
-        entries << QStringLiteral("&Clear Recent Lists");
+        const QStringList entries{"&1 " + QString(before.value(0)).replace("&", "&&"), "-", "&Clear Recent Lists"};
         QCOMPARE(recentEntries(w), entries);
         QCOMPARE(recentEntries(w), entries);
         QCOMPARE(statusTexts(w), texts);
         // Clear Recent Lists is a change too.
         command(w, "ClearRecent1")->trigger();
         QCOMPARE(statusTexts(w).count(text), 3);
-        QVERIFY(!pipe.rescued());
         QVERIFY(!lockWatchdog.rescued());
         QVERIFY(f.dialogs.asked.isEmpty());
     }
     lock.unlock();
-    // The settings file, and the file behind the link, are as they were.
-    QCOMPARE(MainFormFixture::readFile(victim), theirs);
-    const QFileInfo after(settings);
-    QCOMPARE(after.isSymLink(), make == QLatin1String("planted link"));
-    QCOMPARE(after.isDir(), make == QLatin1String("folder"));
-    if (!before.isNull())
-        QCOMPARE(MainFormFixture::readFile(settings), before);
-    if (make == QLatin1String("pipe")) {
-        struct stat st {};
-        QVERIFY(::lstat(QFile::encodeName(settings).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-    }
+    QCOMPARE(platform::RecentFiles::load(), before);
 }
 
 QTEST_MAIN(TestOpenFromOutside)

@@ -6,6 +6,7 @@
 // it was written is opened without a question. The last case kills a running program.
 
 #include "MainFormFixture.h"
+#include "TestSystem.h"
 #include "core/document/RecoveryFile.h"
 #include "core/listformat/ListFile.h"
 #include "core/rows/ItemModel.h"
@@ -241,11 +242,13 @@ private slots:
     // often the write fails, naming the file and the system's reason.
     void aFailedWriteIsToldOnce()
     {
-        const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+        const char* const stateHome = testsystem::stateHomeVariable();
+        const QByteArray savedState = qgetenv(stateHome);
         MainFormFixture::writeFile(QStringLiteral("not-a-folder"), "x");
-        qputenv("XDG_STATE_HOME", QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("not-a-folder"))));
+        qputenv(stateHome, QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("not-a-folder"))));
         const QString file = recoveryOf(QStringLiteral("Pantrio.xml"));
-        const QString told = QStringLiteral("Unsaved changes could not be kept in %1: Not a directory").arg(file);
+        const QString told =
+            QStringLiteral("Unsaved changes could not be kept in %1: %2").arg(file, testsystem::fileOnThePathText());
         {
             MainFormFixture f;
             checkAll(f);
@@ -257,7 +260,7 @@ private slots:
             QCOMPARE(statusTexts(*f.form).count(told), 1);
             QVERIFY(f.form->Modified);
         }
-        qputenv("XDG_STATE_HOME", savedState);
+        qputenv(stateHome, savedState);
     }
 
     // What takes the recovery file away, and what leaves it.
@@ -340,9 +343,11 @@ private slots:
             bytes.replace("ShoppingListRecovery 1\n", "ShoppingListRecovery 7\n");
         else if (change == QLatin1String("damaged"))
             bytes.chop(30);
-        else if (change == QLatin1String("other"))
-            bytes.replace(QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("Pantrio.xml"))),
-                          "/elsewhere/Pantrio.xml");
+        else if (change == QLatin1String("other")) {
+            // The list's path as the header line holds it (encoded, a drive's colon too).
+            const qsizetype from = bytes.indexOf("\nlist: ") + 7;
+            bytes.replace(from, bytes.indexOf('\n', from) - from, "/elsewhere/Pantrio.xml");
+        }
         MainFormFixture::writeFile(file, bytes);
         QVERIFY(age(file, 60));
         QVERIFY(age(QStringLiteral("Pantrio.xml"), 120));
@@ -394,7 +399,7 @@ private slots:
         MainFormFixture::writeFile(folder + QStringLiteral("/Pantrio.xml"), MainFormFixture::listFileBytes(kTwo));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_STATE_HOME"), state);
+        env.insert(QString::fromLatin1(testsystem::stateHomeVariable()), state);
         child.setProcessEnvironment(env);
         child.setWorkingDirectory(folder);
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildSwitch)});
@@ -411,8 +416,8 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         const QString home = QDir::currentPath();
-        const QByteArray savedState = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+        const QByteArray savedState = qgetenv(testsystem::stateHomeVariable());
+        qputenv(testsystem::stateHomeVariable(), QFile::encodeName(state));
         QDir::setCurrent(folder);
         {
             MainFormFixture f(false);
@@ -427,7 +432,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(file));
         }
         QDir::setCurrent(home);
-        qputenv("XDG_STATE_HOME", savedState);
+        qputenv(testsystem::stateHomeVariable(), savedState);
     }
 };
 

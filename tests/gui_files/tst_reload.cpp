@@ -4,6 +4,7 @@
 
 #include "../gui_items/ItemsGui.h"
 #include "MainFormFixture.h"
+#include "TestSystem.h"
 #include "core/document/ShoppingList.h"
 #include "core/listformat/ListFile.h"
 #include "core/rows/Compare.h"
@@ -64,7 +65,7 @@ void theyWrite(const QString& how, const std::vector<ItemRow>& rows)
     } else if (how == QLatin1String("rename")) {
         const QString temporary = abs(QStringLiteral(".Pantrio.xml.sync-part"));
         MainFormFixture::writeFile(temporary, MainFormFixture::listFileBytes(rows));
-        QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()), 0);
+        QVERIFY(testsystem::renameOver(temporary, path));
     } else {
         MainFormFixture::writeFile(path, MainFormFixture::listFileBytes(rows));
     }
@@ -216,7 +217,7 @@ void TestReload::fileNotTakenKeepsTheRows()
         const QByteArray whole = MainFormFixture::listFileBytes(kTheirs);
         MainFormFixture::writeFile(temporary, what == QLatin1String("damaged") ? whole.left(whole.indexOf("Jam"))
                                                                                : QByteArray("<notalist/>"));
-        QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(abs(kList)).constData()), 0);
+        QVERIFY(testsystem::renameOver(temporary, abs(kList)));
     } else {
         QVERIFY(QFile::remove(kList));
         if (what == QLatin1String("folder"))

@@ -5,6 +5,7 @@
 #include "MainFormFixture.h"
 #include "Printout.h"
 #include "ReportGui.h"
+#include "TestSystem.h"
 #include "TripReport.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
@@ -888,7 +889,8 @@ void TestGuiReport::printFailureIsReported()
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("The shopping list could not be printed to '") +
                          QFileInfo(QStringLiteral("no-such-folder/trip.pdf")).absoluteFilePath() +
-                         QStringLiteral("':\nNo such file or directory\n\nThe file was not written.")});
+                         QStringLiteral("':\n") + testsystem::noSuchFolderText() +
+                         QStringLiteral("\n\nThe file was not written.")});
     QCOMPARE(f.dialogs.asked.constFirst().icon, platform::MsgIcon::Warning);
 }
 

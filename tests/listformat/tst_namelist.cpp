@@ -1,7 +1,7 @@
 // Store and aisle name lists: sorted, case-insensitive duplicates dropped, and the name
 // files read with any line ending and nothing trimmed.
 
-#include "Credentials.h"
+#include "UnreadNameFile.h"
 #include "core/listformat/NameFile.h"
 #include "core/listformat/NameList.h"
 #include "core/listformat/TextEncoding.h"
@@ -14,9 +14,6 @@
 
 #include <cstdlib>
 #include <new>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Every allocation of this program goes through here, so that a test can make one fail.
 namespace {
@@ -50,32 +47,6 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-QStringList names(const NameList& list)
-{
-    QStringList out;
-    for (const std::string& n : list.names())
-        out << QString::fromStdString(n);
-    return out;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
-
-// A user for whom permission bits count.
-constexpr uid_t kUser = 1000;
-} // namespace
 
 class TestNameList : public QObject {
     Q_OBJECT
@@ -130,89 +101,34 @@ private slots:
     }
 
     // A name file that exists but is not read is skipped with a message naming it, and is
-    // never written either, so none of its names is lost; a pipe is never waited on.
+    // never written either, so none of its names is lost (the kinds only Linux has:
+    // tst_namelist_posix.cpp).
     void unreadFileIsNeitherReadNorWritten_data()
     {
         QTest::addColumn<QString>("make");
         QTest::addColumn<QString>("message"); // after "Stores.txt: ", before "not read" or "not written"
         QTest::newRow("a folder") << "folder"
                                   << "is a folder, not a file; ";
-        QTest::newRow("a named pipe") << "fifo"
-                                      << "not a regular file; ";
-        QTest::newRow("a link to an endless device") << "zero"
-                                                     << "not a regular file; ";
         QTest::newRow("over 16 MB") << "sparse"
                                     << "larger than 16 MB; ";
-        QTest::newRow("no permission to read it") << "unreadable"
-                                                  << "Permission denied; ";
-        QTest::newRow("a link another user planted in a shared folder")
-            << "planted"
-            << "a link that another user placed in a folder everyone can write to; ";
     }
     void unreadFileIsNeitherReadNorWritten()
     {
         QFETCH(QString, make);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        const QString oldHome = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QVERIFY(::chmod(".", 01777) == 0); // open to everyone, as a shared folder is
-        const QString path = QStringLiteral("./Stores.txt");
-        writeBytes("victim.txt", "Only mine\r\n");
+        UnreadNameFile file;
         if (make == QLatin1String("folder")) {
-            QVERIFY(QDir().mkdir(path));
-        } else if (make == QLatin1String("fifo")) {
-            QVERIFY(::mkfifo("Stores.txt", 0644) == 0);
-        } else if (make == QLatin1String("zero")) {
-            QVERIFY(QFile::link("/dev/zero", path));
-        } else if (make == QLatin1String("planted")) {
-            QVERIFY(QFile::link("victim.txt", path));
-            QVERIFY(::lchown("Stores.txt", 65534, 65534) == 0);
-        } else if (make == QLatin1String("unreadable")) {
-            writeBytes(path, "Market\r\n");
-            QVERIFY(::chmod("Stores.txt", 0222) == 0);
+            QVERIFY(QDir().mkdir(file.path()));
         } else {
-            QFile f(path);
+            QFile f(file.path());
             QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMaxNameFileBytes + 1));
         }
-        const bool plainFile = QFileInfo(path).isFile();
-        const QByteArray before = plainFile ? fileBytes(path) : QByteArray();
+        file.made();
         NameList list;
         list.add("kept");
-        QString loaded;
-        QString saved;
-        {
-            const ActAsUser user(kUser, kUser, {});
-            QVERIFY(user.active());
-            loaded = loadNameFile(path, list);
-            saved = saveNameFile(path, list);
-        }
-        const QByteArray after = plainFile ? fileBytes(path) : QByteArray();
-        QDir::setCurrent(oldHome);
-        QCOMPARE(loaded, QStringLiteral("Stores.txt: ") + message + QStringLiteral("not read"));
-        QCOMPARE(saved, QStringLiteral("Stores.txt: ") + message + QStringLiteral("not written"));
-        QCOMPARE(names(list), QStringList{"kept"});
-        QCOMPARE(after, before);
-        QCOMPARE(fileBytes(dir.filePath("victim.txt")), QByteArray("Only mine\r\n"));
-        // Nothing was left beside it either.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
-                                            QDir::NoDotAndDotDot),
-                 (QStringList{"Stores.txt", "victim.txt"}));
-    }
-
-    void linkToNothingIsAMissingFile()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Stores.txt");
-        QVERIFY(QFile::link(dir.filePath("nowhere"), path));
-        NameList list;
-        list.add("kept");
-        QCOMPARE(loadNameFile(path, list), QString());
-        QCOMPARE(names(list), QStringList{"kept"});
-        // Saving writes the file the link names.
-        QCOMPARE(saveNameFile(path, list), QString());
-        QCOMPARE(fileBytes(dir.filePath("nowhere")), QByteArray("kept\r\n"));
-        QVERIFY(QFileInfo(path).isSymLink());
+        const QString loaded = loadNameFile(file.path(), list);
+        const QString saved = saveNameFile(file.path(), list);
+        file.verify(message, loaded, saved, list);
     }
 
     // Adding in one batch gives the same list as adding one by one: sorted without regard

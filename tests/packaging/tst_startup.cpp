@@ -5,8 +5,8 @@
 // entry with scripted dialogs: one application object per process, and an abort must
 // fail the case, not end the test.
 
-#include "AddressSpace.h"
 #include "ScriptedDialogs.h"
+#include "TestSystem.h"
 #include "gui/pt_AboutBox.h"
 #include "gui/pt_main.h"
 #include "gui/pt_ItemForm.h"
@@ -21,8 +21,7 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <sys/resource.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -54,9 +53,7 @@ int runStartUp(int argc, char** argv, const QString& scenario)
             throw 42;
         if (scenario == QLatin1String("memory")) {
             // The address-space limit of a small machine: the next big allocation fails.
-            const rlim_t limit = addressSpaceInUse() + (rlim_t{256} << 20);
-            const rlimit bound{limit, limit};
-            setrlimit(RLIMIT_AS, &bound);
+            testsystem::limitAddressSpace(std::uint64_t{256} << 20);
             auto huge = std::make_unique<char[]>(std::size_t{1} << 30);
             huge[0] = 1;
         }
@@ -99,6 +96,8 @@ private slots:
         if (scenario == QLatin1String("memory"))
             QSKIP("the address sanitizer ends the program where new would throw std::bad_alloc");
 #endif
+        if (scenario == QLatin1String("memory"))
+            SKIP_WITHOUT(ResourceLimits);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildSwitch), scenario});
         QVERIFY(child.waitForFinished(60000));
@@ -107,7 +106,9 @@ private slots:
                  qPrintable(QStringLiteral("crashed: ") + errors));
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(!errors.contains(QLatin1String("Must construct a QApplication")), qPrintable(errors));
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        // Written as text: on Windows each line ends in CR LF.
+        const QString out =
+            QString::fromUtf8(child.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), shown);
     }
 

@@ -257,7 +257,7 @@ private slots:
         const auto info = platform::programVersionInfo();
         QVERIFY(info.has_value());
         QVERIFY(!info->fileVersion.isEmpty());
-        QCOMPARE(info->originalFileName, QStringLiteral("shopping-list"));
+        QCOMPARE(info->originalFileName, QStringLiteral(SLM_PROGRAM_FILE_NAME));
         QVERIFY(info->fileDate.isValid());
     }
 

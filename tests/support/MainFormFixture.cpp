@@ -1,5 +1,7 @@
 #include "MainFormFixture.h"
 
+#include "TestSystem.h"
+
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
 #include "gui/pt_ItemForm.h"
@@ -49,7 +51,7 @@ MainFormFixture::~MainFormFixture()
     form.reset();
     // A window destroyed without closing leaves its recovery file as a crash would: the
     // test's own state folder is emptied, so that the next case does not find it.
-    const QFileInfo state(qEnvironmentVariable("XDG_STATE_HOME"));
+    const QFileInfo state(qEnvironmentVariable(testsystem::stateHomeVariable()));
     if (state.fileName().endsWith(QLatin1String(".state")) && state.dir().dirName() == QLatin1String("testdirs"))
         QDir(state.filePath() + QStringLiteral("/shopping-list")).removeRecursively();
 }

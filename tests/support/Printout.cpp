@@ -1,29 +1,24 @@
 #include "Printout.h"
 
 #include "MainFormFixture.h"
+#include "TestSystem.h"
 #include "gui/ReportPrint.h"
 
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <cmath>
 
 QString RunTool(const QString& tool, const QStringList& args)
 {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const testsystem::ToolRun run = testsystem::runHostTool(tool, args, 30000);
+    return run.finished ? QString::fromUtf8(run.out) : QString();
 }
 
 bool HavePoppler()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    return testsystem::haveHostTool(QStringLiteral("pdftotext")) && testsystem::haveHostTool(QStringLiteral("pdfinfo"));
 }
 
 QList<Word> Words(const QString& pdf)

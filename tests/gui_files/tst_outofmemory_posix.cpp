@@ -149,4 +149,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_outofmemory.moc"
+#include "tst_outofmemory_posix.moc"
