@@ -106,7 +106,7 @@ void TAboutForm::CreateControls()
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &TAboutForm::btnCloseClick);
 
-    QFont linkFont(QStringLiteral("DejaVu Sans"));
+    QFont linkFont(platform::designedSansFamily());
     linkFont = platform::scaledFont(linkFont, platform::pointsOfPixels(11));
     linkFont.setUnderline(true);
     auto* link = new platform::LinkLabel(homePage(), this);

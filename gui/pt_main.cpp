@@ -58,7 +58,7 @@ QString listFileOf(const QMimeData* mime)
 // The list and the report: a fixed-pitch family at the application font's size.
 QFont fixedFont()
 {
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    QFont f(platform::designedFixedFamily());
     f.setStyleHint(QFont::Monospace);
     return platform::scaledFont(f, 9);
 }
@@ -194,7 +194,7 @@ void TMainForm::CreateControls()
     pnlSearch->setFrameShape(QFrame::StyledPanel);
     using platform::scaled;
     pnlSearch->setGeometry(scaled(568), scaled(23), scaled(111), scaled(33));
-    QFont verdana(QStringLiteral("DejaVu Sans"));
+    QFont verdana(platform::designedSansFamily());
     verdana = platform::scaledFont(verdana, platform::pointsOfPixels(12));
     QFont verdanaBold = verdana;
     verdanaBold.setBold(true);

@@ -59,6 +59,12 @@ QFont scaledFont(QFont font, double designedPoints);
 // The width a line edit needs to show `text` without scrolling it, measured with the
 // frame its style draws around a box of the `designed` size.
 int lineEditWidthFor(const QLineEdit& edit, const QString& text, const QSize& designed);
+// The faces the windows are designed with, as this system has them: the fixed-pitch face
+// of the list and the report (Lucida Console where Windows has it) and the face of the quick
+// search and the About box's link (Verdana). Linux has neither; DejaVu's faces are their
+// metric kin there.
+QString designedFixedFamily();
+QString designedSansFamily();
 // Pixels at 96 dots per inch, in points: a size the design gives in pixels.
 inline constexpr double pointsOfPixels(double pixels) { return pixels * 72.0 / 96.0; }
 
