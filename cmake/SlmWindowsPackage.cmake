@@ -22,7 +22,8 @@ configure_file(${PROJECT_SOURCE_DIR}/desktop/windows/installer.nsi.in ${SLM_WIND
 file(WRITE ${SLM_WINDOWS_PACKAGE_DIR}/write-installer-script.cmake
      "file(READ \"${SLM_WINDOWS_PACKAGE_DIR}/size.txt\" SLM_WINDOWS_SIZE_KB)\n"
      "string(STRIP \"\${SLM_WINDOWS_SIZE_KB}\" SLM_WINDOWS_SIZE_KB)\n"
-     "configure_file(\"${SLM_WINDOWS_PACKAGE_DIR}/installer.nsi.in\" \"${SLM_WINDOWS_PACKAGE_DIR}/installer.nsi\" @ONLY)\n")
+     "configure_file(\"${SLM_WINDOWS_PACKAGE_DIR}/installer.nsi.in\"\n"
+     "               \"${SLM_WINDOWS_PACKAGE_DIR}/installer.nsi\" @ONLY)\n")
 
 set(stage_script ${PROJECT_SOURCE_DIR}/scripts/stage-windows-program.sh)
 add_custom_command(

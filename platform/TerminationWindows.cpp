@@ -35,9 +35,28 @@ SessionEndFilter::SessionEndFilter(QWidget* window, QObject* parent) : QObject(p
         event->accept();
         return true;
     });
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 SessionEndFilter::~SessionEndFilter() { delete closeFilter_.data(); }
+
+bool SessionEndFilter::eventFilter(QObject*, QEvent* event)
+{
+    // A yes holds for the session end it was given to. Windows does not always say that one
+    // was cancelled (not when the answer came after the user cancelled it, as the question
+    // was still open): once the user works in the program again, the next end asks anew.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        if (state_ == State::Allowed && !asking_)
+            state_ = State::Running;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
 
 bool SessionEndFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result)
 {
@@ -63,23 +82,19 @@ bool SessionEndFilter::nativeEventFilter(const QByteArray& eventType, void* mess
 
 bool SessionEndFilter::mayEnd(void* queriedWindow)
 {
-    switch (state_) {
-    case State::Allowed:
-    case State::Ended:
-        // Windows asks each top-level window; the program's answer was given for the first.
+    // Windows asks each top-level window; the program's answer was given for the first.
+    if (state_ != State::Running)
         return true;
-    case State::Asking:
-        return false;
-    case State::Running:
-        break;
-    }
+    if (asking_)
+        return false; // the question is still open
     if (!window_)
         return true;
     // Long work holds every command of the window until it has ended, closing among them:
     // the session waits, and the user can ask again or end it regardless.
     if (LongWork::active())
         return false;
-    state_ = State::Asking;
+    asking_ = true;
+    cancelled_ = false;
     // The shutdown screen lists the program by its main window.
     HWND owner = static_cast<HWND>(queriedWindow);
     if (QGuiApplication::platformName() == QLatin1String("windows") && window_->internalWinId())
@@ -90,12 +105,15 @@ bool SessionEndFilter::mayEnd(void* queriedWindow)
     QCoreApplication::sendEvent(window_, &close);
     ShutdownBlockReasonDestroy(owner);
     blockReason_.clear();
+    asking_ = false;
     if (state_ == State::Ended) {
         // The session was ended while the question was open.
         closeWithoutAsking();
         return true;
     }
-    state_ = close.isAccepted() ? State::Allowed : State::Running;
+    // Cancelled meanwhile: the answer is for a session end that is over.
+    if (!cancelled_ && close.isAccepted())
+        state_ = State::Allowed;
     return close.isAccepted();
 }
 
@@ -103,16 +121,17 @@ void SessionEndFilter::sessionEnds(bool ending)
 {
     if (!ending) {
         // Cancelled (another program refused, or the user): the program goes on.
+        if (asking_)
+            cancelled_ = true;
         if (state_ == State::Allowed)
             state_ = State::Running;
         return;
     }
     if (state_ == State::Ended)
         return;
-    const bool asking = state_ == State::Asking;
     state_ = State::Ended;
     // With the question open, the window closes once its answer has come back.
-    if (!asking)
+    if (!asking_)
         closeWithoutAsking();
 }
 

@@ -32,11 +32,13 @@ public:
     const QString& blockReason() const { return blockReason_; }
     static QString blockReasonText();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class State {
         Running, // no session is ending
-        Asking,  // the question is open
-        Allowed, // answered yes: the session may end, and WM_ENDSESSION follows
+        Allowed, // the window said yes: the session may end, and WM_ENDSESSION follows
         Ended,   // the session ends: the window closes without a question
     };
     bool mayEnd(void* queriedWindow);
@@ -46,6 +48,8 @@ private:
     QPointer<QWidget> window_;
     QPointer<EventFilter> closeFilter_;
     State state_ = State::Running;
+    bool asking_ = false;    // the question is open
+    bool cancelled_ = false; // and the session was cancelled meanwhile
     QString blockReason_;
 };
 

@@ -18,7 +18,10 @@ export WINEDEBUG=-all
 export WINEARCH=win64
 # No prompt to install Mono or Gecko, and no menu entries of the host's own for the shortcut.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WINEQT_QPA_PLATFORM QT_QPA_PLATFORM
+# The installed program alone: no DLLs from elsewhere (the tests' Qt and ICU folders), no
+# Qt settings of the tests'.
+unset WINEPATH QT_QPA_PLATFORM
+for v in $(compgen -e | grep '^WINEQT_' || true); do unset "$v"; done
 
 fail() { echo "check-windows-installer: $*" >&2; exit 1; }
 xvfb=""
@@ -77,7 +80,8 @@ mkdir -p "$work"
 
 # The default program of .xml files: the ProgID that .xml's default value names, if any.
 xml_default() {
-  wine reg query 'HKLM\Software\Classes\.xml' /ve 2>/dev/null | tr -d '\r' | grep REG_ | grep -v '(value not set)' || true
+  wine reg query 'HKLM\Software\Classes\.xml' /ve 2>/dev/null | tr -d '\r' | grep REG_ |
+    grep -v '(value not set)' || true
 }
 step "fresh Wine prefix"
 wine wineboot -i >/dev/null 2>&1
@@ -101,7 +105,8 @@ done
 [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Shopping List Manager.lnk" ] ||
   fail "no Start-menu entry"
 reg_value() { # key value: the value's data, as reg query prints it
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v v="$2" '$1 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
 }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ShoppingListManager'
 for v in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString InstallLocation \
@@ -109,7 +114,8 @@ for v in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietU
   [ -n "$(reg_value "$uninstall_key" "$v")" ] || fail "the Apps & Features entry has no $v"
 done
 [ "$(reg_value "$uninstall_key" DisplayName)" = "Shopping List Manager" ] || fail "DisplayName"
-[ "$(reg_value "$uninstall_key" QuietUninstallString)" = '"C:\Program Files\Shopping List Manager\uninstall.exe" /S' ] ||
+quiet='"C:\Program Files\Shopping List Manager\uninstall.exe" /S'
+[ "$(reg_value "$uninstall_key" QuietUninstallString)" = "$quiet" ] ||
   fail "QuietUninstallString: $(reg_value "$uninstall_key" QuietUninstallString)"
 wine reg query 'HKLM\Software\Classes\Applications\shopping-list.exe\SupportedTypes' /v .xml >/dev/null 2>&1 ||
   fail "not offered under Open with for .xml"

@@ -23,7 +23,8 @@ declare -A sets=(
   [package]="dpkg-dev lintian appstream desktop-file-utils librsvg2-bin imagemagick groff-base
              shared-mime-info libglib2.0-bin"
   [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip
-             dpkg-dev xz-utils perl python3 xvfb xauth imagemagick xdotool x11-utils poppler-utils"
+             dpkg-dev xz-utils perl python3 xvfb xauth imagemagick xdotool x11-utils poppler-utils
+             fonts-wine"
 )
 
 wanted=("$@")

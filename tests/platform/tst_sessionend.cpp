@@ -15,6 +15,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QTest>
+#include <QTreeView>
 
 #include <atomic>
 #include <optional>
@@ -37,7 +38,10 @@ const std::vector<ItemRow> kList = {row(true, "2", "Milk & eggs", "1.25", "Corne
                                     row(false, "1", "Bread", "0.99", "Bakery"),
                                     row(true, "3", "Olives", "2.00", "Deli")};
 
-QByteArray listFile(const std::vector<ItemRow>& rows) { return QByteArray::fromStdString(listfile::listFileText(rows)); }
+QByteArray listFile(const std::vector<ItemRow>& rows)
+{
+    return QByteArray::fromStdString(listfile::listFileText(rows));
+}
 
 // The main window with the list open, and what it opened.
 struct Window {
@@ -137,6 +141,8 @@ private slots:
     void endedSessionClosesWithoutAskingAgain_data();
     void endedSessionClosesWithoutAskingAgain();
     void cancelledSessionLeavesTheProgramRunning();
+    void cancelledWhileTheQuestionIsOpen();
+    void untoldCancelEndsWithTheUsersNextInput();
     void questionOpenDuringTheQuery();
     void sessionEndedWhileTheQuestionIsOpen();
     void longWorkMakesTheSessionWait();
@@ -255,6 +261,39 @@ void TestSessionEnd::cancelledSessionLeavesTheProgramRunning()
     QVERIFY(f.form->close());
     QCOMPARE(f.dialogs.texts(), QStringList({kAsked, kAsked, kAsked}));
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.unticked()));
+}
+
+void TestSessionEnd::cancelledWhileTheQuestionIsOpen()
+{
+    Window w;
+    MainFormFixture& f = w.f;
+    prepare(f, Answer::No);
+    platform::SessionEndFilter filter(f.form.get());
+    // The user cancelled on the shutdown screen while the program's question waited.
+    f.dialogs.onMessage = [&](const AskedMessage&) { endSession(filter, false); };
+    QCOMPARE(queryEndSession(filter), std::optional<qintptr>(TRUE));
+    f.dialogs.onMessage = nullptr;
+    QVERIFY(f.form->isVisible());
+    // That yes was for a session end that is over: the next one asks again.
+    f.dialogs.answers << MsgResult::No;
+    QCOMPARE(queryEndSession(filter), std::optional<qintptr>(TRUE));
+    QCOMPARE(f.dialogs.texts(), QStringList({kAsked, kAsked}));
+}
+
+void TestSessionEnd::untoldCancelEndsWithTheUsersNextInput()
+{
+    Window w;
+    MainFormFixture& f = w.f;
+    prepare(f, Answer::No);
+    platform::SessionEndFilter filter(f.form.get());
+    QCOMPARE(queryEndSession(filter), std::optional<qintptr>(TRUE));
+    // No WM_ENDSESSION came (the answer came after the session end had been given up), and
+    // the user works in the window again: a later session end asks anew.
+    QTest::keyClick(f.form->List, Qt::Key_Down);
+    f.dialogs.answers << MsgResult::No;
+    QCOMPARE(queryEndSession(filter), std::optional<qintptr>(TRUE));
+    QCOMPARE(f.dialogs.texts(), QStringList({kAsked, kAsked}));
+    QVERIFY(f.dialogs.unexpected.isEmpty());
 }
 
 void TestSessionEnd::questionOpenDuringTheQuery()
