@@ -56,14 +56,27 @@ function(slm_add_test_variant)
   cmake_parse_arguments(T "" "NAME;OF" "ENV" ${ARGN})
   set(workdir ${CMAKE_BINARY_DIR}/testdirs/${T_NAME})
   set(env ${SLM_TEST_ENV} ${T_ENV})
+  set(program $<TARGET_FILE:${T_OF}>)
   if(WIN32)
     foreach(var IN LISTS T_ENV)
+      # A file for the platform plugin as Windows names it: with backslashes, from the root
+      # of the current drive (Z:, the build machine's), since a drive's colon would split
+      # the plugin's arguments.
+      if(var MATCHES "^(.*configfile=)(.*)$")
+        string(REPLACE "/" "\\" path "${CMAKE_MATCH_2}")
+        set(var "${CMAKE_MATCH_1}${path}")
+      endif()
       list(APPEND env WINE${var})
     endforeach()
+    # A copy of the program under the variant's name: Windows keeps the recent lists in the
+    # registry under the program's name, which would otherwise be one for both runs.
+    set(program ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.exe)
+    add_custom_command(TARGET ${T_OF} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${T_OF}> ${program})
   endif()
   add_test(NAME ${T_NAME}
            COMMAND ${CMAKE_COMMAND} -E env ${env}
                    ${CMAKE_SOURCE_DIR}/scripts/run-in-fresh-dir.sh ${workdir}
-                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_OF}>)
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} ${program})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()

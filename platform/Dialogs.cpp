@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Application.h"
+#include "platform/DialogSettings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSettings>
 #include <QAction>
 #include <QActionGroup>
 #include <QPageSetupDialog>
@@ -55,21 +55,6 @@ protected:
     }
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
 };
-
-// The program keeps no settings. The file dialogs would remember their history and last
-// folder in a settings file of the user's: their settings are sent to a folder that
-// cannot exist (under a device file), so nothing is written or read back, and a dialog
-// starts where the program puts it, never where an earlier run left it. Called before a
-// dialog is made, as it reads its settings when constructed.
-void keepNoFileDialogSettings()
-{
-    static const bool done = [] {
-        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("/dev/null/none"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/none"));
-        return true;
-    }();
-    (void)done;
-}
 
 void startInWorkingDirectory(QFileDialog& dlg) { dlg.setDirectory(QDir::currentPath()); }
 
@@ -341,7 +326,9 @@ MsgResult QtDialogs::messageBox(QWidget* owner, const QString& text, const QStri
 
 bool QtDialogs::openFileName(QWidget* owner, const QString& initialName, QString& chosen)
 {
-    keepNoFileDialogSettings();
+    // The dialog keeps nothing: it starts where the program puts it, never where an earlier
+    // run left it.
+    const NoDialogSettings noSettings;
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     // The chosen file need not exist: the open command reports a missing file itself.
@@ -359,7 +346,7 @@ bool QtDialogs::openFileName(QWidget* owner, const QString& initialName, QString
 
 bool QtDialogs::saveFileName(QWidget* owner, QString& chosen)
 {
-    keepNoFileDialogSettings();
+    const NoDialogSettings noSettings;
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);

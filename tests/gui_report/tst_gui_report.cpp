@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -823,7 +822,7 @@ void TestGuiReport::printLatestReportFromItemPage()
     };
     QTest::keyClick(w.List, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(f.dialogs.printerDialogs, 1);
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!testsystem::haveHostTool(QStringLiteral("pdftotext")))
         QSKIP("pdftotext (poppler-utils) is needed to read the printout");
     const QString text =
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -4,6 +4,7 @@
 // and a print preview that prints as the program does.
 
 #include "RecentStore.h"
+#include "TestSystem.h"
 #include "WhenModal.h"
 #include "platform/Dialogs.h"
 #include "platform/RecentFiles.h"
@@ -29,6 +30,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QSettings>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -103,7 +105,8 @@ private slots:
     }
 
     // A folder remembered by an earlier run is not where the dialogs start, and using
-    // them writes nothing to the configuration folder.
+    // them writes nothing to the configuration folder, nor to the settings as the system
+    // keeps them for Qt's dialogs (on Windows the registry).
     void fileDialogsKeepNoSettings()
     {
         QTemporaryDir elsewhere;
@@ -114,6 +117,17 @@ private slots:
             conf.write("[FileDialog]\nlastVisited=" + QUrl::fromLocalFile(elsewhere.path()).toEncoded() +
                        "\n");
         }
+        const auto dialogSettings = [] {
+            const std::unique_ptr<QSettings> system = testsystem::qtDialogSettings();
+            QMap<QString, QVariant> out;
+            for (const QString& key : system->allKeys())
+                out.insert(key, system->value(key));
+            return out;
+        };
+        testsystem::qtDialogSettings()->setValue(QStringLiteral("FileDialog/lastVisited"),
+                                                 QUrl::fromLocalFile(elsewhere.path()).toString());
+        const QMap<QString, QVariant> settingsBefore = dialogSettings();
+        QVERIFY(settingsBefore.contains(QStringLiteral("FileDialog/lastVisited")));
         const QMap<QString, QByteArray> before = configFiles();
         const QString here = QDir::currentPath();
         platform::QtDialogs dialogs;
@@ -138,6 +152,7 @@ private slots:
         QCOMPARE(saveDir, here);
 
         QCOMPARE(configFiles(), before);
+        QCOMPARE(dialogSettings(), settingsBefore);
         QCOMPARE(QDir(here).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 

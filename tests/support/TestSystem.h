@@ -4,6 +4,7 @@
 // tests/support/CMakeLists.txt. QtCore only.
 
 #include <QByteArray>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -84,6 +85,10 @@ bool renameOver(const QString& from, const QString& to);
 // Limits, for good, the address space of this process to what it uses now and `extra` bytes
 // more; false where that cannot be done (see missing(Facility::ResourceLimits)).
 bool limitAddressSpace(std::uint64_t extra);
+
+// The settings Qt's own dialogs keep for the user, where the system keeps them: the
+// configuration folder's QtProject.conf, on Windows the registry's QtProject key.
+std::unique_ptr<QSettings> qtDialogSettings();
 
 // The environment variable that names the state home (platform/StateFolder.h), and the
 // state home when it names none.

@@ -67,6 +67,13 @@ bool limitAddressSpace(std::uint64_t extra)
     return setrlimit(RLIMIT_AS, &bound) == 0;
 }
 
+std::unique_ptr<QSettings> qtDialogSettings()
+{
+    const QString set = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString config = set.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : set;
+    return std::make_unique<QSettings>(config + QStringLiteral("/QtProject.conf"), QSettings::IniFormat);
+}
+
 const char* stateHomeVariable() { return "XDG_STATE_HOME"; }
 
 QString defaultStateHome() { return QDir::homePath() + QStringLiteral("/.local/state"); }

@@ -142,6 +142,12 @@ bool renameOver(const QString& from, const QString& to)
 
 bool limitAddressSpace(std::uint64_t) { return false; }
 
+std::unique_ptr<QSettings> qtDialogSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject\\OrganizationDefaults"),
+                                       QSettings::NativeFormat);
+}
+
 const char* stateHomeVariable() { return "LOCALAPPDATA"; }
 
 // The known folder Local AppData, as Qt finds it.
