@@ -278,7 +278,7 @@ QString TMainForm::AdoptDialogChoice(const QString& chosen)
     // list's own file in full from here on.
     if (!FileName().isEmpty() && QFileInfo(FileName()).absoluteFilePath() != listPath)
         document_.bind(listPath);
-    return absolute;
+    return QDir::toNativeSeparators(absolute);
 }
 
 bool TMainForm::MayOverwriteListFile(const QString& shown, const QString& path)
@@ -410,7 +410,7 @@ bool TMainForm::ReadNamedFile(const QString& path)
     // working directory follows only a list that opened.
     document_.listPath();
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!ReadListFileAt(absolute, absolute))
+    if (!ReadListFileAt(QDir::toNativeSeparators(absolute), absolute))
         return false;
     QDir::setCurrent(QFileInfo(absolute).absolutePath());
     return true;

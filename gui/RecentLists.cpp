@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 
 namespace {
@@ -48,7 +49,7 @@ QString notRecorded(const RecentFiles::Outcome& outcome)
 // An ampersand in a file name is shown, not taken for an access letter.
 QString menuText(int index, const QString& path)
 {
-    QString shown = path;
+    QString shown = QDir::toNativeSeparators(path);
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QLatin1Char('&') + QString::number(index + 1) + QLatin1Char(' ') + shown;
 }

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,9 +23,10 @@ int SortColumn = -1;
 bool SortAscending = false;
 bool ReportSortAscending = false;
 
-const QString ShoppingList::kDefaultList = QStringLiteral("./Pantrio.xml");
-const QString ShoppingList::kStoresFile = QStringLiteral("./Stores.txt");
-const QString ShoppingList::kAislesFile = QStringLiteral("./Aisles.txt");
+// Named as the system writes names: ".\Pantrio.xml" on Windows.
+const QString ShoppingList::kDefaultList = QDir::toNativeSeparators(QStringLiteral("./Pantrio.xml"));
+const QString ShoppingList::kStoresFile = QDir::toNativeSeparators(QStringLiteral("./Stores.txt"));
+const QString ShoppingList::kAislesFile = QDir::toNativeSeparators(QStringLiteral("./Aisles.txt"));
 
 namespace {
 // The steps kept. A sort keeps four bytes a row: for a huge list fewer steps are kept, as
@@ -308,8 +310,10 @@ QString ShoppingList::listPath()
     return boundPath_;
 }
 
-void ShoppingList::bind(const QString& name)
+void ShoppingList::bind(const QString& given)
 {
+    // The name shown is written with the system's separators; either kind names the file.
+    const QString name = QDir::toNativeSeparators(given);
     fileName_ = name;
     boundName_ = name;
     boundPath_ = name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath();

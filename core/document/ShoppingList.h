@@ -13,6 +13,7 @@
 #include "core/rows/ItemModel.h"
 #include "platform/FileAccess.h"
 
+#include <QDir>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -39,8 +40,8 @@ class ShoppingList final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(ShoppingList)
 public:
-    // The list's own files, relative to the working directory.
-    static const QString kDefaultList; // "./Pantrio.xml"
+    // The list's own files, relative to the working directory, with the system's separators.
+    static const QString kDefaultList; // "./Pantrio.xml", ".\Pantrio.xml" on Windows
     static const QString kStoresFile;  // "./Stores.txt"
     static const QString kAislesFile;  // "./Aisles.txt"
     // The largest list file that is opened. Reading holds the file's bytes and their decoded
@@ -119,7 +120,7 @@ public:
     // ---- The file ----
     // The current file name, as every text shows it.
     QString fileName() const { return fileName_; }
-    void setFileName(const QString& name) { fileName_ = name; }
+    void setFileName(const QString& name) { fileName_ = QDir::toNativeSeparators(name); }
     // The list's own file as an absolute path, fixed when the file became the list's, so
     // that Save writes there however the working directory moves afterwards.
     QString listPath();
