@@ -384,7 +384,8 @@ void TMainForm::OpenXMLFileExecute(QObject* sender)
         if (!dialogs().openFileName(this, name, chosen))
             return;
         name = AdoptDialogChoice(chosen);
-        path = name;
+        // The name is shown with the system's separators; the path is Qt's, as every path kept.
+        path = QFileInfo(name).absoluteFilePath();
     }
     // A missing or unusable file changes nothing, not even the current file name, so that
     // a later Save never writes this list over an unrelated file. A folder, a pipe or a

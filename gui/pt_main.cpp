@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -623,11 +624,12 @@ void TMainForm::StatusTimerTimer()
 
 void TMainForm::UpdateCaption()
 {
-    // The file's own name: only '/' separates folders here (a backslash is a character
-    // of the name), and a "[*]" in it is doubled so that the window does not take it for
-    // its modified-marker placeholder.
+    // The file's own name: only the system's separator separates folders here (the name
+    // is shown with it; elsewhere than on Windows a backslash is a character of the name),
+    // and a "[*]" in it is doubled so that the window does not take it for its
+    // modified-marker placeholder.
     const QString fileName = FileName();
-    QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    QString name = fileName.mid(fileName.lastIndexOf(QDir::separator()) + 1);
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(tr("Shopping List Manager - %1").arg(name));
 }

@@ -3,13 +3,17 @@
 #include "platform/FileAccess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
-// The name a message shows: the file as the user knows it, without a leading "./".
+// The name a message shows: the file as the user knows it, without a leading "./" (".\"
+// as Windows writes it).
 QString shownName(const QString& path)
 {
-    return path.startsWith(QLatin1String("./")) ? path.mid(2) : path;
+    const bool here = path.startsWith(QLatin1String("./")) ||
+                      path.startsWith(QDir::toNativeSeparators(QStringLiteral("./")));
+    return here ? path.mid(2) : path;
 }
 
 QString translated(const char* text)

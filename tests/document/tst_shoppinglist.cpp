@@ -6,6 +6,7 @@
 #include "FileBytes.h"
 
 #include "FailDevice.h"
+#include "ShownName.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(!list.modified);
         QVERIFY(list.refreshPending);
         QVERIFY(!list.history().canUndo());
-        QCOMPARE(list.fileName(), path_);
+        QCOMPARE(list.fileName(), shownPath(path_));
         QCOMPARE(list.listPath(), path_);
         QCOMPARE(list.amountSpent(kSeps, false), 4.0);
         QCOMPARE(list.overwriteQuestion(path_).kind, Kind::None);
@@ -195,7 +196,7 @@ private slots:
         QVERIFY(list.write(other, true).ok());
         QVERIFY(list.modified);
         QVERIFY(!list.history().isClean() || list.history().count() == 0);
-        QCOMPARE(list.fileName(), path_);
+        QCOMPARE(list.fileName(), shownPath(path_));
         const QByteArray checked = readAll(other);
         QCOMPARE(checked, QByteArray::fromStdString(listfile::listFileText(list.items().rows(), true)));
         QCOMPARE(checked.count("<Purchase>"), 3);
@@ -366,7 +367,7 @@ private slots:
         mine.reload(std::move(loaded));
         QCOMPARE(mine.items().size(), 2);
         QCOMPARE(mine.items().row(0).cell(Cell::Item), std::string_view("Bread"));
-        QCOMPARE(mine.fileName(), path_);
+        QCOMPARE(mine.fileName(), shownPath(path_));
         QCOMPARE(mine.watchedPath(), path_);
         QVERIFY(!mine.modified);
         QVERIFY(mine.reportStale);

@@ -2,6 +2,7 @@
 // list and name files, the status line's queue, the caption, the menus and closing.
 
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "gui/pt_AboutBox.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
@@ -186,7 +187,7 @@ private slots:
     {
         MainFormFixture::writeFile("Pantrio.xml", "<ShoppingList></ShoppingList>");
         MainFormFixture f(false);
-        QCOMPARE(f.form->FileName(), QStringLiteral("./Pantrio.xml"));
+        QCOMPARE(f.form->FileName(), shown(QStringLiteral("./Pantrio.xml")));
     }
 
     void nameFilesAreLoaded()
@@ -344,8 +345,11 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("relative default") << "./Pantrio.xml" << "Shopping List Manager - Pantrio.xml";
         QTest::newRow("absolute") << "/home/me/lists/weekly.xml" << "Shopping List Manager - weekly.xml";
-        QTest::newRow("backslashes are part of the name") << "/home/me/C:\\lists\\party.xml"
-                                                          << "Shopping List Manager - C:\\lists\\party.xml";
+        // Elsewhere than on Windows a backslash is a character of the name; there it separates folders.
+        QTest::newRow("backslashes") << "/home/me/C:\\lists\\party.xml"
+                                     << (QDir::separator() == QLatin1Char('/')
+                                             ? QStringLiteral("Shopping List Manager - C:\\lists\\party.xml")
+                                             : QStringLiteral("Shopping List Manager - party.xml"));
         QTest::newRow("bare name") << "plain.xml" << "Shopping List Manager - plain.xml";
         QTest::newRow("placeholder-like text kept") << "/tmp/week[*]1.xml" << "Shopping List Manager - week[*]1.xml";
         QTest::newRow("two of them") << "a[*][*]b[*.xml" << "Shopping List Manager - a[*][*]b[*.xml";

@@ -4,6 +4,7 @@
 // in the test's folder, which is also the home and the trash of the test.
 
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "TestSystem.h"
 #include "core/document/ShoppingList.h"
 #include "core/listformat/ListFile.h"
@@ -147,8 +148,8 @@ void TestConflictCopies::mergedAtOpeningAndTrashedAfterSave()
     QTRY_VERIFY(!FirstActivation);
     TMainForm& w = *f.form;
 
-    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("./Pantrio.xml: %1 left a conflict copy beside it (%2, made "
-                                                           "%3).  Merge it into the list?")
+    QCOMPARE(f.dialogs.texts(), QStringList{shown(QStringLiteral("./Pantrio.xml: %1 left a conflict copy beside it (%2, made "
+                                                                 "%3).  Merge it into the list?"))
                                                 .arg(tool, copy, made)});
     QCOMPARE(captions(f.dialogs), QStringList{QStringLiteral("Merge Conflict Copy?")});
     const QStringList merged{"Milk 1.00", "Eggs 0.20", "Bread 2.00"};
@@ -298,7 +299,7 @@ void TestConflictCopies::conflictsAreAnswered()
     QTRY_VERIFY(!FirstActivation);
     TMainForm& w = *f.form;
 
-    QCOMPARE(f.dialogs.mergeListNames, QList<QString>{QStringLiteral("./Pantrio.xml")});
+    QCOMPARE(f.dialogs.mergeListNames, QList<QString>{shown(QStringLiteral("./Pantrio.xml"))});
     QCOMPARE(f.dialogs.mergeConflicts.size(), 1);
     QCOMPARE(f.dialogs.mergeConflicts[0].size(), std::size_t(1));
     QCOMPARE(f.dialogs.mergeConflicts[0][0].item, QStringLiteral("Milk"));

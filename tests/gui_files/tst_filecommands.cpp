@@ -2,6 +2,7 @@
 // window, with every dialog answered by ScriptedDialogs in the test's own folder.
 
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "TestSystem.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
@@ -113,7 +114,7 @@ void TestFileCommands::startOpensTheDefaultList()
     TMainForm& w = *f.form;
     QCOMPARE(itemTexts(w), (QStringList{"Milk & eggs", "Bread", "Olives"}));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
-    QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ./Pantrio.xml"));
+    QCOMPARE(w.StatusText(), shown(QStringLiteral("Shopping List file: ./Pantrio.xml")));
     QVERIFY(!w.Modified);
     QVERIFY(f.dialogs.asked.isEmpty());
     f.idle();
@@ -138,7 +139,7 @@ void TestFileCommands::openReadsChosenFileAndMovesWorkingDirectory()
 
     QCOMPARE(f.dialogs.openInitialNames, QStringList{QString()});
     QCOMPARE(QDir::currentPath(), QFileInfo(target).absolutePath());
-    QCOMPARE(w.FileName(), target);
+    QCOMPARE(w.FileName(), shownPath(target));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
     QCOMPARE(w.PageControl->currentWidget(), w.tsList);
     QCOMPARE(w.Items->rowCount(), 1);
@@ -147,11 +148,11 @@ void TestFileCommands::openReadsChosenFileAndMovesWorkingDirectory()
     QVERIFY(w.StoreList.indexOf("Market") >= 0);
     QVERIFY(w.AisleList.indexOf("A7") >= 0);
     QVERIFY(w.RefreshPending);
-    QVERIFY(statusTexts(w).contains(QStringLiteral("Shopping List file: ") + target));
+    QVERIFY(statusTexts(w).contains(QStringLiteral("Shopping List file: ") + shownPath(target)));
     // The next open dialog starts with the current file name.
     f.dialogs.openAnswers << QString();
     command(w, "OpenShoppingList1")->trigger();
-    QCOMPARE(f.dialogs.openInitialNames.last(), target);
+    QCOMPARE(f.dialogs.openInitialNames.last(), shownPath(target));
 }
 
 void TestFileCommands::openThatFailsChangesNothing_data()
@@ -202,14 +203,14 @@ void TestFileCommands::openThatFailsChangesNothing()
 
     QCOMPARE(itemTexts(w), (QStringList{"Milk & eggs", "Bread", "Olives"}));
     QCOMPARE(cell(w, 0, Cell::Notes), QStringLiteral("edited"));
-    QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+    QCOMPARE(w.FileName(), shown(QStringLiteral("./Pantrio.xml")));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
     QVERIFY(w.Modified);
-    QCOMPARE(w.StatusText(), status.contains(QStringLiteral("%1")) ? status.arg(target) : status);
+    QCOMPARE(w.StatusText(), status.contains(QStringLiteral("%1")) ? status.arg(shownPath(target)) : status);
     QCOMPARE(f.dialogs.asked.size(), message.isEmpty() ? 1 : 2);
     if (!message.isEmpty()) {
         const AskedMessage& m = f.dialogs.asked.last();
-        QCOMPARE(m.text, message.arg(target));
+        QCOMPARE(m.text, message.arg(shownPath(target)));
         QCOMPARE(m.buttons, MsgButtons::Ok);
         QCOMPARE(m.icon, icon);
     }
@@ -236,7 +237,7 @@ void TestFileCommands::badPricesToldOnceTheListIsOpen()
     command(w, "OpenShoppingList1")->trigger();
     QCOMPARE(behind, QStringList{QStringLiteral("Sorry, but '(5.00)' is not a valid price! | Shopping List Manager - "
                                                 "week.xml | Shopping List file: ") +
-                                 QDir::current().absoluteFilePath(QStringLiteral("week.xml"))});
+                                 shownPath(QDir::current().absoluteFilePath(QStringLiteral("week.xml")))});
 }
 
 void TestFileCommands::badPricesInFileGiveFewMessages()
@@ -259,8 +260,8 @@ void TestFileCommands::badPricesInFileGiveFewMessages()
                                              "Sorry, but '(12.00)' is not a valid price!",
                                              "Sorry, but '(13.00)' is not a valid price!",
                                              "Sorry, but '(14.00)' is not a valid price!",
-                                             "File ./Pantrio.xml holds 1 price that could not be read (the first: "
-                                             "'abc').\nIt is shown as 0.00; saving over the file asks first."}));
+                                             shown("File ./Pantrio.xml holds 1 price that could not be read (the first: "
+                                                   "'abc').\nIt is shown as 0.00; saving over the file asks first.")}));
     QCOMPARE(w.Items->rowCount(), 210);
     QCOMPARE(cell(w, 0, Cell::Price), QStringLiteral("0.00"));
     QCOMPARE(cell(w, 0, Cell::Amount), QStringLiteral("0.00"));
@@ -317,7 +318,7 @@ void TestFileCommands::saveWritesExactBytesAndNameFiles()
     QVERIFY(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")).contains("<Notes>a &lt; b &amp; c</Notes>"));
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Stores.txt")), QByteArray("Bakery\r\nCorner\r\nDeli\r\n"));
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Aisles.txt")), QByteArray("\r\n1\r\n3\r\n"));
-    QVERIFY(statusTexts(w).contains(QStringLiteral("Saved list to ./Pantrio.xml")));
+    QVERIFY(statusTexts(w).contains(shown(QStringLiteral("Saved list to ./Pantrio.xml"))));
     QVERIFY(f.dialogs.asked.isEmpty());
     // No temporary file is left beside the list.
     QCOMPARE(QDir().entryList(QDir::Files), (QStringList{"Aisles.txt", "Pantrio.xml", "Stores.txt"}));
@@ -346,13 +347,13 @@ void TestFileCommands::saveAsNaming()
     f.dialogs.saveAnswers << abs(typed);
     command(w, "SaveShoppingListAs1")->trigger();
     QCOMPARE(MainFormFixture::readFile(target), listFile(kThree));
-    QCOMPARE(w.FileName(), target);
+    QCOMPARE(w.FileName(), shownPath(target));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - ") + QFileInfo(target).fileName());
     QVERIFY(!w.Modified);
     // The writer's text comes first, then the command's own.
     const QStringList status = statusTexts(w);
-    const auto saved = status.indexOf(QStringLiteral("Saved list to ") + target);
-    const auto done = status.indexOf(QStringLiteral("Done saving new Shopping List file '") + target + "'!");
+    const auto saved = status.indexOf(QStringLiteral("Saved list to ") + shownPath(target));
+    const auto done = status.indexOf(QStringLiteral("Done saving new Shopping List file '") + shownPath(target) + "'!");
     QVERIFY(saved >= 0 && done == saved + 1);
     // The working directory is now the chosen file's folder.
     QCOMPARE(QDir::currentPath(), QFileInfo(target).absolutePath());
@@ -372,7 +373,7 @@ void TestFileCommands::saveAsOverwriteQuestion()
     f.dialogs.answers << MsgResult::No;
     command(w, "SaveShoppingListAs1")->trigger();
     QCOMPARE(f.dialogs.asked.size(), 1);
-    QCOMPARE(f.dialogs.asked[0].text, target + QStringLiteral(" already exists.  Overwrite it now?"));
+    QCOMPARE(f.dialogs.asked[0].text, shownPath(target) + QStringLiteral(" already exists.  Overwrite it now?"));
     QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Overwrite Existing File?"));
     QCOMPARE(f.dialogs.asked[0].buttons, MsgButtons::YesNo);
     QCOMPARE(f.dialogs.asked[0].icon, MsgIcon::None);
@@ -384,7 +385,7 @@ void TestFileCommands::saveAsOverwriteQuestion()
     f.dialogs.answers << MsgResult::Yes;
     command(w, "SaveShoppingListAs1")->trigger();
     QCOMPARE(MainFormFixture::readFile(target), listFile(kThree));
-    QCOMPARE(w.FileName(), target);
+    QCOMPARE(w.FileName(), shownPath(target));
 }
 
 void TestFileCommands::saveWithoutFileNameRunsSaveAs()
@@ -397,7 +398,7 @@ void TestFileCommands::saveWithoutFileNameRunsSaveAs()
     command(w, "SaveShoppingList1")->trigger();
     QCOMPARE(f.dialogs.saveDialogs, 1);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("first.xml")), listFile(kThree));
-    QCOMPARE(w.FileName(), abs(QStringLiteral("first.xml")));
+    QCOMPARE(w.FileName(), shownPath(abs(QStringLiteral("first.xml"))));
     QVERIFY(!w.Modified);
     // With a name, Save asks nothing.
     command(w, "SaveShoppingList1")->trigger();
@@ -440,7 +441,7 @@ void TestFileCommands::failedSaveIsReportedAndLosesNothing()
     QVERIFY(!w.SaveXMLFileAsExecute());
 
     const AskedMessage& m = f.dialogs.asked.last();
-    QVERIFY2(m.text.contains(target), qPrintable(m.text));
+    QVERIFY2(m.text.contains(shownPath(target)), qPrintable(m.text));
     QCOMPARE(m.buttons, MsgButtons::Ok);
     QCOMPARE(m.icon, MsgIcon::Warning);
     QCOMPARE(m.caption, QStringLiteral("Velmor's Shopping List Manager"));
@@ -455,7 +456,7 @@ void TestFileCommands::failedSaveIsReportedAndLosesNothing()
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(kThree));
     QVERIFY(!QFile::exists(QStringLiteral("Aisles.txt")));
     // Save As still adopts the chosen name.
-    QCOMPARE(w.FileName(), target);
+    QCOMPARE(w.FileName(), shownPath(target));
     if (kind == QLatin1String("full")) {
         QVERIFY(QFileInfo(target).isSymLink());
         QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
@@ -480,7 +481,7 @@ void TestFileCommands::nameFileFailureStillSavesList()
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Aisles.txt")), QByteArray("\r\n1\r\n3\r\n"));
     const QStringList status = statusTexts(w);
     const auto error = status.indexOf(QStringLiteral("Stores.txt: is a folder, not a file; not written"));
-    QVERIFY(error >= 0 && status.indexOf(QStringLiteral("Saved list to ./Pantrio.xml")) == error + 1);
+    QVERIFY(error >= 0 && status.indexOf(shown(QStringLiteral("Saved list to ./Pantrio.xml"))) == error + 1);
     QVERIFY(f.dialogs.asked.isEmpty());
 }
 
@@ -533,7 +534,7 @@ void TestFileCommands::saveAsDefaultList()
     QCOMPARE(MainFormFixture::readFile(g_folder.path() + QStringLiteral("/elsewhere/Pantrio.xml")), listFile(w.Items->rows()));
     QVERIFY(QFile::exists(g_folder.path() + QStringLiteral("/elsewhere/Stores.txt")));
     QVERIFY(!QFile::exists(g_folder.path() + QStringLiteral("/Pantrio.xml")));
-    QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+    QCOMPARE(w.FileName(), shown(QStringLiteral("./Pantrio.xml")));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
 }
 
@@ -552,9 +553,9 @@ void TestFileCommands::saveSelectedItems()
             checked.push_back(r);
     QCOMPARE(checked.size(), std::size_t(2));
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("trip.xml")), listFile(checked));
-    QVERIFY(statusTexts(w).contains(QStringLiteral("Done saving new Shopping List file '") + abs("trip.xml") + "'!"));
+    QVERIFY(statusTexts(w).contains(QStringLiteral("Done saving new Shopping List file '") + shownPath(abs("trip.xml")) + "'!"));
     // The window's list stays bound to its own file, with its change still unsaved.
-    QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+    QCOMPARE(w.FileName(), shown(QStringLiteral("./Pantrio.xml")));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
     QVERIFY(w.Modified);
     command(w, "SaveShoppingList1")->trigger();
@@ -660,7 +661,7 @@ void TestFileCommands::saveAfterHeaderSortWritesTheSortedList()
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), listFile(w.Items->rows()));
     QVERIFY2(!savesDuringWork.first(), "saved halfway through the sort");
     QVERIFY(!w.Modified);
-    QVERIFY(statusTexts(w).contains(QStringLiteral("Saved list to ./Pantrio.xml")));
+    QVERIFY(statusTexts(w).contains(shown(QStringLiteral("Saved list to ./Pantrio.xml"))));
     QVERIFY(f.dialogs.asked.isEmpty());
 }
 
@@ -683,9 +684,9 @@ void TestFileCommands::newListAfterNoThenExitAsksAgain()
     w.Modified = true;
     f.dialogs.answers << MsgResult::No;
     command(w, "NewList")->trigger();
-    QCOMPARE(f.dialogs.texts(), QStringList{"Would you like to save changes to './Pantrio.xml'?"});
+    QCOMPARE(f.dialogs.texts(), QStringList{shown("Would you like to save changes to './Pantrio.xml'?")});
     QCOMPARE(w.Items->rowCount(), 0);
-    QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+    QCOMPARE(w.FileName(), shown(QStringLiteral("./Pantrio.xml")));
     QVERIFY(w.Modified);
     // Exit: the question again, and Yes writes the new, empty list over the old file.
     f.dialogs.answers << MsgResult::Yes;

@@ -6,6 +6,7 @@
 
 #include "FilesOnDisk.h"
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "TestSystem.h"
 #include "gui/pt_main.h"
 #include "core/rows/ItemModel.h"
@@ -92,7 +93,7 @@ void TestFilesOnDisk::saveWritesTheListsOwnFile()
     MainFormFixture::writeFile(QStringLiteral("other/bad.xml"), QByteArray("<notalist/>"));
     MainFormFixture f;
     TMainForm& w = *f.form;
-    QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ./Pantrio.xml"));
+    QCOMPARE(w.StatusText(), shown(QStringLiteral("Shopping List file: ./Pantrio.xml")));
     edit(w);
 
     if (move == QLatin1String("selected")) {
@@ -112,7 +113,7 @@ void TestFilesOnDisk::saveWritesTheListsOwnFile()
     f.dialogs.answers << MsgResult::No;
     QVERIFY(w.FormCloseQuery());
     QCOMPARE(f.dialogs.asked.last().text, QStringLiteral("Would you like to save changes to '") +
-                                              abs(QStringLiteral("Pantrio.xml")) + QStringLiteral("'?"));
+                                              shownPath(abs(QStringLiteral("Pantrio.xml"))) + QStringLiteral("'?"));
 
     f.dialogs.unexpected.clear();
     QVERIFY(w.SaveXMLFileExecute());
@@ -122,8 +123,8 @@ void TestFilesOnDisk::saveWritesTheListsOwnFile()
     // The caption still names the list's file; the texts now name it in full, since
     // "./Pantrio.xml" would mean the other folder's.
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - Pantrio.xml"));
-    QVERIFY(statusTexts(w).contains(QStringLiteral("Saved list to ") + abs(QStringLiteral("Pantrio.xml"))));
-    QCOMPARE(w.FileName(), abs(QStringLiteral("Pantrio.xml")));
+    QVERIFY(statusTexts(w).contains(QStringLiteral("Saved list to ") + shownPath(abs(QStringLiteral("Pantrio.xml")))));
+    QCOMPARE(w.FileName(), shownPath(abs(QStringLiteral("Pantrio.xml"))));
 }
 
 // ---- Changes on disk ----
@@ -168,13 +169,13 @@ void TestFilesOnDisk::changedOnDiskAsksBeforeOverwriting()
     QTest::qWait(5); // a later modification time even on coarse clocks
     MainFormFixture::writeFile(QStringLiteral("Pantrio.xml"), other);
 
-    const int savedBefore = statusTexts(w).count(QStringLiteral("Saved list to ./Pantrio.xml"));
+    const int savedBefore = statusTexts(w).count(shown(QStringLiteral("Saved list to ./Pantrio.xml")));
     f.dialogs.answers << (overwrite ? MsgResult::Yes : MsgResult::No);
     QCOMPARE(w.SaveXMLFileExecute(), overwrite);
     QCOMPARE(f.dialogs.asked.size(), 1);
     const AskedMessage& m = f.dialogs.asked.first();
-    QCOMPARE(m.text, QStringLiteral("./Pantrio.xml has been changed on disk since it was opened or saved.  "
-                                    "Overwrite it now?"));
+    QCOMPARE(m.text, shown(QStringLiteral("./Pantrio.xml has been changed on disk since it was opened or saved.  "
+                                          "Overwrite it now?")));
     QCOMPARE(m.caption, QStringLiteral("Overwrite Changed File?"));
     QCOMPARE(m.buttons, MsgButtons::YesNo);
     if (overwrite) {
@@ -187,7 +188,7 @@ void TestFilesOnDisk::changedOnDiskAsksBeforeOverwriting()
     } else {
         QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), other);
         QVERIFY(w.Modified);
-        QCOMPARE(statusTexts(w).count(QStringLiteral("Saved list to ./Pantrio.xml")), savedBefore);
+        QCOMPARE(statusTexts(w).count(shown(QStringLiteral("Saved list to ./Pantrio.xml"))), savedBefore);
         // The question stays until the user agrees.
         f.dialogs.answers << MsgResult::No;
         QVERIFY(!w.SaveXMLFileExecute());
@@ -211,8 +212,8 @@ void TestFilesOnDisk::damagedListIsToldAndGuarded()
     QCOMPARE(f.dialogs.asked.size(), 1);
     const AskedMessage told = f.dialogs.asked.first();
     QCOMPARE(told.text,
-             QStringLiteral("File ./Pantrio.xml is damaged: it ends before the list is complete, or "
-                            "holds text that could not be read.\n3 items were read."));
+             shown(QStringLiteral("File ./Pantrio.xml is damaged: it ends before the list is complete, or "
+                                  "holds text that could not be read.\n3 items were read.")));
     QCOMPARE(told.buttons, MsgButtons::Ok);
     QCOMPARE(told.icon, MsgIcon::None);
     QCOMPARE(w.Items->rowCount(), 3);
@@ -222,8 +223,8 @@ void TestFilesOnDisk::damagedListIsToldAndGuarded()
     QVERIFY(!w.SaveXMLFileExecute());
     QCOMPARE(f.dialogs.asked.size(), 2);
     QCOMPARE(f.dialogs.asked.last().text,
-             QStringLiteral("./Pantrio.xml could not be read completely when it was "
-                            "opened.  Overwrite it now?"));
+             shown(QStringLiteral("./Pantrio.xml could not be read completely when it was "
+                                  "opened.  Overwrite it now?")));
     QCOMPARE(f.dialogs.asked.last().caption, QStringLiteral("Overwrite Damaged File?"));
     QCOMPARE(f.dialogs.asked.last().buttons, MsgButtons::YesNo);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Pantrio.xml")), cut);
@@ -285,14 +286,14 @@ void TestFilesOnDisk::oversizedFilesAreRefused()
     f.dialogs.openAnswers << abs(name);
     command(w, "OpenShoppingList1")->trigger();
     const AskedMessage& m = f.dialogs.asked.last();
-    QCOMPARE(m.text, QStringLiteral("File ") + abs(name) +
+    QCOMPARE(m.text, QStringLiteral("File ") + shownPath(abs(name)) +
                          QStringLiteral(
                              " is too large to open (1025 MB).\nThis program opens lists of up to 1024 MB."));
     QCOMPARE(m.buttons, MsgButtons::Ok);
     QCOMPARE(m.icon, MsgIcon::None);
     QCOMPARE(w.Items->rowCount(), 2);
     QVERIFY(w.Modified);
-    QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+    QCOMPARE(w.FileName(), shown(QStringLiteral("./Pantrio.xml")));
 }
 
 void TestFilesOnDisk::defaultListThatIsNoFileIsSaidSo_data()
@@ -316,7 +317,7 @@ void TestFilesOnDisk::defaultListThatIsNoFileIsSaidSo()
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), abs(QStringLiteral("Pantrio.xml"))));
     }
     MainFormFixture f;
-    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("The file ./Pantrio.xml could not be read:\n") + reason});
+    QCOMPARE(f.dialogs.texts(), QStringList{shown(QStringLiteral("The file ./Pantrio.xml could not be read:\n")) + reason});
     QCOMPARE(f.dialogs.asked.first().icon, MsgIcon::Warning);
     QVERIFY(!statusTexts(*f.form).contains(QStringLiteral("Shopping List file not found.")));
     QCOMPARE(f.form->Items->rowCount(), 0);
@@ -375,9 +376,9 @@ void TestFilesOnDisk::refusedListIsOverwrittenOnlyAfterAQuestion()
     MainFormFixture& f = *fixture;
     TMainForm& w = *f.form;
     QCOMPARE(f.dialogs.asked.size(), 1); // why the list was not opened
-    QVERIFY2(f.dialogs.asked.first().text.contains(QStringLiteral("./Pantrio.xml")),
+    QVERIFY2(f.dialogs.asked.first().text.contains(shown(QStringLiteral("./Pantrio.xml"))),
              qPrintable(f.dialogs.asked.first().text));
-    QCOMPARE(w.FileName(), QStringLiteral("./Pantrio.xml"));
+    QCOMPARE(w.FileName(), shown(QStringLiteral("./Pantrio.xml")));
     if (make == QLatin1String("changed")) {
         QTest::qWait(5);
         MainFormFixture::writeFile(name, listFile(kTheirs));
@@ -393,7 +394,7 @@ void TestFilesOnDisk::refusedListIsOverwrittenOnlyAfterAQuestion()
     if (why.isEmpty()) {
         QCOMPARE(asked.caption, QStringLiteral("Overwrite Changed File?"));
     } else {
-        QCOMPARE(asked.text, QStringLiteral("./Pantrio.xml was not opened: ") + why +
+        QCOMPARE(asked.text, shown(QStringLiteral("./Pantrio.xml was not opened: ")) + why +
                                  QStringLiteral(".  Overwrite it now?"));
         QCOMPARE(asked.caption, QStringLiteral("Overwrite Unread File?"));
         QCOMPARE(QFileInfo(name).size(), size);
@@ -427,7 +428,7 @@ void TestFilesOnDisk::unreadNameFileIsNeverOverwritten()
     MainFormFixture f;
     TMainForm& w = *f.form;
     // The skipped file's message comes after the opening text, not under it.
-    QCOMPARE(statusTexts(w), (QStringList{"Shopping List file: ./Pantrio.xml",
+    QCOMPARE(statusTexts(w), (QStringList{shown("Shopping List file: ./Pantrio.xml"),
                                           "Stores.txt: larger than 16 MB; not read"}));
     w.StatusTimerTimer();
     QCOMPARE(w.StatusText(), QStringLiteral("Stores.txt: larger than 16 MB; not read"));

@@ -4,6 +4,7 @@
 // is answered by ScriptedDialogs in the test's folder.
 
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "core/document/ShoppingList.h"
 #include "core/listformat/ListFile.h"
 #include "core/rows/ItemModel.h"
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(!b.form->Modified);
         QCOMPARE(b.form->SelectedRow(), 2);
         QVERIFY(statusTexts(*b.form).contains(
-            QStringLiteral("Saved list to ./Pantrio.xml with 2 changes from the file on disk.")));
+            shown(QStringLiteral("Saved list to ./Pantrio.xml with 2 changes from the file on disk."))));
 
         QCOMPARE(b.command("Undo1")->text(), QStringLiteral("Und&o Merge Changes from the File"));
         QTest::keyClick(b.form->List, Qt::Key_Z, Qt::ControlModifier);
@@ -171,7 +172,7 @@ private slots:
             answer.push_back(MergeChoice(choice));
         b.dialogs.mergeAnswers << answer;
         pressSave(b);
-        QCOMPARE(b.dialogs.mergeListNames, QStringList{"./Pantrio.xml"});
+        QCOMPARE(b.dialogs.mergeListNames, QStringList{shown("./Pantrio.xml")});
         QCOMPARE(b.dialogs.mergeConflicts.size(), 1);
         QCOMPARE(b.dialogs.mergeConflicts[0].size(), std::size_t{1});
         const platform::MergeConflict& shown = b.dialogs.mergeConflicts[0][0];
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(itemsInFile(), (QStringList{"Milk 1.00", "Bread 2.50"}));
         QCOMPARE(f.dialogs.texts(), QStringList());
         QCOMPARE(f.dialogs.mergeConflicts.size(), 0);
-        QVERIFY(statusTexts(*f.form).contains(QStringLiteral("Saved list to ./Pantrio.xml")));
+        QVERIFY(statusTexts(*f.form).contains(shown(QStringLiteral("Saved list to ./Pantrio.xml"))));
         QCOMPARE(f.command("Undo1")->text(), QStringLiteral("Und&o Edit Price"));
     }
 };

@@ -5,6 +5,7 @@
 
 #include "GoldenList.h"
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "OpenFromOutside.h"
 #include "RecentStore.h"
 #include "TestSystem.h"
@@ -181,13 +182,13 @@ void TestOpenFromOutside::startWithAFile()
     TMainForm& w = *f.form;
     QCOMPARE(f.itemTexts(), items);
     QCOMPARE(w.windowTitle(), caption);
-    QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(file)});
-    QCOMPARE(w.FileName(), opened ? file : QString());
+    QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(shownPath(file))});
+    QCOMPARE(w.FileName(), opened ? shownPath(file) : QString());
     QCOMPARE(QDir::currentPath(), opened ? abs(QStringLiteral("lists")) : g_folder.path());
     QVERIFY(!w.Modified);
     if (opened) {
-        QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ") + file);
-        QCOMPARE(recentEntries(w).value(0), QStringLiteral("&1 ") + file);
+        QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ") + shownPath(file));
+        QCOMPARE(recentEntries(w).value(0), QStringLiteral("&1 ") + shownPath(file));
     } else {
         QCOMPARE(recentEntries(w), QStringList{"&Clear Recent Lists"});
     }
@@ -268,7 +269,7 @@ void TestOpenFromOutside::listNamedAsTheSystemNamesIt()
         items << QString::fromUtf8(p.fields[1].data(), qsizetype(p.fields[1].size()));
     QCOMPARE(f.itemTexts(), items);
     QVERIFY(f.dialogs.asked.isEmpty());
-    QCOMPARE(w.FileName(), file);
+    QCOMPARE(w.FileName(), shownPath(file));
     QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
     QCOMPARE(QDir::currentPath(), folder);
 
@@ -277,7 +278,7 @@ void TestOpenFromOutside::listNamedAsTheSystemNamesIt()
     QCOMPARE(MainFormFixture::readFile(file), golden);
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Stores.txt")), data("golden-Stores.txt"));
     QCOMPARE(MainFormFixture::readFile(QStringLiteral("Aisles.txt")), data("golden-Aisles.txt"));
-    QCOMPARE(recentEntries(w), (QStringList{QStringLiteral("&1 ") + QString(file).replace(QLatin1Char('&'), "&&"),
+    QCOMPARE(recentEntries(w), (QStringList{QStringLiteral("&1 ") + shownPath(file).replace(QLatin1Char('&'), "&&"),
                                             "-", "&Clear Recent Lists"}));
     QDir::setCurrent(g_folder.path());
 }
@@ -300,7 +301,7 @@ void TestOpenFromOutside::startWithANameThatBeginsWithADash()
     QCOMPARE(command.action, CommandLine::Action::Run);
     MainFormFixture f(true, command.file);
     QCOMPARE(f.itemTexts(), (QStringList{"Tea", "Rice"}));
-    QCOMPARE(f.form->FileName(), abs(QStringLiteral("-week.xml")));
+    QCOMPARE(f.form->FileName(), shownPath(abs(QStringLiteral("-week.xml"))));
     QVERIFY(f.dialogs.asked.isEmpty());
 }
 
@@ -372,12 +373,12 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText()
         w.show();
         QTRY_VERIFY(!FirstActivation);
     } else {
-        QCOMPARE(w.StatusText(), QStringLiteral("Shopping List file: ./Pantrio.xml"));
+        QCOMPARE(w.StatusText(), shown(QStringLiteral("Shopping List file: ./Pantrio.xml")));
         if (!busyLine)
             w.StatusTimerTimer();
         QCOMPARE(w.StatusTimer->isActive(), busyLine);
         if (how == QLatin1String("recent")) {
-            QCOMPARE(recentEntry(w, 1)->text(), "&2 " + path);
+            QCOMPARE(recentEntry(w, 1)->text(), "&2 " + shownPath(path));
             recentEntry(w, 1)->trigger();
         } else if (how == QLatin1String("drop")) {
             QMimeData mime;
@@ -392,7 +393,7 @@ void TestOpenFromOutside::failedOpenLeavesNoOpeningText()
     }
 
     QCOMPARE(f.itemTexts(), atStart ? QStringList{} : QStringList{"Default item"});
-    QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(path)});
+    QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(shownPath(path))});
     for (const QString& line : linesBehindMessages)
         QVERIFY2(!saysOpening(line), qPrintable(line));
     QCOMPARE(w.StatusText(), status);
@@ -479,7 +480,7 @@ void TestOpenFromOutside::dropOpensOneListFile()
     QCOMPARE(f.itemTexts(), opens ? QStringList({"Tea", "Rice"}) : QStringList({"Default item"}));
     QCOMPARE(w.rpt->toPlainText(), reportBefore);
     if (opens) {
-        QCOMPARE(w.FileName(), abs(QStringLiteral("lists/week.xml")));
+        QCOMPARE(w.FileName(), shownPath(abs(QStringLiteral("lists/week.xml"))));
         QCOMPARE(w.windowTitle(), QStringLiteral("Shopping List Manager - week.xml"));
         QCOMPARE(QDir::currentPath(), abs(QStringLiteral("lists")));
     }
@@ -517,7 +518,7 @@ void TestOpenFromOutside::recentListsFollowOpensAndSaves()
         MainFormFixture f;
         TMainForm& w = *f.form;
         // The default list opened at the start is the first recent list.
-        QCOMPARE(recentEntries(w), (QStringList{"&1 " + defaultList, "-", "&Clear Recent Lists"}));
+        QCOMPARE(recentEntries(w), (QStringList{"&1 " + shownPath(defaultList), "-", "&Clear Recent Lists"}));
         QVERIFY(w.OpenRecent1->menuAction()->isEnabled());
 
         f.dialogs.openAnswers << week;
@@ -531,8 +532,8 @@ void TestOpenFromOutside::recentListsFollowOpensAndSaves()
         // Saving again moves the list to the top, never twice in the menu.
         f.dialogs.openAnswers << week;
         command(w, "OpenShoppingList1")->trigger();
-        QCOMPARE(recentEntries(w), (QStringList{"&1 " + week, "&2 " + QString(copy).replace("&", "&&"),
-                                                "&3 " + defaultList, "-", "&Clear Recent Lists"}));
+        QCOMPARE(recentEntries(w), (QStringList{"&1 " + shownPath(week), "&2 " + shownPath(copy).replace("&", "&&"),
+                                                "&3 " + shownPath(defaultList), "-", "&Clear Recent Lists"}));
     }
     // Kept for the next run, in the test's own store (its configuration folder; on Windows
     // its program's registry key).
@@ -551,7 +552,7 @@ void TestOpenFromOutside::recentEntryOpensAfterTheSaveQuestion()
     f.dialogs.answers << platform::MsgResult::No;
     // The default list opened at the start is now first, the week list second.
     QAction* entry = recentEntry(w, 1);
-    QCOMPARE(entry->text(), "&2 " + week);
+    QCOMPARE(entry->text(), "&2 " + shownPath(week));
     entry->trigger();
     QCOMPARE(f.dialogs.asked.size(), 1);
     QCOMPARE(f.dialogs.asked[0].caption, QStringLiteral("Changes have been made..."));
@@ -567,13 +568,13 @@ void TestOpenFromOutside::missingRecentEntryIsReportedAndRemoved()
     platform::RecentFiles::add(gone);
     MainFormFixture f;
     TMainForm& w = *f.form;
-    QCOMPARE(recentEntry(w, 1)->text(), "&2 " + gone);
+    QCOMPARE(recentEntry(w, 1)->text(), "&2 " + shownPath(gone));
     recentEntry(w, 1)->trigger();
-    QCOMPARE(f.dialogs.texts(), QStringList{"The file " + gone + " could not be read:\n" + testsystem::noSuchFileText()});
+    QCOMPARE(f.dialogs.texts(), QStringList{"The file " + shownPath(gone) + " could not be read:\n" + testsystem::noSuchFileText()});
     QCOMPARE(f.itemTexts(), QStringList{"Default item"});
     QCOMPARE(QDir::currentPath(), g_folder.path());
     QCOMPARE(recentEntries(w),
-             (QStringList{"&1 " + abs(QStringLiteral("Pantrio.xml")), "-", "&Clear Recent Lists"}));
+             (QStringList{"&1 " + shownPath(abs(QStringLiteral("Pantrio.xml"))), "-", "&Clear Recent Lists"}));
 }
 
 void TestOpenFromOutside::clearEmptiesTheRecentLists()
@@ -616,7 +617,7 @@ void TestOpenFromOutside::recentListsInUseAreReported()
         QCOMPARE(statusTexts(w).count(text), 2);
         // The File menu reads the lists each time it opens, silently.
         const QStringList texts = statusTexts(w);
-        const QStringList entries{"&1 " + QString(before.value(0)).replace("&", "&&"), "-", "&Clear Recent Lists"};
+        const QStringList entries{"&1 " + shownPath(before.value(0)).replace("&", "&&"), "-", "&Clear Recent Lists"};
         QCOMPARE(recentEntries(w), entries);
         QCOMPARE(recentEntries(w), entries);
         QCOMPARE(statusTexts(w), texts);

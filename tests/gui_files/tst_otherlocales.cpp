@@ -5,6 +5,7 @@
 // child process run under LC_ALL=de_DE.UTF-8, as the program takes them.
 
 #include "../gui_items/ItemsGui.h"
+#include "ShownName.h"
 
 #include "core/listformat/ListFile.h"
 #include "platform/Application.h"
@@ -145,13 +146,13 @@ private slots:
 
         QTest::newRow("English separators")
             << "en_US" << QStringList{"1,234", "2,50", "12abc", "1.25"}
-            << "File ./Pantrio.xml holds 2 prices that could not be read (the first: '1,234').\n"
-               "They are shown as 0.00; saving over the file asks first."
+            << shown("File ./Pantrio.xml holds 2 prices that could not be read (the first: '1,234').\n"
+                     "They are shown as 0.00; saving over the file asks first.")
             << QStringList{"0.00", "2.50", "0.00", "1.25"};
         QTest::newRow("German separators")
             << "de_DE" << QStringList{"2.500", "1,25"}
-            << "File ./Pantrio.xml holds 1 price that could not be read (the first: '2.500').\n"
-               "It is shown as 0,00; saving over the file asks first."
+            << shown("File ./Pantrio.xml holds 1 price that could not be read (the first: '2.500').\n"
+                     "It is shown as 0,00; saving over the file asks first.")
             << QStringList{"0,00", "1,25"};
     }
     void unreadablePricesToldAndGuarded()
@@ -169,8 +170,8 @@ private slots:
         QCOMPARE(column(form, Cell::Price), shown);
         QVERIFY(!form.Modified);
 
-        const QString question = "./Pantrio.xml holds prices that could not be read when it was opened; saving "
-                                 "writes what the list shows instead.  Overwrite it now?";
+        const QString question = ::shown("./Pantrio.xml holds prices that could not be read when it was opened; "
+                                         "saving writes what the list shows instead.  Overwrite it now?");
         f.dialogs.answers << MsgResult::No;
         QTest::keyClick(form.List, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.dialogs.texts().value(1), question);

@@ -6,6 +6,7 @@
 // it was written is opened without a question. The last case kills a running program.
 
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "TestSystem.h"
 #include "core/document/RecoveryFile.h"
 #include "core/listformat/ListFile.h"
@@ -198,10 +199,10 @@ private slots:
         const QString when = QLocale(QLocale::English, QLocale::UnitedStates)
                                  .toString(changedAt.toLocalTime(), QLocale::ShortFormat);
         QCOMPARE(f.dialogs.asked[0].text,
-                 listGone ? QStringLiteral("./Pantrio.xml is no longer there, but changes to it made on %1 were kept.  "
-                                           "Recover them now?").arg(when)
-                          : QStringLiteral("./Pantrio.xml has changes made on %1 that were never saved.  "
-                                           "Recover them now?").arg(when));
+                 listGone ? shown(QStringLiteral("./Pantrio.xml is no longer there, but changes to it made on %1 were kept.  "
+                                                 "Recover them now?")).arg(when)
+                          : shown(QStringLiteral("./Pantrio.xml has changes made on %1 that were never saved.  "
+                                                 "Recover them now?")).arg(when));
         QCOMPARE(f.dialogs.asked[0].buttons, platform::MsgButtons::YesNo);
         // Asked with the list itself already in the window.
         QCOMPARE(rowsBehindQuestion, listGone ? 0 : 2);
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(f.itemTexts(), (QStringList{"Milk", "Bread"}));
         QCOMPARE(checkedRows(*f.form), 2);
         QVERIFY(f.form->Modified);
-        QCOMPARE(f.form->FileName(), QStringLiteral("./Pantrio.xml"));
+        QCOMPARE(f.form->FileName(), shown(QStringLiteral("./Pantrio.xml")));
         // The amount spent catches up with the recovered check marks.
         f.idle();
         QCOMPARE(f.form->edtAmtSpent->text(), QStringLiteral("2.00"));

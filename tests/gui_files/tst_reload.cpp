@@ -4,6 +4,7 @@
 
 #include "../gui_items/ItemsGui.h"
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "TestSystem.h"
 #include "core/document/ShoppingList.h"
 #include "core/listformat/ListFile.h"
@@ -29,8 +30,8 @@ namespace {
 
 OwnTestFolder g_folder;
 
-const QString kList = QStringLiteral("./Pantrio.xml");
-const QString kReloaded = QStringLiteral("Reloaded ./Pantrio.xml: it changed on disk.");
+const QString kList = shown(QStringLiteral("./Pantrio.xml"));
+const QString kReloaded = shown(QStringLiteral("Reloaded ./Pantrio.xml: it changed on disk."));
 
 ItemRow row(const std::string& item, const std::string& store, bool checked = true)
 {
@@ -196,14 +197,14 @@ void TestReload::fileNotTakenKeepsTheRows_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("message");
-    const QString notReloaded = QStringLiteral("./Pantrio.xml changed on disk but was not reloaded (%1); "
-                                               "the window keeps its list.");
+    const QString notReloaded = shown(QStringLiteral("./Pantrio.xml changed on disk but was not reloaded (%1); "
+                                                     "the window keeps its list."));
     QTest::newRow("damaged") << "damaged"
                              << notReloaded.arg(QStringLiteral("it is damaged: it ends before the list is "
                                                                "complete, or holds text that could not be read"));
     QTest::newRow("not a list") << "not a list" << notReloaded.arg(QStringLiteral("it is not a valid ShoppingList file"));
     QTest::newRow("folder") << "folder" << notReloaded.arg(QStringLiteral("it is a folder, not a file"));
-    QTest::newRow("gone") << "gone" << QStringLiteral("./Pantrio.xml is no longer on disk; the window keeps its list.");
+    QTest::newRow("gone") << "gone" << shown(QStringLiteral("./Pantrio.xml is no longer on disk; the window keeps its list."));
 }
 
 void TestReload::fileNotTakenKeepsTheRows()
@@ -335,7 +336,7 @@ void TestReload::ownSaveIsNoChange()
     QTest::keyClick(w.List, Qt::Key_Space);
     command(w, "SaveShoppingList1")->trigger();
     QVERIFY(!w.Modified);
-    QVERIFY(statusTexts(w).contains(QStringLiteral("Saved list to ./Pantrio.xml")));
+    QVERIFY(statusTexts(w).contains(shown(QStringLiteral("Saved list to ./Pantrio.xml"))));
     letTheWatchSettle();
     activate(w);
     f.idle();

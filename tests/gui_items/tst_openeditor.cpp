@@ -3,6 +3,7 @@
 // pressed first.
 
 #include "ItemsGui.h"
+#include "ShownName.h"
 
 #include "core/listformat/ListFile.h"
 #include "gui/ReportView.h"
@@ -108,12 +109,12 @@ private slots:
             const QByteArray bytes = MainFormFixture::readFile(name);
             QVERIFY2(bytes.contains(seen.toUtf8()), qPrintable(name + ":\n" + QString::fromUtf8(bytes)));
         };
-        const QString yesToSave = "Would you like to save changes to './Pantrio.xml'?";
+        const QString yesToSave = shown("Would you like to save changes to './Pantrio.xml'?");
 
         if (command == "Ctrl+S") {
             QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
             fileHolds("Pantrio.xml");
-            QVERIFY((QStringList{form.StatusText()} + form.StatusQueue).contains("Saved list to ./Pantrio.xml"));
+            QVERIFY((QStringList{form.StatusText()} + form.StatusQueue).contains(shown("Saved list to ./Pantrio.xml")));
             QVERIFY(!form.Modified);
         } else if (command == "Ctrl+O") {
             f.dialogs.answers << MsgResult::Yes;

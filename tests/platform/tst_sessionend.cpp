@@ -4,6 +4,7 @@
 // question answered by ScriptedDialogs. Windows only.
 
 #include "MainFormFixture.h"
+#include "ShownName.h"
 #include "gui/pt_main.h"
 #include "core/listformat/ListFile.h"
 #include "core/rows/ItemModel.h"
@@ -116,7 +117,7 @@ void prepare(MainFormFixture& f, Answer answer)
     }
 }
 
-const QString kAsked = QStringLiteral("Would you like to save changes to './Pantrio.xml'?");
+const QString kAsked = shown(QStringLiteral("Would you like to save changes to './Pantrio.xml'?"));
 
 } // namespace
 
